@@ -1,0 +1,40 @@
+# lorvan_add_test(name SOURCES a.cpp ... LIBS lib ... [SERVER] [XVFB])
+#   Builds a test executable and registers it with CTest. Widget tests run offscreen.
+#   SERVER: the test needs the loopback Firebird server (a CTest fixture starts and stops it).
+#   XVFB:   the test needs a real X display (tray icons); it runs under xvfb-run.
+set(LORVAN_TEST_SERVER_PORT 3059 CACHE STRING "Port of the loopback Firebird server used by the tests")
+
+function(lorvan_add_test name)
+    cmake_parse_arguments(T "SERVER;XVFB" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    target_link_libraries(${name} PRIVATE lorvan_options Qt6::Test ${T_LIBS})
+    if(TARGET lorvan_testsupport)
+        target_link_libraries(${name} PRIVATE lorvan_testsupport)
+    endif()
+    if(T_XVFB)
+        add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
+    else()
+        add_test(NAME ${name} COMMAND ${name})
+    endif()
+    set(env
+        "QT_QPA_PLATFORM=offscreen"
+        "LORVAN_TEST_PROGRAM_DIR=${LORVAN_PROGRAM_DIR}"
+        "LORVAN_TEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "LORVAN_TEST_SERVER=127.0.0.1/${LORVAN_TEST_SERVER_PORT}")
+    if(T_XVFB)
+        list(REMOVE_ITEM env "QT_QPA_PLATFORM=offscreen")
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
+    if(T_SERVER)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED firebird_server)
+    endif()
+endfunction()
+
+# The loopback server of the terminal-mode tests: the same script a host machine uses.
+add_test(NAME firebird_server_start
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fbserver.sh start --folder ${LORVAN_PROGRAM_DIR}
+            --port ${LORVAN_TEST_SERVER_PORT} --bind 127.0.0.1)
+add_test(NAME firebird_server_stop
+    COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fbserver.sh stop --folder ${LORVAN_PROGRAM_DIR})
+set_tests_properties(firebird_server_start PROPERTIES FIXTURES_SETUP firebird_server)
+set_tests_properties(firebird_server_stop PROPERTIES FIXTURES_CLEANUP firebird_server)

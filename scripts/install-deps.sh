@@ -1,0 +1,35 @@
+#!/bin/bash
+# Installs the Debian 12 packages that building, running and testing need.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config git
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
+  qt6-l10n-tools libgl-dev
+  # database
+  firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
+  # libraries
+  libgsf-1-dev libical-dev libcurl4-openssl-dev libgtest-dev
+  # independent readers and peers used by the tests, and a display for tray tests
+  iproute2 python3 python3-xlrd python3-aiosmtpd poppler-utils xvfb xauth fonts-dejavu-core
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  # The Firebird server package would start a system-wide service; our programs run their own.
+  policy=/usr/sbin/policy-rc.d
+  created_policy=0
+  if [[ ! -e $policy ]]; then
+    printf '#!/bin/sh\nexit 101\n' > "$policy"; chmod +x "$policy"; created_policy=1
+  fi
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  if ((created_policy)); then rm -f "$policy"; fi
+fi
