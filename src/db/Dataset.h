@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/Result.h"
+#include "db/FieldType.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace lorvan::db {
+
+class Transaction;
+
+// An editable dataset over a select, in the manner of a classic data-aware dataset:
+// the rows of the select are read into memory at open (packed compactly, decoded on access,
+// blobs read on demand), one row is current, and it is edited through append/insert/edit,
+// setField, post or cancel, remove. Insert and modify statements take ":COLUMN" parameters,
+// modify/delete/refresh take ":OLD_<KEY>" for the key's value before the edit.
+// A dataset with only a select is a read-only query.
+// Committing is not its business: the data module commits after afterPost/afterDelete.
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    Q_ENUM(State)
+
+    explicit Dataset(Transaction *transaction, QObject *parent = nullptr);
+    ~Dataset() override;
+
+    Transaction *transaction() const { return m_transaction; }
+
+    void setSelectSql(const QString &sql);
+    void setInsertSql(const QString &sql);
+    void setModifySql(const QString &sql);
+    void setDeleteSql(const QString &sql);
+    void setRefreshSql(const QString &sql);
+    QString selectSql() const { return m_selectSql; }
+    // On append/insert the key field takes GEN_ID(generator, 1) at once.
+    void setGenerator(const QString &generator, const QString &keyField);
+    bool isReadOnly() const;
+
+    // Parameters of the select.
+    void setParam(const QString &name, const QVariant &value);
+    QVariant param(const QString &name) const;
+
+    Result<void> open();
+    void close();
+    bool isOpen() const;
+    // Re-runs the select, keeping the current row on the same key when the key is still there.
+    Result<void> reopen();
+
+    // Navigation.
+    int rowCount() const;
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+    void first();
+    void last();
+    void next();
+    void prior();
+    bool isEmpty() const { return rowCount() == 0; }
+    bool bof() const;
+    bool eof() const;
+    // Moves to the first row whose field equals the value (text compared case-sensitively).
+    bool locate(const QString &field, const QVariant &value);
+
+    // Fields.
+    int fieldCount() const;
+    QString fieldName(int column) const;
+    int fieldIndex(const QString &name) const; // -1 if none, case-insensitive
+    FieldType fieldType(int column) const;
+    int fieldLength(int column) const; // characters, 0 for non-text
+    ColumnInfo fieldInfo(int column) const;
+    // The stored value of a cell.
+    QVariant value(int row, int column) const;
+    // The current row's value; in Edit/Insert the pending one.
+    QVariant field(const QString &name) const;
+    QVariant field(int column) const;
+    // In Edit: the value before editing.
+    QVariant oldField(const QString &name) const;
+
+    // Editing.
+    State state() const { return m_state; }
+    Result<void> append();
+    Result<void> insert();
+    Result<void> edit();
+    // Refuses text the code page cannot hold and text longer than the column (Turkish message
+    // naming the field); the row stays in editing either way. Starts editing when browsing.
+    Result<void> setField(const QString &name, const QVariant &value);
+    Result<void> post();
+    void cancel();
+    Result<void> remove();
+    Result<void> refresh();
+    bool isModified() const { return m_modified; }
+
+    // Detail of a master: re-queries with paramName set from the master's field whenever the
+    // master's current row changes or it re-opens.
+    void setMasterLink(Dataset *master, const QString &masterField, const QString &paramName);
+    Dataset *master() const { return m_master; }
+
+    // The last error of an operation that cannot return one (a detail re-query, a blob read).
+    const Error &lastError() const { return m_lastError; }
+
+    // Bytes held by the rows in memory (row buffers only).
+    qint64 memoryUsage() const;
+
+signals:
+    void stateChanged(lorvan::db::Dataset::State state);
+    void afterInsert();
+    void afterPost();
+    void afterDelete();
+    void afterScroll();
+    void currentRowChanged(int row);
+    void fieldChanged(const QString &name);
+    void rowsReset();
+    void rowInserted(int row);
+    void rowRemoved(int row);
+    void rowChanged(int row);
+    // A detail re-query or a read failed.
+    void errorOccurred(const lorvan::Error &error);
+
+private:
+    struct Private;
+    friend struct Private;
+
+    Result<void> startNewRow(int position);
+    void setState(State state);
+    void moveTo(int row, bool force = false);
+    void followMaster();
+
+    Transaction *m_transaction;
+    QString m_selectSql;
+    QString m_insertSql;
+    QString m_modifySql;
+    QString m_deleteSql;
+    QString m_refreshSql;
+    QString m_generator;
+    QString m_generatorField;
+    QHash<QString, QVariant> m_params;
+    State m_state = State::Inactive;
+    int m_currentRow = -1;
+    bool m_modified = false;
+    QPointer<Dataset> m_master;
+    QString m_masterField;
+    QString m_masterParam;
+    QMetaObject::Connection m_masterScroll;
+    QMetaObject::Connection m_masterReset;
+    Error m_lastError;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace lorvan::db
