@@ -16,8 +16,9 @@ class ScriptRunner {
 public:
     explicit ScriptRunner(Connection *connection);
 
-    // Runs every statement in one transaction (committed at each COMMIT and at the end).
-    // On an error nothing after the last COMMIT stays; the error names the statement's line.
+    // Runs the statements in order. As isql's AUTODDL does, each definition is committed as it
+    // runs (later statements depend on it); other statements are committed at COMMIT and at the
+    // end. The error carries the database's text and names the statement's line.
     Result<void> run(const QString &script);
 
     struct Item {

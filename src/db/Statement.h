@@ -63,6 +63,7 @@ public:
     static QString translateParams(const QString &sql, QStringList *names);
 
 private:
+    friend class Dataset;
     struct Private;
     std::unique_ptr<Private> d;
 };
