@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/labels/LabelTemplate.h"
+#include "core/labels/TemplateItem.h"
+
+#include <QList>
+#include <QString>
+
+namespace lorvan::labels {
+
+// One text box of the label band, in report units relative to the band's top-left corner in the
+// current column. Kept unrounded: rounding here would move items by up to half a unit per label.
+struct LabelTextBox {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    int fontSize = 0;
+    bool bold = false;
+    bool italic = false;
+    // A literal text, or a data expression such as [EtiketKart."ADI_SOYADI"].
+    QString text;
+    bool isDataExpression = false;
+};
+
+// Everything the label print layout is given for one template: the page in millimetres, the
+// multi-column band and its text boxes in report units (37.8 per centimetre).
+struct LabelReportGeometry {
+    // Page1, millimetres, unconverted.
+    int paperHeightMm = 0;
+    int paperWidthMm = 0;
+    int topMarginMm = 0;
+    int leftMarginMm = 0;
+    int rightMarginMm = 0;
+    int bottomMarginMm = 0;
+
+    // MasterData1: one label per column, the vertical gap being the lower part of the band.
+    int columns = 0;
+    double columnWidth = 0;
+    double columnGap = 0;
+    double bandHeight = 0;
+
+    // The wizard's preview draws each label's outline under the items; the printout does not.
+    bool hasOutline = false;
+    double outlineWidth = 0;
+    double outlineHeight = 0;
+
+    QList<LabelTextBox> boxes;
+
+    // The name under which the card rows are known to the layout.
+    static QString cardSourceName() { return QStringLiteral("EtiketKart"); }
+    // [EtiketKart."COLUMN"]: prints that column of the current card.
+    static QString dataExpression(const QString &column);
+
+    // Refuses templates that cannot be printed (TemplateChecks::printable) and a pixels-per-millimetre
+    // that is not positive, so that the page loop always advances.
+    static Result<LabelReportGeometry> build(const LabelTemplate &labelTemplate, const QList<TemplateItem> &items,
+                                             double pixelsPerMillimetre, bool withOutline = false);
+};
+
+} // namespace lorvan::labels

@@ -1,0 +1,62 @@
+#include "core/labels/StartPositionMap.h"
+
+#include "core/labels/LabelGrid.h"
+#include "core/labels/Units.h"
+
+#include <cmath>
+
+namespace lorvan::labels {
+
+namespace {
+
+// A label length in map pixels: a tenth of its size in report units.
+double tenthReport(int millimetres)
+{
+    return millimetres / 100.0 * Units::kReportUnitsPerCentimetre;
+}
+
+} // namespace
+
+Result<StartPositionMap> StartPositionMap::build(const LabelTemplate &t, double pixelsPerMillimetre)
+{
+    if (!std::isfinite(pixelsPerMillimetre) || pixelsPerMillimetre <= 0.0)
+        return Error{QStringLiteral("Ekran çözünürlüğü geçersiz; başlangıç haritası çizilemez."), {}};
+
+    StartPositionMap map;
+    map.size = QSize(Units::roundToEvenInt(t.pageWidth * pixelsPerMillimetre / 10.0),
+                     Units::roundToEvenInt(t.pageHeight * pixelsPerMillimetre / 10.0));
+
+    const int rows = LabelGrid(t).rowsPerPage();
+    const int columns = t.columnCount > 0 ? t.columnCount : 0;
+    if (qint64(rows) * columns > kMaxButtons)
+        return Error{QStringLiteral("\"%1\" şablonunun bir sayfasında %2 etiket var; başlangıç haritası en çok %3 "
+                                    "etiket gösterebilir.")
+                         .arg(LabelTemplate::trimmedName(t.name))
+                         .arg(qint64(rows) * columns)
+                         .arg(kMaxButtons), {}};
+
+    const double buttonWidth = Units::roundToEven(tenthReport(t.labelWidth));
+    const double buttonHeight = Units::roundToEven(tenthReport(t.labelHeight));
+    const double rowGap = Units::roundToEven(tenthReport(t.verticalGap));
+
+    double top = Units::roundToEven(t.topMargin * pixelsPerMillimetre / 10.0);
+    int number = 0;
+    map.buttons.reserve(rows * columns);
+    for (int row = 0; row < rows; ++row) {
+        double left = Units::roundToEven(t.leftMargin / 10.0 * pixelsPerMillimetre);
+        if (row > 0)
+            top = buttonHeight + top + rowGap;
+        for (int column = 0; column < columns; ++column) {
+            StartPositionButton button;
+            button.number = ++number;
+            button.rect = QRect(Units::roundToEvenInt(left), Units::roundToEvenInt(top),
+                                Units::roundToEvenInt(buttonWidth), Units::roundToEvenInt(buttonHeight));
+            map.buttons.append(button);
+            // The unrounded width and gap are added before rounding, unlike the rows.
+            left = Units::roundToEven(tenthReport(t.labelWidth) + left + tenthReport(t.horizontalGap));
+        }
+    }
+    return map;
+}
+
+} // namespace lorvan::labels

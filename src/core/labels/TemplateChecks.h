@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/labels/LabelTemplate.h"
+
+namespace lorvan::labels {
+
+// The rules a template must pass, each failing with the text the user sees.
+class TemplateChecks {
+public:
+    // Leaving the wizard's first page, on the rounded values: a name, and one row fitting across.
+    static Result<void> firstPage(const LabelTemplate &labelTemplate);
+
+    // Before any label grid or print layout is built from a template. Nothing stops such templates
+    // from being stored, but a row of no height, no columns or no paper would make the page loop
+    // run forever or divide by zero, and a sheet holding no row would print only empty pages.
+    static Result<void> printable(const LabelTemplate &labelTemplate);
+};
+
+} // namespace lorvan::labels

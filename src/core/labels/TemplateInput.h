@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/labels/LabelTemplate.h"
+
+#include <QString>
+
+namespace lorvan::labels {
+
+// The wizard's first page as typed: eleven decimal fields and the name. Leaving the page rounds
+// them to whole millimetres; that rounded template is what the fit rule checks and what is stored.
+struct TemplateInput {
+    QString name = QStringLiteral("SABLON");
+    double leftMargin = 7;
+    double rightMargin = 7;
+    double topMargin = 15;
+    double bottomMargin = 15;
+    double pageWidth = 210;
+    double pageHeight = 297;
+    double labelWidth = 63;
+    double labelHeight = 38;
+    double horizontalGap = 3;
+    double verticalGap = 3;
+    double columnCount = 3;
+
+    // Rounds each value to the nearest whole number, ties to even, and trims the name.
+    // A value that no integer column can hold (or that is not a number) is refused, naming its field,
+    // rather than being cut silently.
+    Result<LabelTemplate> rounded() const;
+};
+
+} // namespace lorvan::labels

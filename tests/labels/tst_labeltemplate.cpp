@@ -1,0 +1,212 @@
+#include "core/labels/LabelTemplate.h"
+#include "core/labels/TemplateChecks.h"
+#include "core/labels/TemplateInput.h"
+
+#include <QtTest>
+
+#include <limits>
+
+using namespace lorvan::labels;
+
+namespace {
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+// The default template with some values changed: {left, right, page width, label width, gap, columns}.
+LabelTemplate across(int left, int right, int pageWidth, int labelWidth, int gap, int columns)
+{
+    LabelTemplate t = LabelTemplate::defaults();
+    t.leftMargin = left;
+    t.rightMargin = right;
+    t.pageWidth = pageWidth;
+    t.labelWidth = labelWidth;
+    t.horizontalGap = gap;
+    t.columnCount = columns;
+    return t;
+}
+
+} // namespace
+
+class TestLabelTemplate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pageFit_data();
+    void pageFit();
+    void typedValuesAreRoundedBeforeTheFit_data();
+    void typedValuesAreRoundedBeforeTheFit();
+    void typedValuesNoColumnCanHoldAreRefused_data();
+    void typedValuesNoColumnCanHoldAreRefused();
+    void nameIsTrimmedOfBlanksAndControls();
+    void printable_data();
+    void printable();
+};
+
+void TestLabelTemplate::pageFit_data()
+{
+    QTest::addColumn<LabelTemplate>("labelTemplate");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("defaults: 196 >= 195") << LabelTemplate::defaults() << true;
+    QTest::newRow("margins 7 and 8: 195 >= 195") << across(7, 8, 210, 63, 3, 3) << true;
+    QTest::newRow("label width 64: 196 < 198") << across(7, 7, 210, 64, 3, 3) << false;
+    QTest::newRow("one column needs no gap") << across(10, 10, 100, 80, 50, 1) << true;
+    QTest::newRow("one column one mm too wide") << across(10, 10, 100, 81, 50, 1) << false;
+    QTest::newRow("zero columns: the needed width is minus one gap") << across(7, 7, 210, 63, 3, 0) << true;
+    QTest::newRow("negative page width") << across(0, 0, -1, 0, 0, 1) << false;
+    // 32-bit products wrap around; these must still be judged on the true values.
+    QTest::newRow("huge label row") << across(0, 0, kIntMax, kIntMax, kIntMax, kIntMax) << false;
+    QTest::newRow("huge negative columns and gap") << across(0, 0, kIntMax, 0, kIntMin, kIntMin) << false;
+    QTest::newRow("huge negative label width") << across(kIntMin, kIntMin, kIntMin, kIntMin, kIntMin, kIntMin)
+                                               << false;
+    QTest::newRow("huge negative margins widen the usable width") << across(kIntMin, kIntMin, kIntMax, kIntMax, 0, 2)
+                                                                  << true;
+}
+
+void TestLabelTemplate::pageFit()
+{
+    QFETCH(LabelTemplate, labelTemplate);
+    QFETCH(bool, fits);
+    QCOMPARE(labelTemplate.fitsAcross(), fits);
+    const auto check = TemplateChecks::firstPage(labelTemplate);
+    QCOMPARE(check.ok(), fits);
+    if (!fits)
+        QCOMPARE(check.error().message, QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"));
+}
+
+void TestLabelTemplate::typedValuesAreRoundedBeforeTheFit_data()
+{
+    QTest::addColumn<double>("typedLabelWidth");
+    QTest::addColumn<double>("typedRightMargin");
+    QTest::addColumn<int>("storedLabelWidth");
+    QTest::addColumn<int>("storedRightMargin");
+    QTest::addColumn<bool>("fits");
+
+    QTest::newRow("62.5 becomes 62") << 62.5 << 7.0 << 62 << 7 << true;
+    QTest::newRow("63.5 becomes 64, no fit") << 63.5 << 7.0 << 64 << 7 << false;
+    // 7.5 would round away from zero to 8 with either rule; 8.5 shows the even neighbour.
+    QTest::newRow("margin 7.5 becomes 8, fits exactly") << 63.0 << 7.5 << 63 << 8 << true;
+    QTest::newRow("margin 8.5 becomes 8, fits exactly") << 63.0 << 8.5 << 63 << 8 << true;
+    QTest::newRow("margin 8.6 becomes 9, no fit") << 63.0 << 8.6 << 63 << 9 << false;
+}
+
+void TestLabelTemplate::typedValuesAreRoundedBeforeTheFit()
+{
+    QFETCH(double, typedLabelWidth);
+    QFETCH(double, typedRightMargin);
+    QFETCH(int, storedLabelWidth);
+    QFETCH(int, storedRightMargin);
+    QFETCH(bool, fits);
+
+    TemplateInput input;
+    input.labelWidth = typedLabelWidth;
+    input.rightMargin = typedRightMargin;
+    const auto rounded = input.rounded();
+    QVERIFY(rounded.ok());
+    QCOMPARE(rounded->labelWidth, storedLabelWidth);
+    QCOMPARE(rounded->rightMargin, storedRightMargin);
+    QCOMPARE(TemplateChecks::firstPage(*rounded).ok(), fits);
+}
+
+void TestLabelTemplate::typedValuesNoColumnCanHoldAreRefused_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("caption");
+
+    QTest::newRow("page width beyond int") << 0 << 3e9 << "Sayfa Eni";
+    QTest::newRow("column count below int") << 1 << -3e9 << "Kolon Sayısı";
+    QTest::newRow("vertical gap not a number") << 2 << std::numeric_limits<double>::quiet_NaN()
+                                               << "Dikey Ara Mesafe";
+}
+
+void TestLabelTemplate::typedValuesNoColumnCanHoldAreRefused()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    QFETCH(QString, caption);
+
+    TemplateInput input;
+    double *targets[] = {&input.pageWidth, &input.columnCount, &input.verticalGap};
+    *targets[field] = value;
+    const auto rounded = input.rounded();
+    QVERIFY(!rounded.ok());
+    QCOMPARE(rounded.error().message,
+             QStringLiteral("\"%1\" değeri geçersiz ya da çok büyük. Lütfen Değiştiriniz..").arg(caption));
+
+    TemplateInput largestHeld;
+    largestHeld.pageWidth = double(kIntMax);
+    QVERIFY(largestHeld.rounded().ok());
+}
+
+void TestLabelTemplate::nameIsTrimmedOfBlanksAndControls()
+{
+    TemplateInput input;
+    input.name = QStringLiteral(" \tAdres Etiketi İç \r\n");
+    const auto rounded = input.rounded();
+    QVERIFY(rounded.ok());
+    QCOMPARE(rounded->name, QStringLiteral("Adres Etiketi İç"));
+
+    LabelTemplate blank = LabelTemplate::defaults();
+    blank.name = QStringLiteral("  \t ");
+    const auto check = TemplateChecks::firstPage(blank);
+    QVERIFY(!check.ok());
+    QCOMPARE(check.error().message, QStringLiteral("Lütfen Şablon Adını Yazınız.."));
+}
+
+void TestLabelTemplate::printable_data()
+{
+    QTest::addColumn<LabelTemplate>("labelTemplate");
+    QTest::addColumn<QString>("reason");
+
+    auto changed = [](auto change) {
+        LabelTemplate t = LabelTemplate::defaults();
+        change(t);
+        return t;
+    };
+    const QString page = QStringLiteral("Sayfa Eni ve Sayfa Boyu sıfırdan büyük olmalıdır.");
+    const QString columns = QStringLiteral("Kolon Sayısı sıfırdan büyük olmalıdır.");
+    const QString row = QStringLiteral("Etiket Boyu ile Dikey Ara Mesafe toplamı sıfırdan büyük olmalıdır.");
+    const QString noRow = QStringLiteral("Sayfaya hiç etiket satırı sığmıyor.");
+
+    QTest::newRow("defaults") << LabelTemplate::defaults() << QString();
+    QTest::newRow("label height 0 with a gap still advances")
+        << changed([](LabelTemplate &t) { t.labelHeight = 0; }) << QString();
+    QTest::newRow("page width 0") << changed([](LabelTemplate &t) { t.pageWidth = 0; }) << page;
+    QTest::newRow("page height negative") << changed([](LabelTemplate &t) { t.pageHeight = -297; }) << page;
+    QTest::newRow("no columns") << changed([](LabelTemplate &t) { t.columnCount = 0; }) << columns;
+    QTest::newRow("negative columns") << changed([](LabelTemplate &t) { t.columnCount = -2; }) << columns;
+    QTest::newRow("label height and gap 0") << changed([](LabelTemplate &t) {
+        t.labelHeight = 0;
+        t.verticalGap = 0;
+    }) << row;
+    QTest::newRow("negative gap cancels the height") << changed([](LabelTemplate &t) { t.verticalGap = -38; })
+                                                     << row;
+    QTest::newRow("negative label height") << changed([](LabelTemplate &t) { t.labelHeight = -50; }) << row;
+    QTest::newRow("row sum beyond int") << changed([](LabelTemplate &t) {
+        t.labelHeight = kIntMax;
+        t.verticalGap = kIntMax;
+    }) << noRow;
+    QTest::newRow("usable height below one row") << changed([](LabelTemplate &t) { t.pageHeight = 70; }) << noRow;
+    QTest::newRow("margins larger than the sheet") << changed([](LabelTemplate &t) { t.topMargin = 300; }) << noRow;
+}
+
+void TestLabelTemplate::printable()
+{
+    QFETCH(LabelTemplate, labelTemplate);
+    QFETCH(QString, reason);
+
+    const auto check = TemplateChecks::printable(labelTemplate);
+    if (reason.isEmpty()) {
+        QVERIFY2(check.ok(), qPrintable(check.error().message));
+        return;
+    }
+    QVERIFY(!check.ok());
+    const QString &message = check.error().message;
+    QVERIFY2(message.startsWith(QStringLiteral("\"SABLON\" şablonu ile etiket basılamaz: ")), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+}
+
+QTEST_GUILESS_MAIN(TestLabelTemplate)
+#include "tst_labeltemplate.moc"
