@@ -288,15 +288,19 @@ Result<void> Statement::Private::bind(ThrowStatusWrapper *st, Input &input)
             case QMetaType::Long:
             case QMetaType::ULong:
                 builder->setType(st, i, SQL_INT64);
+                builder->setLength(st, i, sizeof(ISC_INT64));
                 builder->setScale(st, i, 0);
                 break;
             case QMetaType::Double:
             case QMetaType::Float:
                 builder->setType(st, i, SQL_DOUBLE);
+                builder->setLength(st, i, sizeof(double));
+                builder->setScale(st, i, 0);
                 break;
             case QMetaType::QDateTime:
             case QMetaType::QDate:
                 builder->setType(st, i, SQL_TIMESTAMP);
+                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
                 break;
             case QMetaType::QTime:
                 builder->setType(st, i, SQL_VARYING);

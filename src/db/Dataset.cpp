@@ -1,0 +1,945 @@
+#include "db/Dataset.h"
+
+#include "core/text/Windows1254.h"
+#include "db/Connection.h"
+#include "db/FirebirdStatus.h"
+#include "db/StatementPrivate.h"
+#include "db/Transaction.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include <ibase.h>
+
+#include <cmath>
+#include <cstring>
+
+using namespace Firebird;
+
+namespace lorvan::db {
+
+namespace {
+
+// Rows are kept packed: a null bitmap, then each non-null column in order. Text is a LEB128 length
+// and the Windows-1254 bytes as the database sent them (decoded only when a cell is read);
+// numbers and dates keep their message bytes; a blob is a tag byte, then either its 8-byte id
+// (read on demand) or, for values written by this program, a length and the bytes.
+enum : unsigned char { BlobById = 0, BlobInline = 1 };
+
+inline char *putLength(char *p, quint32 n)
+{
+    while (n >= 0x80) {
+        *p++ = char((n & 0x7F) | 0x80);
+        n >>= 7;
+    }
+    *p++ = char(n);
+    return p;
+}
+
+inline const char *getLength(const char *p, quint32 *n)
+{
+    quint32 v = 0;
+    int shift = 0;
+    for (;;) {
+        const auto b = static_cast<unsigned char>(*p++);
+        v |= quint32(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            break;
+        shift += 7;
+    }
+    *n = v;
+    return p;
+}
+
+bool isText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
+
+template <typename T>
+T load(const char *p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename T>
+char *store(char *p, T v)
+{
+    std::memcpy(p, &v, sizeof v);
+    return p + sizeof v;
+}
+
+qint64 toScaled(const QVariant &v, int scale)
+{
+    if (scale >= 0)
+        return v.toLongLong();
+    return qint64(std::llround(v.toDouble() * std::pow(10.0, -scale)));
+}
+
+bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+} // namespace
+
+struct Dataset::Private {
+    QList<MessageColumn> columns;
+    QList<QByteArray> rows;
+    int nullBytes = 0;
+    std::vector<char> scratch;
+
+    QList<QVariant> edit;      // pending values in Edit/Insert
+    QList<QVariant> old;       // values before editing
+    int insertedRow = -1;
+    bool bof = true;
+    bool eof = true;
+
+    // Start of every column of the last row looked at: a grid reads a row's cells one by one.
+    mutable int cachedRow = -1;
+    mutable std::vector<int> cachedOffsets;
+
+    void invalidate() { cachedRow = -1; }
+
+    int columnIndex(const QString &name) const
+    {
+        for (int i = 0; i < columns.size(); ++i)
+            if (columns.at(i).info.name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+
+    void setLayout(const QList<MessageColumn> &cols)
+    {
+        columns = cols;
+        nullBytes = int((cols.size() + 7) / 8);
+        size_t max = size_t(nullBytes);
+        for (const MessageColumn &c : cols)
+            max += isText(c.type) ? c.length + 5 : c.type == SQL_BLOB ? 9 : c.length;
+        scratch.assign(max, 0);
+        invalidate();
+    }
+
+    // Packs one fetched message; the hot path of open().
+    QByteArray packMessage(const unsigned char *msg)
+    {
+        char *base = scratch.data();
+        std::memset(base, 0, size_t(nullBytes));
+        char *p = base + nullBytes;
+        const int n = int(columns.size());
+        for (int i = 0; i < n; ++i) {
+            const MessageColumn &c = columns.at(i);
+            if (*reinterpret_cast<const short *>(msg + c.nullOffset)) {
+                base[i >> 3] |= char(1 << (i & 7));
+                continue;
+            }
+            const unsigned char *src = msg + c.offset;
+            switch (c.type) {
+            case SQL_VARYING: {
+                const auto len = *reinterpret_cast<const ISC_USHORT *>(src);
+                p = putLength(p, len);
+                std::memcpy(p, src + 2, len);
+                p += len;
+                break;
+            }
+            case SQL_TEXT: {
+                unsigned len = c.length;
+                while (len > 0 && src[len - 1] == ' ')
+                    --len;
+                p = putLength(p, len);
+                std::memcpy(p, src, len);
+                p += len;
+                break;
+            }
+            case SQL_BLOB:
+                *p++ = char(BlobById);
+                std::memcpy(p, src, sizeof(ISC_QUAD));
+                p += sizeof(ISC_QUAD);
+                break;
+            default:
+                std::memcpy(p, src, c.length);
+                p += c.length;
+                break;
+            }
+        }
+        return QByteArray(base, p - base);
+    }
+
+    // Packs typed values (already checked by setField).
+    QByteArray packValues(const QList<QVariant> &values)
+    {
+        QByteArray out(nullBytes, '\0');
+        char tmp[16];
+        for (int i = 0; i < columns.size(); ++i) {
+            const MessageColumn &c = columns.at(i);
+            const QVariant &v = values.value(i);
+            if (isNullValue(v)) {
+                out[i >> 3] = char(out.at(i >> 3) | char(1 << (i & 7)));
+                continue;
+            }
+            char *p = tmp;
+            switch (c.type) {
+            case SQL_VARYING:
+            case SQL_TEXT: {
+                const QByteArray bytes = text::Windows1254::encode(v.toString()).value();
+                out.append(tmp, putLength(tmp, quint32(bytes.size())) - tmp);
+                out.append(bytes);
+                continue;
+            }
+            case SQL_BLOB: {
+                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
+                                             ? v.toByteArray()
+                                             : text::Windows1254::encode(v.toString()).value();
+                out.append(char(BlobInline));
+                out.append(tmp, putLength(tmp, quint32(bytes.size())) - tmp);
+                out.append(bytes);
+                continue;
+            }
+            case SQL_SHORT: p = store(p, qint16(toScaled(v, c.scale))); break;
+            case SQL_LONG: p = store(p, ISC_LONG(toScaled(v, c.scale))); break;
+            case SQL_INT64: p = store(p, ISC_INT64(toScaled(v, c.scale))); break;
+            case SQL_FLOAT: p = store(p, float(v.toDouble())); break;
+            case SQL_DOUBLE:
+            case SQL_D_FLOAT: p = store(p, v.toDouble()); break;
+            case SQL_TIMESTAMP: p = store(p, encodeTimestamp(v.toDateTime())); break;
+            case SQL_TYPE_DATE: {
+                const ISC_TIMESTAMP ts = encodeTimestamp(QDateTime(v.toDate(), QTime(0, 0)));
+                p = store(p, ts.timestamp_date);
+                break;
+            }
+            case SQL_TYPE_TIME: p = store(p, ISC_TIME(v.toTime().msecsSinceStartOfDay()) * 10); break;
+            case SQL_BOOLEAN: *p++ = v.toBool() ? 1 : 0; break;
+            default: std::memset(p, 0, c.length); p += c.length; break;
+            }
+            out.append(tmp, p - tmp);
+        }
+        return out;
+    }
+
+    // Where column col of the row starts, nullptr when it is NULL.
+    const char *locateCell(int row, int col) const
+    {
+        const QByteArray &data = rows.at(row);
+        const char *base = data.constData();
+        if (base[col >> 3] & (1 << (col & 7)))
+            return nullptr;
+        if (cachedRow != row) {
+            cachedOffsets.resize(size_t(columns.size()));
+            const char *p = base + nullBytes;
+            for (int i = 0; i < columns.size(); ++i) {
+                cachedOffsets[size_t(i)] = int(p - base);
+                if (base[i >> 3] & (1 << (i & 7)))
+                    continue;
+                const MessageColumn &c = columns.at(i);
+                quint32 len = 0;
+                if (isText(c.type)) {
+                    p = getLength(p, &len);
+                    p += len;
+                } else if (c.type == SQL_BLOB) {
+                    if (*p++ == char(BlobById)) {
+                        p += sizeof(ISC_QUAD);
+                    } else {
+                        p = getLength(p, &len);
+                        p += len;
+                    }
+                } else {
+                    p += c.length;
+                }
+            }
+            cachedRow = row;
+        }
+        return base + cachedOffsets[size_t(col)];
+    }
+};
+
+Dataset::Dataset(Transaction *transaction, QObject *parent)
+    : QObject(parent), m_transaction(transaction), d(std::make_unique<Private>())
+{
+    if (transaction && transaction->connection())
+        connect(transaction->connection(), &Connection::aboutToClose, this, &Dataset::close);
+}
+
+Dataset::~Dataset() = default;
+
+void Dataset::setSelectSql(const QString &sql) { m_selectSql = sql; }
+void Dataset::setInsertSql(const QString &sql) { m_insertSql = sql; }
+void Dataset::setModifySql(const QString &sql) { m_modifySql = sql; }
+void Dataset::setDeleteSql(const QString &sql) { m_deleteSql = sql; }
+void Dataset::setRefreshSql(const QString &sql) { m_refreshSql = sql; }
+
+void Dataset::setGenerator(const QString &generator, const QString &keyField)
+{
+    m_generator = generator;
+    m_generatorField = keyField;
+}
+
+bool Dataset::isReadOnly() const { return m_insertSql.isEmpty() && m_modifySql.isEmpty() && m_deleteSql.isEmpty(); }
+
+void Dataset::setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
+
+QVariant Dataset::param(const QString &name) const { return m_params.value(name.toUpper()); }
+
+// ---- opening ------------------------------------------------------------------------------------
+
+Result<void> Dataset::open()
+{
+    if (isOpen())
+        return success();
+    if (!m_transaction)
+        return FirebirdApi::notOpen();
+    if (m_master) {
+        const QVariant key = m_master->isOpen() && m_master->currentRow() >= 0 ? m_master->field(m_masterField)
+                                                                               : QVariant();
+        setParam(m_masterParam, key);
+    }
+
+    Statement select(m_transaction, m_selectSql);
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        select.setParam(it.key(), it.value());
+    Statement::Private *s = select.d.get();
+    if (Result<void> opened = s->openCursor(); !opened)
+        return opened;
+
+    d->setLayout(s->columns);
+    d->rows.clear();
+    FirebirdStatus st;
+    try {
+        unsigned char *buffer = s->outBuffer.data();
+        while (s->resultSet->fetchNext(&st, buffer) == IStatus::RESULT_OK)
+            d->rows.append(d->packMessage(buffer));
+    } catch (const FbException &e) {
+        d->rows.clear();
+        d->invalidate();
+        return FirebirdApi::toError(e);
+    }
+    s->closeCursor();
+    d->rows.squeeze();
+    d->invalidate();
+
+    m_currentRow = d->rows.isEmpty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->rows.isEmpty();
+    m_modified = false;
+    setState(State::Browse);
+    emit rowsReset();
+    emit currentRowChanged(m_currentRow);
+    emit afterScroll();
+    return success();
+}
+
+void Dataset::close()
+{
+    if (m_state == State::Inactive)
+        return;
+    d->rows.clear();
+    d->edit.clear();
+    d->old.clear();
+    d->invalidate();
+    m_currentRow = -1;
+    m_modified = false;
+    setState(State::Inactive);
+    emit rowsReset();
+    emit currentRowChanged(-1);
+    emit afterScroll();
+}
+
+bool Dataset::isOpen() const { return m_state != State::Inactive; }
+
+Result<void> Dataset::reopen()
+{
+    if (m_state == State::Edit || m_state == State::Insert) {
+        if (Result<void> posted = post(); !posted)
+            return posted;
+    }
+    // Stay on the same record when it is still there.
+    const int keyColumn = m_generatorField.isEmpty() ? 0 : fieldIndex(m_generatorField);
+    const QVariant key = m_currentRow >= 0 && keyColumn >= 0 ? value(m_currentRow, keyColumn) : QVariant();
+    const int oldRow = m_currentRow;
+
+    const bool wasOpen = isOpen();
+    if (wasOpen) {
+        // Quietly: listeners hear one reset, not a close and an open.
+        const QSignalBlocker blocker(this);
+        close();
+    }
+    if (Result<void> opened = open(); !opened) {
+        if (wasOpen) {
+            emit rowsReset();
+            emit stateChanged(m_state);
+        }
+        return opened;
+    }
+    if (key.isValid() && keyColumn >= 0 && fieldName(keyColumn).size()) {
+        int found = -1;
+        for (int r = 0; r < rowCount(); ++r)
+            if (value(r, keyColumn) == key) {
+                found = r;
+                break;
+            }
+        if (found < 0 && oldRow >= 0)
+            found = std::min(oldRow, rowCount() - 1);
+        if (found >= 0 && found != m_currentRow) {
+            m_currentRow = found;
+            emit currentRowChanged(found);
+            emit afterScroll();
+        }
+    }
+    return success();
+}
+
+// ---- navigation ---------------------------------------------------------------------------------
+
+int Dataset::rowCount() const { return int(d->rows.size()); }
+
+void Dataset::moveTo(int row, bool force)
+{
+    if (!isOpen())
+        return;
+    row = std::clamp(row, rowCount() ? 0 : -1, rowCount() - 1);
+    if (row == m_currentRow && !force)
+        return;
+    if (m_state == State::Edit || m_state == State::Insert) {
+        // Leaving a row saves it, as a data-aware grid does; a refused save keeps the row.
+        if (Result<void> posted = post(); !posted) {
+            m_lastError = posted.error();
+            emit errorOccurred(m_lastError);
+            return;
+        }
+    }
+    m_currentRow = row;
+    emit currentRowChanged(row);
+    emit afterScroll();
+}
+
+void Dataset::setCurrentRow(int row)
+{
+    d->bof = d->eof = false;
+    moveTo(row);
+}
+
+void Dataset::first()
+{
+    moveTo(0);
+    d->bof = true;
+    d->eof = rowCount() == 0;
+}
+
+void Dataset::last()
+{
+    moveTo(rowCount() - 1);
+    d->eof = true;
+    d->bof = rowCount() == 0;
+}
+
+void Dataset::next()
+{
+    if (m_currentRow >= rowCount() - 1) {
+        if (m_state == State::Edit || m_state == State::Insert)
+            moveTo(m_currentRow, true);
+        d->eof = true;
+        return;
+    }
+    d->bof = false;
+    moveTo(m_currentRow + 1);
+}
+
+void Dataset::prior()
+{
+    if (m_currentRow <= 0) {
+        d->bof = true;
+        return;
+    }
+    d->eof = false;
+    moveTo(m_currentRow - 1);
+}
+
+bool Dataset::bof() const { return d->bof || rowCount() == 0; }
+bool Dataset::eof() const { return d->eof || rowCount() == 0; }
+
+bool Dataset::locate(const QString &field, const QVariant &wanted)
+{
+    const int col = fieldIndex(field);
+    if (col < 0 || !isOpen())
+        return false;
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant v = value(r, col);
+        const bool equal = isNullValue(wanted) ? isNullValue(v) : (!isNullValue(v) && v == wanted);
+        if (equal) {
+            d->bof = d->eof = false;
+            moveTo(r);
+            return m_currentRow == r;
+        }
+    }
+    return false;
+}
+
+// ---- fields -------------------------------------------------------------------------------------
+
+int Dataset::fieldCount() const { return int(d->columns.size()); }
+
+QString Dataset::fieldName(int column) const
+{
+    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info.name : QString();
+}
+
+int Dataset::fieldIndex(const QString &name) const { return d->columnIndex(name); }
+
+FieldType Dataset::fieldType(int column) const
+{
+    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info.type : FieldType::Unknown;
+}
+
+int Dataset::fieldLength(int column) const
+{
+    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info.length : 0;
+}
+
+ColumnInfo Dataset::fieldInfo(int column) const
+{
+    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info : ColumnInfo{};
+}
+
+QVariant Dataset::value(int row, int col) const
+{
+    if (row < 0 || row >= d->rows.size() || col < 0 || col >= d->columns.size())
+        return {};
+    const char *p = d->locateCell(row, col);
+    if (!p)
+        return {};
+    const MessageColumn &c = d->columns.at(col);
+    quint32 len = 0;
+    switch (c.type) {
+    case SQL_VARYING:
+    case SQL_TEXT:
+        p = getLength(p, &len);
+        return text::Windows1254::decode(p, len);
+    case SQL_SHORT: {
+        const auto v = load<qint16>(p);
+        return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint32(v));
+    }
+    case SQL_LONG: {
+        const auto v = load<ISC_LONG>(p);
+        return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint32(v));
+    }
+    case SQL_INT64: {
+        const auto v = load<ISC_INT64>(p);
+        return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint64(v));
+    }
+    case SQL_FLOAT: return double(load<float>(p));
+    case SQL_DOUBLE:
+    case SQL_D_FLOAT: return load<double>(p);
+    case SQL_TIMESTAMP: return decodeTimestamp(load<ISC_TIMESTAMP>(p));
+    case SQL_TYPE_DATE: {
+        ISC_TIMESTAMP ts{load<ISC_DATE>(p), 0};
+        return decodeTimestamp(ts).date();
+    }
+    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
+    case SQL_BOOLEAN: return bool(*p);
+    case SQL_BLOB: {
+        QByteArray bytes;
+        if (*p == char(BlobInline)) {
+            p = getLength(p + 1, &len);
+            bytes = QByteArray(p, len);
+        } else {
+            const ISC_QUAD id = load<ISC_QUAD>(p + 1);
+            auto *self = const_cast<Dataset *>(this);
+            if (Result<void> started = m_transaction->ensureStarted(); !started) {
+                self->m_lastError = started.error();
+                return {};
+            }
+            FirebirdStatus st;
+            try {
+                bytes = FirebirdApi::readBlob(&st, m_transaction->connection()->attachment(),
+                                              m_transaction->handle(), id);
+            } catch (const FbException &e) {
+                self->m_lastError = FirebirdApi::toError(e);
+                return {};
+            }
+        }
+        if (c.subType == 1)
+            return text::Windows1254::decode(bytes);
+        return bytes;
+    }
+    default: return {};
+    }
+}
+
+QVariant Dataset::field(int column) const
+{
+    if ((m_state == State::Edit || m_state == State::Insert) && column >= 0 && column < d->edit.size())
+        return d->edit.at(column);
+    return value(m_currentRow, column);
+}
+
+QVariant Dataset::field(const QString &name) const { return field(fieldIndex(name)); }
+
+QVariant Dataset::oldField(const QString &name) const
+{
+    const int col = fieldIndex(name);
+    if (m_state == State::Edit && col >= 0 && col < d->old.size())
+        return d->old.at(col);
+    return value(m_currentRow, col);
+}
+
+qint64 Dataset::memoryUsage() const
+{
+    // Bytes of each row plus what a QByteArray costs around them (header and list slot).
+    qint64 total = 0;
+    for (const QByteArray &row : d->rows)
+        total += row.capacity() + qint64(sizeof(QByteArray)) + 16;
+    return total;
+}
+
+// ---- editing ------------------------------------------------------------------------------------
+
+void Dataset::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+Result<void> Dataset::append() { return startNewRow(rowCount()); }
+
+Result<void> Dataset::insert() { return startNewRow(std::max(m_currentRow, 0)); }
+
+Result<void> Dataset::startNewRow(int position)
+{
+    if (!isOpen())
+        return Error{tr("Veri kümesi açık değil."), {}};
+    if (m_insertSql.isEmpty())
+        return Error{tr("Bu listeye kayıt eklenemez."), {}};
+    if (m_state == State::Edit || m_state == State::Insert) {
+        if (Result<void> posted = post(); !posted)
+            return posted;
+    }
+    QList<QVariant> values(fieldCount());
+    if (!m_generator.isEmpty()) {
+        const int keyColumn = fieldIndex(m_generatorField);
+        if (keyColumn < 0)
+            return Error{tr("\"%1\" alanı bulunamadı.").arg(m_generatorField), {}};
+        // The number is taken at once; a new row that is abandoned leaves a gap, as intended.
+        Statement gen(m_transaction, QStringLiteral("SELECT GEN_ID(%1, %2) FROM RDB$DATABASE").arg(m_generator).arg(1));
+        Result<QVariant> key = gen.scalar();
+        if (!key)
+            return key.error();
+        values[keyColumn] = key.value();
+    }
+    position = std::clamp(position, 0, rowCount());
+    d->edit = values;
+    d->old = QList<QVariant>(fieldCount());
+    d->rows.insert(position, d->packValues(QList<QVariant>(fieldCount())));
+    d->invalidate();
+    d->insertedRow = position;
+    m_currentRow = position;
+    m_modified = false;
+    d->bof = d->eof = false;
+    setState(State::Insert);
+    emit rowInserted(position);
+    emit currentRowChanged(position);
+    emit afterInsert();
+    emit afterScroll();
+    return success();
+}
+
+Result<void> Dataset::edit()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return success();
+    if (!isOpen())
+        return Error{tr("Veri kümesi açık değil."), {}};
+    if (m_modifySql.isEmpty())
+        return Error{tr("Bu listedeki kayıtlar değiştirilemez."), {}};
+    if (m_currentRow < 0)
+        return Error{tr("Değiştirilecek kayıt yok."), {}};
+    QList<QVariant> values;
+    values.reserve(fieldCount());
+    m_lastError = {};
+    for (int c = 0; c < fieldCount(); ++c)
+        values.append(value(m_currentRow, c));
+    if (!m_lastError.message.isEmpty())
+        return m_lastError;
+    d->edit = values;
+    d->old = values;
+    m_modified = false;
+    setState(State::Edit);
+    return success();
+}
+
+Result<void> Dataset::setField(const QString &name, const QVariant &input)
+{
+    const int col = fieldIndex(name);
+    if (col < 0)
+        return Error{tr("\"%1\" alanı bulunamadı.").arg(name), {}};
+    if (m_state == State::Browse) {
+        if (Result<void> started = edit(); !started)
+            return started;
+    }
+    if (m_state != State::Edit && m_state != State::Insert)
+        return Error{tr("Veri kümesi açık değil."), {}};
+
+    const ColumnInfo &info = d->columns.at(col).info;
+    const QString field = info.name;
+    QVariant v = input;
+    if (!isNullValue(v) && v.typeId() == QMetaType::QString && v.toString().isEmpty() && info.type != FieldType::Text
+        && info.type != FieldType::TextBlob)
+        v = QVariant();
+    if (!isNullValue(v)) {
+        bool ok = true;
+        switch (info.type) {
+        case FieldType::Text: {
+            const QString s = v.toString();
+            Result<QByteArray> encoded = text::Windows1254::encode(s);
+            if (!encoded)
+                return Error{tr("\"%1\" alanı: %2").arg(field, encoded.error().message), {}};
+            if (info.length > 0 && encoded.value().size() > info.length)
+                return Error{tr("\"%1\" alanına en fazla %2 karakter yazılabilir; girilen metin %3 karakter.")
+                                 .arg(field)
+                                 .arg(info.length)
+                                 .arg(s.size()),
+                             {}};
+            v = s;
+            break;
+        }
+        case FieldType::TextBlob: {
+            const QString s = v.toString();
+            if (Result<QByteArray> encoded = text::Windows1254::encode(s); !encoded)
+                return Error{tr("\"%1\" alanı: %2").arg(field, encoded.error().message), {}};
+            v = s;
+            break;
+        }
+        case FieldType::BinaryBlob:
+            v = v.toByteArray();
+            break;
+        case FieldType::Integer: {
+            const qlonglong n = v.toLongLong(&ok);
+            ok = ok && n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max();
+            v = qint32(n);
+            break;
+        }
+        case FieldType::BigInt:
+            v = qint64(v.toLongLong(&ok));
+            break;
+        case FieldType::Double: {
+            if (v.typeId() == QMetaType::QString)
+                v = QString(v.toString()).replace(QLatin1Char(','), QLatin1Char('.'));
+            v = v.toDouble(&ok);
+            break;
+        }
+        case FieldType::DateTime:
+            if (v.typeId() == QMetaType::QDate)
+                v = QDateTime(v.toDate(), QTime(0, 0));
+            else if (v.typeId() == QMetaType::QString)
+                v = QDateTime::fromString(v.toString(), Qt::ISODate);
+            else
+                v = v.toDateTime();
+            ok = v.toDateTime().isValid();
+            break;
+        case FieldType::Date:
+            v = v.toDate();
+            ok = v.toDate().isValid();
+            break;
+        case FieldType::Time:
+            v = v.toTime();
+            ok = v.toTime().isValid();
+            break;
+        case FieldType::Boolean:
+            v = v.toBool();
+            break;
+        case FieldType::Unknown:
+            break;
+        }
+        if (!ok)
+            return Error{tr("\"%1\" alanına yazılan değer geçerli değil: %2").arg(field, input.toString()), {}};
+    }
+    d->edit[col] = v;
+    m_modified = true;
+    emit fieldChanged(field);
+    return success();
+}
+
+namespace {
+
+// Fills a statement's parameters: ":COLUMN" from the values, ":OLD_COLUMN" from the old values,
+// anything else from the dataset's own parameters.
+template <typename ValueOf>
+void bindRow(Statement &statement, const Dataset &dataset, const QHash<QString, QVariant> &params, ValueOf valueOf)
+{
+    for (const QString &name : statement.paramNames()) {
+        int col = dataset.fieldIndex(name);
+        if (col >= 0) {
+            statement.setParam(name, valueOf(col, false));
+            continue;
+        }
+        if (name.startsWith(QLatin1String("OLD_"))) {
+            col = dataset.fieldIndex(name.mid(4));
+            if (col >= 0) {
+                statement.setParam(name, valueOf(col, true));
+                continue;
+            }
+        }
+        statement.setParam(name, params.value(name));
+    }
+}
+
+} // namespace
+
+Result<void> Dataset::post()
+{
+    if (m_state != State::Edit && m_state != State::Insert)
+        return success();
+    const bool inserting = m_state == State::Insert;
+    Statement statement(m_transaction, inserting ? m_insertSql : m_modifySql);
+    bindRow(statement, *this, m_params, [&](int col, bool old) {
+        return old && !inserting ? d->old.value(col) : d->edit.value(col);
+    });
+    Result<int> done = statement.execute();
+    if (!done)
+        return done.error(); // state and typed values stay for the user to correct or cancel
+
+    d->rows[m_currentRow] = d->packValues(d->edit);
+    d->invalidate();
+    d->edit.clear();
+    d->old.clear();
+    d->insertedRow = -1;
+    m_modified = false;
+    setState(State::Browse);
+    emit rowChanged(m_currentRow);
+    emit afterPost();
+    return success();
+}
+
+void Dataset::cancel()
+{
+    if (m_state == State::Insert) {
+        const int row = d->insertedRow;
+        d->rows.removeAt(row);
+        d->invalidate();
+        d->edit.clear();
+        d->insertedRow = -1;
+        m_modified = false;
+        m_currentRow = std::min(row, rowCount() - 1);
+        setState(State::Browse);
+        emit rowRemoved(row);
+        emit currentRowChanged(m_currentRow);
+        emit afterScroll();
+    } else if (m_state == State::Edit) {
+        d->edit.clear();
+        d->old.clear();
+        m_modified = false;
+        setState(State::Browse);
+        emit rowChanged(m_currentRow);
+    }
+}
+
+Result<void> Dataset::remove()
+{
+    if (m_state == State::Insert) {
+        cancel();
+        return success();
+    }
+    if (m_state == State::Edit)
+        cancel();
+    if (!isOpen())
+        return Error{tr("Veri kümesi açık değil."), {}};
+    if (m_deleteSql.isEmpty())
+        return Error{tr("Bu listeden kayıt silinemez."), {}};
+    if (m_currentRow < 0)
+        return Error{tr("Silinecek kayıt yok."), {}};
+    Statement statement(m_transaction, m_deleteSql);
+    const int row = m_currentRow;
+    bindRow(statement, *this, m_params, [&](int col, bool) { return value(row, col); });
+    Result<int> done = statement.execute();
+    if (!done)
+        return done.error();
+    d->rows.removeAt(row);
+    d->invalidate();
+    m_currentRow = std::min(row, rowCount() - 1);
+    emit rowRemoved(row);
+    emit afterDelete();
+    emit currentRowChanged(m_currentRow);
+    emit afterScroll();
+    return success();
+}
+
+Result<void> Dataset::refresh()
+{
+    if (!isOpen())
+        return Error{tr("Veri kümesi açık değil."), {}};
+    if (m_state != State::Browse)
+        return Error{tr("Düzenlenmekte olan kayıt yenilenemez; önce kaydedin ya da vazgeçin."), {}};
+    if (m_currentRow < 0)
+        return success();
+    if (m_refreshSql.isEmpty())
+        return reopen();
+    const int row = m_currentRow;
+    Statement statement(m_transaction, m_refreshSql);
+    bindRow(statement, *this, m_params, [&](int col, bool) { return value(row, col); });
+    if (Result<void> opened = statement.open(); !opened)
+        return opened;
+    if (!statement.next()) {
+        if (!statement.fetchError().message.isEmpty())
+            return statement.fetchError();
+        // Someone else deleted it: the row goes from the list too.
+        d->rows.removeAt(row);
+        d->invalidate();
+        m_currentRow = std::min(row, rowCount() - 1);
+        emit rowRemoved(row);
+        emit currentRowChanged(m_currentRow);
+        emit afterScroll();
+        return success();
+    }
+    QList<QVariant> values;
+    values.reserve(fieldCount());
+    for (int c = 0; c < fieldCount(); ++c) {
+        const int sc = statement.columnIndex(fieldName(c));
+        values.append(sc >= 0 ? statement.value(sc) : value(row, c));
+    }
+    statement.close();
+    d->rows[row] = d->packValues(values);
+    d->invalidate();
+    emit rowChanged(row);
+    emit afterScroll();
+    return success();
+}
+
+// ---- master link --------------------------------------------------------------------------------
+
+void Dataset::setMasterLink(Dataset *master, const QString &masterField, const QString &paramName)
+{
+    if (m_master) {
+        disconnect(m_masterScroll);
+        disconnect(m_masterReset);
+        disconnect(m_master, &Dataset::afterPost, this, nullptr);
+    }
+    m_master = master;
+    m_masterField = masterField;
+    m_masterParam = paramName.toUpper();
+    if (!master)
+        return;
+    m_masterScroll = connect(master, &Dataset::afterScroll, this, &Dataset::followMaster);
+    m_masterReset = connect(master, &Dataset::rowsReset, this, [this] {
+        if (!m_master->isOpen()) {
+            close();
+            return;
+        }
+        m_params.remove(m_masterParam); // a re-opened master always re-queries its details
+        followMaster();
+    });
+    connect(master, &Dataset::afterPost, this, &Dataset::followMaster);
+}
+
+void Dataset::followMaster()
+{
+    if (!m_master || !isOpen())
+        return;
+    const QVariant key = m_master->isOpen() && m_master->currentRow() >= 0 ? m_master->field(m_masterField)
+                                                                           : QVariant();
+    if (m_params.contains(m_masterParam) && m_params.value(m_masterParam) == key
+        && isNullValue(m_params.value(m_masterParam)) == isNullValue(key))
+        return;
+    setParam(m_masterParam, key);
+    if (Result<void> reopened = reopen(); !reopened) {
+        m_lastError = reopened.error();
+        emit errorOccurred(m_lastError);
+    }
+}
+
+} // namespace lorvan::db
