@@ -1,0 +1,134 @@
+#include "core/report/PagePainter.h"
+
+#include "core/report/ReportObject.h"
+#include "core/report/Units.h"
+
+#include <QImage>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace lorvan::report {
+
+PagePainter::PagePainter(const PreparedReport &report) : m_report(report) {}
+
+void PagePainter::paint(QPainter *painter, int pageIndex, double scale)
+{
+    paint(painter, m_report.page(pageIndex), scale);
+}
+
+const PagePainter::Face &PagePainter::face(int style, QPainter *painter)
+{
+    const int dpi = painter->device() ? painter->device()->logicalDpiY() : 96;
+    if (dpi != m_dpi) {
+        m_faces.clear();
+        m_dpi = dpi;
+    }
+    if (m_faces.size() < size_t(m_report.styles().size()))
+        m_faces.resize(size_t(m_report.styles().size()));
+    std::optional<Face> &slot = m_faces[size_t(style)];
+    if (!slot) {
+        const TextStyle &s = m_report.styles().at(style);
+        QFont font(s.family);
+        // The painter is scaled to report units; a font given in points would be scaled a second time, so its
+        // size is expressed in the units the device resolves points with.
+        font.setPointSizeF(s.size * kUnitsPerInch / dpi);
+        font.setBold(s.bold);
+        font.setItalic(s.italic);
+        font.setUnderline(s.underline);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        slot = Face{font, QFontMetricsF(font, painter->device())};
+    }
+    return *slot;
+}
+
+void PagePainter::drawText(QPainter *painter, const DrawItem &item)
+{
+    if (item.style >= m_report.styles().size())
+        return;
+    const TextStyle &style = m_report.styles().at(item.style);
+    const Face &f = face(item.style, painter);
+    painter->setFont(f.font);
+    painter->setPen(QColor::fromRgba(style.color));
+    const QRectF inner = item.rect.adjusted(kTextGapX, kTextGapY, -kTextGapX, -kTextGapY);
+    const bool simple = !(style.flags & Qt::TextWordWrap) && !(style.flags & Qt::AlignJustify)
+                        && !item.text.contains(QLatin1Char('\n'));
+    if (!simple) {
+        painter->drawText(inner, style.flags, item.text);
+        return;
+    }
+    // One line: placed by hand, which is much cheaper than the general text layout.
+    const double advance = f.metrics.horizontalAdvance(item.text);
+    const double ascent = f.metrics.ascent();
+    const double descent = f.metrics.descent();
+    double x = inner.left();
+    if (style.flags & Qt::AlignRight)
+        x = inner.right() - advance;
+    else if (style.flags & Qt::AlignHCenter)
+        x = inner.left() + (inner.width() - advance) / 2;
+    double y = inner.top() + ascent;
+    if (style.flags & Qt::AlignBottom)
+        y = inner.bottom() - descent;
+    else if (style.flags & Qt::AlignVCenter)
+        y = inner.top() + (inner.height() - ascent - descent) / 2 + ascent;
+    const bool overflows = advance > inner.width() + 0.01 || ascent + descent > item.rect.height() + 0.01;
+    if (overflows) {
+        painter->save();
+        painter->setClipRect(item.rect, Qt::IntersectClip);
+        painter->drawText(QPointF(x, y), item.text);
+        painter->restore();
+    } else {
+        painter->drawText(QPointF(x, y), item.text);
+    }
+}
+
+void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scale)
+{
+    painter->save();
+    painter->scale(scale, scale);
+    for (const DrawItem &item : page.items()) {
+        switch (item.kind) {
+        case DrawItem::Text:
+            drawText(painter, item);
+            break;
+        case DrawItem::Box: {
+            if (qAlpha(item.fillColor) != 0)
+                painter->fillRect(item.rect, QColor::fromRgba(item.fillColor));
+            if (item.sides == 0)
+                break;
+            QPen pen(QColor::fromRgba(item.penColor), item.penWidth);
+            pen.setCapStyle(Qt::SquareCap);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            const QRectF &r = item.rect;
+            if (item.sides == ReportObject::FrameAll) {
+                painter->drawRect(r);
+                break;
+            }
+            if (item.sides & ReportObject::FrameLeft)
+                painter->drawLine(r.topLeft(), r.bottomLeft());
+            if (item.sides & ReportObject::FrameTop)
+                painter->drawLine(r.topLeft(), r.topRight());
+            if (item.sides & ReportObject::FrameRight)
+                painter->drawLine(r.topRight(), r.bottomRight());
+            if (item.sides & ReportObject::FrameBottom)
+                painter->drawLine(r.bottomLeft(), r.bottomRight());
+            break;
+        }
+        case DrawItem::Line: {
+            QPen pen(QColor::fromRgba(item.penColor), item.penWidth);
+            painter->setPen(pen);
+            painter->drawLine(item.rect.topLeft(), item.rect.bottomRight());
+            break;
+        }
+        case DrawItem::Image: {
+            const QImage image = QImage::fromData(item.image);
+            if (!image.isNull())
+                painter->drawImage(item.rect, image);
+            break;
+        }
+        }
+    }
+    painter->restore();
+}
+
+} // namespace lorvan::report
