@@ -139,9 +139,12 @@ void WindowPlacement::restore()
         const QSize minimum = w->minimumSize().expandedTo(QSize(1, 1));
         const QSize size = QSize(r.right - r.left, r.bottom - r.top).expandedTo(minimum).boundedTo(w->maximumSize());
         const QRect target(QPoint(r.left, r.top), m_sizeable ? size : w->size());
+        // Values the section did not give come back as the current ones: leave those alone, since
+        // before the first show the position may still be counted without the frame.
         if (onSomeScreen(target)) {
-            w->move(target.topLeft());
-            if (m_sizeable)
+            if (target.topLeft() != QPoint(current.left, current.top))
+                w->move(target.topLeft());
+            if (m_sizeable && target.size() != w->size())
                 w->resize(target.size());
         }
     }

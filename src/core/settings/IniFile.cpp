@@ -79,7 +79,7 @@ void IniFile::parse(const QByteArray &content)
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
             continue;
         if (line.startsWith(u'[')) {
-            const qsizetype close = line.indexOf(u']');
+            const qsizetype close = line.lastIndexOf(u']');
             if (close < 0) {
                 current = nullptr; // a broken header: its keys belong to no section we know
                 continue;
@@ -143,7 +143,9 @@ Result<void> IniFile::save() const
 
     QSaveFile f(m_path);
     if (!f.open(QIODevice::WriteOnly))
-        return Error{tr("Ayar dosyası kaydedilemedi: %1\n%2").arg(shown, f.errorString()), {}};
+        return Error{tr("Ayar dosyası kaydedilemedi: %1\n\"%2\" klasörüne yazılamıyor (%3).")
+                         .arg(shown, QDir::toNativeSeparators(info.absolutePath()), f.errorString()),
+                     {}};
     if (m_permissions)
         f.setPermissions(m_permissions); // before the rename, so the file is never readable by others
     const QByteArray data = toUtf8();
