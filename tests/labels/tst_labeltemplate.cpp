@@ -1,6 +1,7 @@
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateChecks.h"
 #include "core/labels/TemplateInput.h"
+#include "core/labels/TemplateItem.h"
 
 #include <QtTest>
 
@@ -41,6 +42,8 @@ private slots:
     void nameIsTrimmedOfBlanksAndControls();
     void printable_data();
     void printable();
+    void storedRowsReadBack();
+    void rowsWithNullsReadAsZero();
 };
 
 void TestLabelTemplate::pageFit_data()
@@ -206,6 +209,75 @@ void TestLabelTemplate::printable()
     const QString &message = check.error().message;
     QVERIFY2(message.startsWith(QStringLiteral("\"SABLON\" şablonu ile etiket basılamaz: ")), qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
+}
+
+namespace {
+
+FieldLookup lookupIn(const QVariantMap &row)
+{
+    return [row](const QString &column) { return row.value(column); };
+}
+
+QVariantMap rowOf(const FieldValues &values)
+{
+    QVariantMap row;
+    for (const auto &[column, value] : values)
+        row.insert(column, value);
+    return row;
+}
+
+} // namespace
+
+void TestLabelTemplate::storedRowsReadBack()
+{
+    LabelTemplate written = LabelTemplate::defaults();
+    written.name = QStringLiteral(" Müşteri Adresi ");
+    written.leftMargin = 1; written.rightMargin = 2; written.topMargin = 3; written.bottomMargin = 4;
+    written.pageWidth = 5; written.pageHeight = 6; written.labelWidth = 7; written.labelHeight = 8;
+    written.horizontalGap = 9; written.verticalGap = 10; written.columnCount = 11;
+
+    QVariantMap row = rowOf(written.fieldValues());
+    QCOMPARE(row.size(), 12);
+    row.insert(QStringLiteral("SABLON_ID"), 42);
+    LabelTemplate expected = written;
+    expected.id = 42;
+    expected.name = QStringLiteral("Müşteri Adresi");
+    QCOMPARE(LabelTemplate::fromFields(lookupIn(row)), expected);
+
+    TemplateItem item;
+    item.kind = TemplateItem::Kind::CustomText;
+    item.text = QStringLiteral("Sayın");
+    item.left = 76; item.top = 28; item.width = 189; item.height = 17;
+    item.fontSize = 12; item.bold = true; item.italic = false;
+    QVariantMap itemRow = rowOf(item.fieldValues(42, QStringLiteral(" Müşteri Adresi ")));
+    QCOMPARE(itemRow.value("SABLON_ADI").toString(), QStringLiteral("Müşteri Adresi"));
+    QCOMPARE(itemRow.value("DURUM").toInt(), 1);
+    QCOMPARE(itemRow.value("KOYU").toInt(), 1);
+    QCOMPARE(itemRow.value("ITALIK").toInt(), 0);
+    itemRow.insert(QStringLiteral("ALANLAR_ID"), 7);
+    TemplateItem expectedItem = item;
+    expectedItem.id = 7;
+    expectedItem.templateId = 42;
+    QCOMPARE(TemplateItem::fromFields(lookupIn(itemRow)), expectedItem);
+}
+
+void TestLabelTemplate::rowsWithNullsReadAsZero()
+{
+    const QVariantMap empty;
+    const LabelTemplate t = LabelTemplate::fromFields(lookupIn(empty));
+    QCOMPARE(t.pageWidth, 0);
+    QCOMPARE(t.columnCount, 0);
+    QVERIFY(!TemplateChecks::printable(t).ok());
+
+    const TemplateItem nullKind = TemplateItem::fromFields(lookupIn(empty));
+    QCOMPARE(nullKind.kind, TemplateItem::Kind::CardField);
+    QVERIFY(!nullKind.bold);
+
+    // Any kind but 0 prints its text as it is; a fractional pixel position survives the read.
+    const TemplateItem other = TemplateItem::fromFields(lookupIn({{"DURUM", 2}, {"SOL", 76.5}, {"KOYU", 2}}));
+    QCOMPARE(other.kind, TemplateItem::Kind::CustomText);
+    QCOMPARE(other.left, 76.5);
+    QVERIFY(!other.bold);
 }
 
 QTEST_GUILESS_MAIN(TestLabelTemplate)

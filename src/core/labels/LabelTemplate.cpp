@@ -3,9 +3,26 @@
 namespace lorvan::labels {
 
 namespace {
+
 // Products of two ints and their sums can pass 2^63; the fit rule must stay exact for them.
 __extension__ using Wide = __int128;
-}
+
+struct Column {
+    const char *name;
+    int LabelTemplate::*member;
+};
+
+// In the table's column order.
+constexpr Column kColumns[] = {
+    {"SOL_BOSLUK", &LabelTemplate::leftMargin},     {"SAG_BOSLUK", &LabelTemplate::rightMargin},
+    {"UST_BOSLUK", &LabelTemplate::topMargin},      {"ALT_BOSLUK", &LabelTemplate::bottomMargin},
+    {"SAYFA_ENI", &LabelTemplate::pageWidth},       {"SAYFA_BOYU", &LabelTemplate::pageHeight},
+    {"ETIKET_ENI", &LabelTemplate::labelWidth},     {"ETIKET_BOYU", &LabelTemplate::labelHeight},
+    {"YATAY_MESAFE", &LabelTemplate::horizontalGap}, {"DIKEY_MESAFE", &LabelTemplate::verticalGap},
+    {"KOLON_SAYISI", &LabelTemplate::columnCount},
+};
+
+} // namespace
 
 LabelTemplate LabelTemplate::defaults()
 {
@@ -23,6 +40,25 @@ LabelTemplate LabelTemplate::defaults()
     t.verticalGap = 3;
     t.columnCount = 3;
     return t;
+}
+
+LabelTemplate LabelTemplate::fromFields(const FieldLookup &field)
+{
+    LabelTemplate t;
+    t.id = field(QStringLiteral("SABLON_ID")).toInt();
+    t.name = field(QStringLiteral("SABLON_ADI")).toString();
+    for (const Column &column : kColumns)
+        t.*column.member = field(QLatin1String(column.name)).toInt();
+    return t;
+}
+
+FieldValues LabelTemplate::fieldValues() const
+{
+    FieldValues values;
+    values.append({QStringLiteral("SABLON_ADI"), trimmedName(name)});
+    for (const Column &column : kColumns)
+        values.append({QLatin1String(column.name), this->*column.member});
+    return values;
 }
 
 QString LabelTemplate::trimmedName(const QString &name)

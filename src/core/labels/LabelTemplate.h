@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/labels/FieldLookup.h"
+
 #include <QString>
 
 namespace lorvan::labels {
@@ -24,6 +26,11 @@ struct LabelTemplate {
 
     // The wizard's starting values: an A4 sheet of 3 x 6 labels of 63 x 38 mm.
     static LabelTemplate defaults();
+
+    // A SABLON row read as integers: NULL, as in every stored row the wizard did not write, reads 0.
+    static LabelTemplate fromFields(const FieldLookup &field);
+    // Every column but the key (the generator gives that on append), the name trimmed.
+    FieldValues fieldValues() const;
 
     // The name as stored: blanks and control characters cut from both ends.
     static QString trimmedName(const QString &name);

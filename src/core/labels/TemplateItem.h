@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/labels/FieldLookup.h"
+
 #include <QString>
 
 namespace lorvan::labels {
 
 // One text box placed on a template's label (an ALANLAR row). Position and size are design
 // pixels of the screen the template was drawn on, relative to the label's top-left corner.
+// The wizard stores whole pixels, but the columns are floating point, so a row is kept as read.
 struct TemplateItem {
     // DURUM: 0 shows a card column, anything else prints the text as it is.
     enum class Kind { CardField = 0, CustomText = 1 };
@@ -14,16 +17,21 @@ struct TemplateItem {
     int templateId = 0;          // SABLON_ID of the owning template
     Kind kind = Kind::CardField; // DURUM
     QString text;                // ALAN_ADI: a KART column name, or the custom text itself
-    int left = 0;                // SOL
-    int top = 0;                 // UST
-    int width = 0;               // EN
-    int height = 0;              // BOY
+    double left = 0;             // SOL
+    double top = 0;              // UST
+    double width = 0;            // EN
+    double height = 0;           // BOY
     int fontSize = 8;            // FONT_SIZE, points
     bool bold = false;           // KOYU
     bool italic = false;         // ITALIK
 
     static Kind kindFromDurum(int durum) { return durum == 0 ? Kind::CardField : Kind::CustomText; }
     int durum() const { return kind == Kind::CardField ? 0 : 1; }
+
+    // An ALANLAR row; NULL numbers read 0, so a NULL DURUM is a card field as it always was.
+    static TemplateItem fromFields(const FieldLookup &field);
+    // Every column but the key, with the owning template's key and (trimmed) name copied in.
+    FieldValues fieldValues(int owningTemplateId, const QString &owningTemplateName) const;
 
     friend bool operator==(const TemplateItem &, const TemplateItem &) = default;
 };
