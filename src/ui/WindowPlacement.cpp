@@ -117,6 +117,7 @@ Placement WindowPlacement::capture() const
 void WindowPlacement::write(Placement placement, bool visible)
 {
     m_savedThisShowing = true;
+    m_restorePending = true;
     placement.visible = visible;
     // Nothing to tell the user here: a window that cannot keep its place still works.
     (void)PlacementStore::save(m_iniPath, m_section, placement);
@@ -171,7 +172,10 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
             m_shown = true;
             m_savedThisShowing = false;
             m_closeRequested = false;
-            restore();
+            // Shown again after a plain hide(): Qt kept the place, the file has nothing newer.
+            if (m_restorePending)
+                restore();
+            m_restorePending = false;
             m_snapshot = capture();
         }
         break;

@@ -50,6 +50,7 @@ private:
     bool m_shown = false;
     bool m_savedThisShowing = false;
     bool m_closeRequested = false;
+    bool m_restorePending = true; // the file holds something this window has not taken over yet
     // The normal (not minimised or maximised) frame position and client size, kept while it is
     // known: a minimised or maximised window no longer tells it reliably on every platform.
     std::optional<QRect> m_normalRect;

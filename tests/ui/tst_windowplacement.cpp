@@ -17,7 +17,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Kişi Kartı");
 
-enum class Ending { Close, ProgramEnd, Destroyed, ProgramEndThenClose, NeverShown, HiddenThenDestroyed, MinimisedAtEnd };
+enum class Ending { Close, ProgramEnd, AppQuits, Destroyed, ProgramEndThenClose, NeverShown, HiddenThenDestroyed, MinimisedAtEnd };
 
 int screenDpi()
 {
@@ -60,6 +60,7 @@ void TstWindowPlacement::writes_data()
     QTest::addColumn<QString>("showCmd");
     QTest::newRow("closed") << Ending::Close << u"0"_qs << u"1"_qs;
     QTest::newRow("open at program end") << Ending::ProgramEnd << u"1"_qs << u"1"_qs;
+    QTest::newRow("application quits") << Ending::AppQuits << u"1"_qs << u"1"_qs;
     QTest::newRow("destroyed without close") << Ending::Destroyed << u"1"_qs << u"1"_qs;
     QTest::newRow("one write per showing") << Ending::ProgramEndThenClose << u"1"_qs << u"1"_qs;
     QTest::newRow("never shown") << Ending::NeverShown << QString() << QString();
@@ -84,6 +85,10 @@ void TstWindowPlacement::writes()
     switch (ending) {
     case Ending::Close: w->close(); break;
     case Ending::ProgramEnd: placementOf(w.get())->programEnding(); break;
+    case Ending::AppQuits:
+        // What QCoreApplication::exec() emits on its way out.
+        QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
+        break;
     case Ending::Destroyed: w.reset(); break;
     case Ending::ProgramEndThenClose:
         placementOf(w.get())->programEnding();
@@ -151,6 +156,10 @@ void TstWindowPlacement::reopenSameWindow()
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
     QCOMPARE(w->pos(), QPoint(111, 99));
     w->move(160, 100);
+    w->hide();
+    w->show(); // shown again after a plain hide: stays where the user put it
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->pos(), QPoint(160, 100));
     w->close(); // a new showing writes again
     IniFile ini;
     QVERIFY(ini.load(path).ok());
