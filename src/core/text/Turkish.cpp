@@ -60,6 +60,7 @@ struct Weights {
             w[c] = kOther + c;
         for (int c = 0; c < 0x80; ++c)
             w[c] = 1 + c; // punctuation and controls keep code order
+        w[0x00A0] = w[u' ']; // a no-break space pasted from elsewhere is still a blank
         for (int d = 0; d < 10; ++d)
             w[u'0' + d] = 0x100 + d;
         for (int i = 0; kAlphabet[i]; ++i)
