@@ -149,6 +149,12 @@ void TestLabelLayout::unprintableTemplatesBuildNothing()
     QVERIFY(!refused.ok());
     QVERIFY(refused.error().message.contains(QStringLiteral("Etiket Boyu ile Dikey Ara Mesafe")));
 
+    const TemplateItem damaged = item(TemplateItem::Kind::CardField, QStringLiteral("IS_IL\"] + [X"), 1, 1, 1, 1);
+    const auto badField = LabelReportGeometry::build(LabelTemplate::defaults(), {damaged}, kPpmm96);
+    QVERIFY(!badField.ok());
+    QCOMPARE(badField.error().message, QStringLiteral("Şablondaki \"IS_IL\"] + [X\" alanı bir kart alanı değil; "
+                                                      "şablonu silip yeniden oluşturunuz."));
+
     const auto noScreen = LabelReportGeometry::build(LabelTemplate::defaults(), {}, 0.0);
     QVERIFY(!noScreen.ok());
     QVERIFY(noScreen.error().message.startsWith(QStringLiteral("Ekran çözünürlüğü geçersiz")));

@@ -1,3 +1,4 @@
+#include "core/labels/CardFields.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateChecks.h"
 #include "core/labels/TemplateInput.h"
@@ -44,6 +45,7 @@ private slots:
     void printable();
     void storedRowsReadBack();
     void rowsWithNullsReadAsZero();
+    void cardFieldsOfTheSchema();
 };
 
 void TestLabelTemplate::pageFit_data()
@@ -278,6 +280,37 @@ void TestLabelTemplate::rowsWithNullsReadAsZero()
     QCOMPARE(other.kind, TemplateItem::Kind::CustomText);
     QCOMPARE(other.left, 76.5);
     QVERIFY(!other.bold);
+}
+
+void TestLabelTemplate::cardFieldsOfTheSchema()
+{
+    // The KART columns in the order the schema creates them, as the wizard's list receives them.
+    QFile schema(qEnvironmentVariable("LORVAN_TEST_SOURCE_DIR") + QStringLiteral("/schema/lorvan20.sql"));
+    QVERIFY2(schema.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(schema.fileName()));
+    const QString sql = QString::fromUtf8(schema.readAll());
+    const qsizetype begin = sql.indexOf(QStringLiteral("CREATE TABLE KART ("));
+    QVERIFY(begin >= 0);
+    const qsizetype end = sql.indexOf(QStringLiteral(");"), begin);
+    QStringList columns;
+    const QStringList lines = sql.mid(begin, end - begin).split(QLatin1Char('\n')).mid(1);
+    for (const QString &line : lines) {
+        const QString first = line.trimmed().section(QLatin1Char(' '), 0, 0);
+        if (!first.isEmpty() && first != QStringLiteral("CONSTRAINT"))
+            columns.append(first);
+    }
+
+    const QStringList expected = QStringLiteral(
+        "ADI_SOYADI UNVANI KARIYER MESLEGI GRUP OZEL_KOD_1 OZEL_KOD_2 OZEL_KOD_3 IS_ADRES_1 IS_ADRES_2 IS_IL "
+        "IS_ILCE IS_TEL_1 IS_TEL_2 IS_DAHILI_1 IS_DAHILI_2 IS_POSTA_KODU FAKS WEB MAIL VERGI_DAIRESI VERGI_NO "
+        "BANKA_1 BANKA_2 HESAP_NO_1 HESAP_NO_2 EV_ADRES_1 EV_ADRES_2 EV_IL EV_ILCE EV_TEL CEP_TEL_1 CEP_TEL_2 "
+        "EV_POSTA_KODU SICIL_NO NICK_NAME DOGUM_YERI DOGUM_TARIHI BAGKUR SSK ISTIHBARAT TCKIMLIK SEC")
+                                     .split(QLatin1Char(' '));
+    QCOMPARE(CardFields::offeredFrom(columns), expected);
+    for (const QString &column : expected)
+        QVERIFY2(CardFields::isColumnName(column), qPrintable(column));
+    for (const QString &damaged : {QString(), QStringLiteral("ADI SOYADI"), QStringLiteral("IS_IL\"]"),
+                                   QStringLiteral("ŞEHİR")})
+        QVERIFY2(!CardFields::isColumnName(damaged), qPrintable(damaged));
 }
 
 QTEST_GUILESS_MAIN(TestLabelTemplate)

@@ -1,5 +1,6 @@
 #include "core/labels/LabelReportGeometry.h"
 
+#include "core/labels/CardFields.h"
 #include "core/labels/TemplateChecks.h"
 #include "core/labels/Units.h"
 
@@ -44,6 +45,11 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
 
     g.boxes.reserve(items.size());
     for (const TemplateItem &item : items) {
+        if (item.kind == TemplateItem::Kind::CardField && !CardFields::isColumnName(item.text))
+            return Error{QStringLiteral("Şablondaki \"%1\" alanı bir kart alanı değil; şablonu silip yeniden "
+                                        "oluşturunuz.")
+                             .arg(item.text),
+                         {}};
         LabelTextBox box;
         box.width = Units::pixelsToReport(item.width, pixelsPerMillimetre);
         box.height = Units::pixelsToReport(item.height, pixelsPerMillimetre);

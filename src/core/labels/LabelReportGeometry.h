@@ -53,8 +53,8 @@ struct LabelReportGeometry {
     // [EtiketKart."COLUMN"]: prints that column of the current card.
     static QString dataExpression(const QString &column);
 
-    // Refuses templates that cannot be printed (TemplateChecks::printable) and a pixels-per-millimetre
-    // that is not positive, so that the page loop always advances.
+    // Refuses templates that cannot be printed (TemplateChecks::printable), a pixels-per-millimetre
+    // that is not positive, and card-field items whose text is not a plain column name.
     static Result<LabelReportGeometry> build(const LabelTemplate &labelTemplate, const QList<TemplateItem> &items,
                                              double pixelsPerMillimetre, bool withOutline = false);
 };
