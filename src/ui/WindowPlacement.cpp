@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -47,6 +48,13 @@ WindowPlacement::WindowPlacement(QWidget *window, const QString &iniPath, const 
             m_shown = true;
             rememberNormalRect();
         }
+    }
+    // accept()/reject() hide a dialog without a close event; finished() follows the hide.
+    if (auto *dialog = qobject_cast<QDialog *>(window)) {
+        connect(dialog, &QDialog::finished, this, [this] {
+            if (m_shown && !m_savedThisShowing && m_snapshot && !m_window->isVisible())
+                write(*m_snapshot, false);
+        });
     }
     if (auto *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &WindowPlacement::programEnding);
@@ -193,8 +201,8 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Hide:
         if (m_shown && !event->spontaneous()) {
             m_snapshot = capture();
-            // Hidden by a close (dialogs' accept/reject close too): closed. Hidden any other way,
-            // e.g. while being destroyed, the window was not closed: the destructor writes "1".
+            // Hidden by a close: closed. Hidden any other way (a dialog's accept/reject is told by
+            // its finished() signal), e.g. while being destroyed: not closed, the destructor writes "1".
             if (m_closeRequested && !m_savedThisShowing)
                 write(*m_snapshot, false);
             m_closeRequested = false;

@@ -3,6 +3,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
@@ -49,6 +50,7 @@ private slots:
     void writes();
     void closeAndReopenRestores();
     void reopenSameWindow();
+    void dialogAcceptCloses();
     void restore_data();
     void restore();
 };
@@ -164,6 +166,24 @@ void TstWindowPlacement::reopenSameWindow()
     IniFile ini;
     QVERIFY(ini.load(path).ok());
     QCOMPARE(ini.value(kSection, u"NormPos"_qs), u"160,100,480,300"_qs);
+}
+
+// accept() and reject() hide a dialog; for the placement that is its closing.
+void TstWindowPlacement::dialogAcceptCloses()
+{
+    TempProgramFolder folder;
+    const QString path = folder.filePath(u"IniFile/Formlar.ini"_qs);
+    QDialog dialog;
+    dialog.setObjectName(u"ayarlar"_qs);
+    new WindowPlacement(&dialog, path, u"Ayarlar"_qs, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(70, 60);
+    dialog.accept();
+    IniFile ini;
+    QVERIFY(ini.load(path).ok());
+    QCOMPARE(ini.value(u"Ayarlar"_qs, u"Visible"_qs), u"0"_qs);
+    QCOMPARE(ini.value(u"Ayarlar"_qs, u"NormPos"_qs).section(u',', 0, 1), u"70,60"_qs);
 }
 
 void TstWindowPlacement::restore_data()
