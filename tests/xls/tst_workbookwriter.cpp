@@ -312,6 +312,7 @@ private slots:
     void sheetNames();
     void openErrors_data();
     void openErrors();
+    void readOnlyFolder();
     void folderGoneBeforeClose();
     void replacesExistingFile();
     void failureKeepsExistingFile_data();
@@ -520,6 +521,38 @@ void TstWorkbookWriter::openErrors()
     QVERIFY(!w.writeRow({Cell::text(u"a"_qs)}).ok());
     QVERIFY(!w.close().ok());
     QCOMPARE(folderEntries(dir.path()), (QStringList{u"dosya.txt"_qs, u"klasor"_qs}));
+}
+
+void TstWorkbookWriter::readOnlyFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"salt-okunur"_qs);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    // The superuser writes through permission bits; an immutable folder stops it too.
+    struct Immutable {
+        QString path;
+        bool set = false;
+        ~Immutable()
+        {
+            if (set)
+                QProcess::execute(u"chattr"_qs, {u"-i"_qs, path});
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    } guard{folder};
+    QFile probe(folder + u"/deneme"_qs);
+    if (probe.open(QIODevice::WriteOnly)) {
+        probe.close();
+        probe.remove();
+        guard.set = QProcess::execute(u"chattr"_qs, {u"+i"_qs, folder}) == 0;
+        if (!guard.set)
+            QSKIP("this user can write into any folder here");
+    }
+
+    WorkbookWriter w;
+    const auto opened = w.open(folder + u"/liste.xls"_qs);
+    QVERIFY(!opened.ok());
+    QVERIFY2(opened.error().message.contains(u"klasörüne yazma izni yok"_qs), qPrintable(opened.error().message));
 }
 
 void TstWorkbookWriter::folderGoneBeforeClose()

@@ -269,7 +269,9 @@ Result<void> WorkbookWriter::Private::writeCells(const QList<Cell> &cells, bool 
             qint64 index;
             if (t.size() > MaxTextLength) {
                 ++truncated;
-                index = strings->add(t.left(MaxTextLength));
+                // Never cut between the two halves of a character outside the BMP.
+                const qsizetype keep = t.at(MaxTextLength - 1).isHighSurrogate() ? MaxTextLength - 1 : MaxTextLength;
+                index = strings->add(t.left(keep));
             } else {
                 index = strings->add(t);
             }
@@ -580,10 +582,6 @@ Result<void> WorkbookWriter::open(const QString &path)
         return d->error(QStringLiteral("\"%1\" dosyası oluşturulamadı: %2").arg(shown, output->errorString()));
     }
     output->close(); // the name is ours; the container is written into it by close()
-    // A temporary file is private to its owner; the workbook gets the target's permissions, or the usual ones.
-    output->setPermissions(info.exists() ? info.permissions()
-                                         : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                               | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     auto cellSpool = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("lorvan-cells-XXXXXX")));
     auto strings = std::make_unique<SharedStringTable>();
@@ -684,6 +682,14 @@ Result<void> WorkbookWriter::close()
         discard();
         return written;
     }
+
+    // A temporary file is private to its owner; the workbook gets the permissions of the file it
+    // replaces, or the usual ones.
+    const QFileInfo replaced(d->target);
+    d->output->setPermissions(replaced.exists() ? replaced.permissions()
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                      | QFileDevice::WriteUser | QFileDevice::ReadGroup
+                                                      | QFileDevice::ReadOther);
 
     // Renaming over the target replaces it in one step: readers see the old file or the new one.
     std::error_code ec;
