@@ -318,6 +318,8 @@ private:
 
 Result<Report> LayoutReader::read(const QByteArray &xml)
 {
+    if (xml.trimmed().isEmpty())
+        return reportError(QStringLiteral("Rapor dosyası boş."));
     return Parser(xml).parse();
 }
 
