@@ -12,8 +12,8 @@ public:
     static Result<void> firstPage(const LabelTemplate &labelTemplate);
 
     // Before any label grid or print layout is built from a template. Nothing stops such templates
-    // from being stored, but a row of no height, no columns or no paper would make the page loop
-    // run forever or divide by zero, and a sheet holding no row would print only empty pages.
+    // from being stored, but a row of no height, no columns or no paper would divide by zero, and
+    // on a sheet that holds no row every band would start yet another page, without end.
     static Result<void> printable(const LabelTemplate &labelTemplate);
 };
 
