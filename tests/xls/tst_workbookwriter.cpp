@@ -371,6 +371,14 @@ void TstWorkbookWriter::readBack()
     QCOMPARE(sheet.value(u"name"_qs).toString(), c.sheet);
     const QJsonArray rows = sheet.value(u"rows"_qs).toArray();
     QCOMPARE(rows.size(), expected.size());
+    // The header bold, the column widths as set.
+    QJsonObject widths;
+    for (qsizetype col = 0; col < c.header.size(); ++col) {
+        widths.insert(QString::number(col), 12.0 + double(col));
+        if (!c.header[col].isEmpty())
+            QVERIFY2(sheet.value(u"header_bold"_qs).toArray().at(col).toBool(), qPrintable(c.header[col]));
+    }
+    QCOMPARE(sheet.value(u"widths"_qs).toObject(), widths);
     for (qsizetype r = 0; r < expected.size(); ++r) {
         const QJsonArray got = rows.at(r).toArray();
         for (qsizetype col = 0; col < columns; ++col) {

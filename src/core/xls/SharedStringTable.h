@@ -16,8 +16,8 @@ namespace lorvan::xls {
 // memory bounded however many rows are written.
 class SharedStringTable {
 public:
-    static constexpr int MaxSharedLength = 255;
-    static constexpr int MaxSharedEntries = 250000;
+    static constexpr int MaxSharedLength = 128;
+    static constexpr int MaxSharedEntries = 200000;
 
     bool open();
     QString errorString() const { return m_spool.errorString(); }

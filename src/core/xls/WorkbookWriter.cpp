@@ -107,7 +107,7 @@ void font(RecordBuffer &r, bool bold)
 {
     r.begin(RecFont);
     r.u16(200); // 10 pt
-    r.u16(0);
+    r.u16(bold ? 0x0001 : 0); // older readers take boldness from here, not from the weight
     r.u16(0x7FFF); // window text colour
     r.u16(bold ? 700 : 400);
     r.u16(0);
