@@ -44,7 +44,8 @@ public:
     Result<void> writeHeader(const QStringList &captions);
     // The next row. Texts longer than Excel's 32,767 characters are cut (see truncatedTexts()).
     Result<void> writeRow(const QList<Cell> &cells);
-    // Finishes the workbook and puts it in place of the target.
+    // Finishes the workbook and puts it in place of the target. Either way the writer is closed
+    // afterwards; after a failure the target is as it was and nothing half-written is left beside it.
     Result<void> close();
     // Drops the workbook; the target is left untouched.
     void discard();
