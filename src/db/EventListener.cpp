@@ -131,10 +131,13 @@ Result<void> EventListener::queue()
 {
     FirebirdStatus st;
     try {
-        IEvents *previous = d->events;
+        // A request that has fired is used up. Let go of it before queueing the next one: through a
+        // server, releasing it afterwards would cancel the new request as well.
+        if (d->events) {
+            d->events->release();
+            d->events = nullptr;
+        }
         d->events = m_connection->attachment()->queEvents(&st, d->callback, d->length, d->eventBuffer);
-        if (previous)
-            previous->release();
     } catch (const FbException &e) {
         return FirebirdApi::toError(e);
     }
@@ -143,7 +146,7 @@ Result<void> EventListener::queue()
 
 void EventListener::deliver(const QByteArray &result)
 {
-    if (!d->events || !d->eventBuffer)
+    if (!d->callback || !d->eventBuffer)
         return;
     const qsizetype n = std::min<qsizetype>(result.size(), d->length);
     std::memcpy(d->resultBuffer, result.constData(), size_t(n));
