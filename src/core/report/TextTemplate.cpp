@@ -10,9 +10,10 @@ QList<TextTemplate::Part> TextTemplate::split(const QString &text)
     while (i < text.size()) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('[')) {
-            // Quotes may hold a "]" (a field name never does, but a script string might).
+            // A script expression may hold brackets and quoted "]" of its own.
             qsizetype j = i + 1;
             QChar quote;
+            int depth = 0;
             for (; j < text.size(); ++j) {
                 const QChar d = text.at(j);
                 if (!quote.isNull()) {
@@ -20,8 +21,12 @@ QList<TextTemplate::Part> TextTemplate::split(const QString &text)
                         quote = QChar();
                 } else if (d == QLatin1Char('"') || d == QLatin1Char('\'')) {
                     quote = d;
+                } else if (d == QLatin1Char('[')) {
+                    ++depth;
                 } else if (d == QLatin1Char(']')) {
-                    break;
+                    if (depth == 0)
+                        break;
+                    --depth;
                 }
             }
             if (j < text.size()) {
