@@ -44,7 +44,9 @@ QList<ScriptRunner::Item> ScriptRunner::split(const QString &script)
     QString terminator = QStringLiteral(";");
     QString current;
     int line = 1;
-    int startLine = 0; // line of the first character that is not blank or comment
+    // Line of the statement's first character that is not blank or comment; leading comments are
+    // left out of the statement, so that error messages show the SQL itself.
+    int startLine = 0;
     const qsizetype n = script.size();
     qsizetype i = 0;
 
@@ -55,7 +57,6 @@ QList<ScriptRunner::Item> ScriptRunner::split(const QString &script)
         startLine = 0;
         if (at == 0 || sql.isEmpty())
             return; // only comments
-        // Leading comments stay out of the text that goes to the database's error messages.
         if (const auto m = setTerm.match(sql); m.hasMatch()) {
             terminator = m.captured(1);
             return;
