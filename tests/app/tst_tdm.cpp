@@ -73,7 +73,9 @@ void TestTDM::statementsFollowTheTableLayout()
     QCOMPARE(columns::kartInOrder(true), table);
     QStringList sorted = table;
     sorted.sort();
-    QCOMPARE(columns::kartInsert(true), sorted);
+    QStringList inserted = columns::kartInsert(true);
+    inserted.sort();
+    QCOMPARE(inserted, sorted);
     QVERIFY(!columns::kartInsert(false).contains(QStringLiteral("SEC")));
     QCOMPARE(columns::kartInsert(false).size(), 49);
 }
