@@ -3,6 +3,7 @@
 #include "app/data/TDM.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
+#include "platform/TerminationSignals.h"
 #include "ui/MessageBox.h"
 
 namespace lorvan::app {
@@ -55,6 +56,9 @@ Startup::Outcome Startup::run()
         }
         return Outcome::Failed;
     }
+    // The client library has taken over the termination signals by now; a stop request must
+    // still close the program in order.
+    platform::TerminationSignals::quitOnTerminate();
     step();
     return Outcome::Connected;
 }
