@@ -8,7 +8,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config git
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
-  qt6-l10n-tools libgl-dev
+  qt6-l10n-tools qt6-translations-l10n libgl-dev
   # database
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   # libraries

@@ -1,6 +1,9 @@
 #include "ui/Style.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStyleFactory>
 #include <QWidget>
 
@@ -55,6 +58,16 @@ void Style::apply(QApplication &app)
     if (auto *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         app.setStyle(fusion);
     app.setStyleSheet(styleSheet());
+
+    // Turkish everywhere: the toolkit's own texts (standard dialogs, context menus) and the
+    // number and date formats of the views.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    auto *translator = new QTranslator(&app);
+    if (translator->load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
 }
 
 void Style::markCaption(QWidget *label) { label->setProperty("lorvanStyle", QStringLiteral("caption")); }
