@@ -9,18 +9,38 @@
 
 namespace lorvan::report {
 
+namespace {
+constexpr char16_t kCachedLetters = 0x180; // Basic Latin to Latin Extended-A, which holds the Turkish letters
+}
+
 PagePainter::PagePainter(const PreparedReport &report) : m_report(report) {}
+
+double PagePainter::letterWidths(Face &face, const QString &text)
+{
+    double width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= kCachedLetters)
+            return -1;
+        float &w = face.charWidths[u];
+        if (w < 0)
+            w = float(face.metrics.horizontalAdvance(c));
+        width += w;
+    }
+    return width;
+}
 
 void PagePainter::paint(QPainter *painter, int pageIndex, double scale)
 {
     paint(painter, m_report.page(pageIndex), scale);
 }
 
-const PagePainter::Face &PagePainter::face(int style, QPainter *painter)
+PagePainter::Face &PagePainter::face(int style, QPainter *painter)
 {
     const int dpi = painter->device() ? painter->device()->logicalDpiY() : 96;
     if (dpi != m_dpi) {
         m_faces.clear();
+        m_lastStyle = -1;
         m_dpi = dpi;
     }
     if (m_faces.size() < size_t(m_report.styles().size()))
@@ -36,7 +56,7 @@ const PagePainter::Face &PagePainter::face(int style, QPainter *painter)
         font.setItalic(s.italic);
         font.setUnderline(s.underline);
         font.setHintingPreference(QFont::PreferNoHinting);
-        slot = Face{font, QFontMetricsF(font, painter->device())};
+        slot = Face{font, QFontMetricsF(font, painter->device()), std::vector<float>(kCachedLetters, -1.0f)};
     }
     return *slot;
 }
@@ -46,9 +66,13 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
     if (item.style >= m_report.styles().size())
         return;
     const TextStyle &style = m_report.styles().at(item.style);
-    const Face &f = face(item.style, painter);
-    painter->setFont(f.font);
-    painter->setPen(QColor::fromRgba(style.color));
+    Face &f = face(item.style, painter);
+    if (item.style != m_lastStyle) {
+        // Setting a font marks the painter's state dirty even when nothing changes; most items repeat the last style.
+        painter->setFont(f.font);
+        painter->setPen(QColor::fromRgba(style.color));
+        m_lastStyle = item.style;
+    }
     const QRectF inner = item.rect.adjusted(kTextGapX, kTextGapY, -kTextGapX, -kTextGapY);
     const bool simple = !(style.flags & Qt::TextWordWrap) && !(style.flags & Qt::AlignJustify)
                         && !item.text.contains(QLatin1Char('\n'));
@@ -56,8 +80,14 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
         painter->drawText(inner, style.flags, item.text);
         return;
     }
-    // One line: placed by hand, which is much cheaper than the general text layout.
-    const double advance = f.metrics.horizontalAdvance(item.text);
+    // One line: placed by hand, which is much cheaper than the general text layout. Left-aligned text that
+    // clearly fits needs no shaped width at all; kerning moves letters by far less than the margin allowed here.
+    double advance = 0;
+    const bool left = !(style.flags & (Qt::AlignRight | Qt::AlignHCenter));
+    const double estimate = left ? letterWidths(f, item.text) : -1;
+    const bool clearlyFits = estimate >= 0 && estimate * 1.05 + 0.5 < inner.width();
+    if (!clearlyFits)
+        advance = f.metrics.horizontalAdvance(item.text);
     const double ascent = f.metrics.ascent();
     const double descent = f.metrics.descent();
     double x = inner.left();
@@ -70,7 +100,8 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
         y = inner.bottom() - descent;
     else if (style.flags & Qt::AlignVCenter)
         y = inner.top() + (inner.height() - ascent - descent) / 2 + ascent;
-    const bool overflows = advance > inner.width() + 0.01 || ascent + descent > item.rect.height() + 0.01;
+    const bool overflows =
+        (!clearlyFits && advance > inner.width() + 0.01) || ascent + descent > item.rect.height() + 0.01;
     if (overflows) {
         painter->save();
         painter->setClipRect(item.rect, Qt::IntersectClip);
@@ -85,7 +116,10 @@ void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scal
 {
     painter->save();
     painter->scale(scale, scale);
+    m_lastStyle = -1;
     for (const DrawItem &item : page.items()) {
+        if (item.kind != DrawItem::Text)
+            m_lastStyle = -1;
         switch (item.kind) {
         case DrawItem::Text:
             drawText(painter, item);

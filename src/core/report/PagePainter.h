@@ -30,13 +30,17 @@ private:
     struct Face {
         QFont font;
         QFontMetricsF metrics{QFont()};
+        std::vector<float> charWidths; // Latin and Turkish letters, measured on first use (-1: not yet)
     };
-    const Face &face(int style, QPainter *painter);
+    Face &face(int style, QPainter *painter);
+    // The sum of the letters' own widths, a cheap stand-in for the shaped width; -1 when a letter is not cached.
+    static double letterWidths(Face &face, const QString &text);
     void drawText(QPainter *painter, const DrawItem &item);
 
     const PreparedReport &m_report;
     std::vector<std::optional<Face>> m_faces;
     int m_dpi = 0;
+    int m_lastStyle = -1; // the painter already holds this style's font and pen
 };
 
 } // namespace lorvan::report
