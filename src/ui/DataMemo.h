@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+namespace lorvan::db {
+class Dataset;
+}
+
+namespace lorvan::ui {
+
+class FieldLink;
+
+// A multi-line plain-text box bound to a column, handing every change to the row at once.
+class DataMemo : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit DataMemo(QWidget *parent = nullptr);
+
+    void bind(db::Dataset *dataset, const QString &field);
+    FieldLink *link() const { return m_link; }
+
+private:
+    void showValue();
+    void userEdited();
+
+    FieldLink *m_link;
+    bool m_showing = false;
+};
+
+} // namespace lorvan::ui

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QSortFilterProxyModel>
+#include <QStringList>
+#include <QVariant>
+
+#include <vector>
+
+namespace lorvan::ui {
+
+// The model side of a read-only grid: sorts texts in Turkish alphabetical order (Ç after C, İ after I,
+// Ş after S …), dates and numbers by value, empty cells first; centres the header captions; shows
+// dates without a midnight time; can show an icon instead of a column's letter code; marks the
+// current row in the vertical header.
+//
+// Sorting reads each value of the sort column once into a cache, so sorting 100,000 rows costs
+// the comparisons and not 100,000 × log n decodings.
+class GridSortProxy : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    explicit GridSortProxy(QObject *parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel *model) override;
+
+    // Names returned for Qt::UserRole in the horizontal header (what layouts find columns by).
+    void setColumnNames(const QStringList &names);
+    // Source column whose values are shown as these icons (the value's text is the key); a value
+    // without an icon shows nothing.
+    void setValueIcons(int sourceColumn, const QHash<QString, QIcon> &icons);
+    // The row the vertical header marks.
+    void setMarkedRow(int proxyRow);
+    int markedRow() const { return m_markedRow; }
+
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+
+    // Negative, zero or positive: empty before anything, texts in Turkish order, others by value.
+    static int compareValues(const QVariant &a, const QVariant &b);
+
+protected:
+    bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+
+private:
+    void dropCache();
+    void fillCache(int column) const;
+
+    QList<QMetaObject::Connection> m_sourceConnections;
+    QStringList m_names;
+    int m_iconColumn = -1;
+    QHash<QString, QIcon> m_icons;
+    int m_markedRow = -1;
+    mutable int m_cacheColumn = -1;
+    mutable std::vector<QVariant> m_cache;
+};
+
+} // namespace lorvan::ui

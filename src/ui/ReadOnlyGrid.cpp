@@ -1,0 +1,224 @@
+#include "ui/ReadOnlyGrid.h"
+
+#include "ui/GridSortProxy.h"
+#include "ui/GridTableView.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lorvan::ui {
+
+ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
+    : QWidget(parent), m_view(new GridTableView(this)), m_proxy(new GridSortProxy(this)),
+      m_columnButton(new QToolButton(m_view)), m_columnMenu(new QMenu(this)), m_footer(new QWidget(this)),
+      m_footerLabel(new QLabel(m_footer))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+
+    m_view->setObjectName(QStringLiteral("GridView"));
+    m_view->setModel(m_proxy);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setTabKeyNavigation(false);
+    m_view->setWordWrap(false);
+    m_view->setCornerButtonEnabled(false);
+    m_view->setSortingEnabled(true);
+    m_view->horizontalHeader()->setSectionsMovable(true);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The narrow indicator column: fixed row heights keep 100,000 rows cheap to lay out.
+    QHeaderView *rows = m_view->verticalHeader();
+    rows->setSectionResizeMode(QHeaderView::Fixed);
+    rows->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    rows->setFixedWidth(16);
+    rows->setDefaultAlignment(Qt::AlignCenter);
+    rows->setHighlightSections(false);
+
+    m_columnButton->setObjectName(QStringLiteral("KolonSecBtn"));
+    m_columnButton->setText(QStringLiteral("☰"));
+    m_columnButton->setToolTip(QStringLiteral("Alan Seçicisi"));
+    m_columnButton->setAutoRaise(true);
+    m_columnButton->setPopupMode(QToolButton::InstantPopup);
+    m_columnButton->setMenu(m_columnMenu);
+    m_columnMenu->setObjectName(QStringLiteral("KolonMenu"));
+    connect(m_columnMenu, &QMenu::aboutToShow, this, &ReadOnlyGrid::columnMenu);
+    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        columnMenu()->popup(m_view->horizontalHeader()->mapToGlobal(pos));
+    });
+
+    m_footer->setObjectName(QStringLiteral("GridFooter"));
+    m_footer->setFixedHeight(m_view->fontMetrics().height() + 8);
+    m_footerLabel->setObjectName(QStringLiteral("FooterLabel"));
+    m_footerLabel->setAlignment(Qt::AlignCenter);
+    m_footerLabel->setFrameShape(QFrame::Panel);
+    m_footerLabel->setFrameShadow(QFrame::Sunken);
+    m_footer->hide();
+
+    connect(m_view, &GridTableView::geometriesUpdated, this, [this] {
+        placeColumnButton();
+        placeFooter();
+    });
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ReadOnlyGrid::placeFooter);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionMoved, this, &ReadOnlyGrid::placeFooter);
+    connect(m_view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &ReadOnlyGrid::placeFooter);
+
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, &ReadOnlyGrid::afterRowsChanged);
+    connect(m_proxy, &QAbstractItemModel::layoutChanged, this, &ReadOnlyGrid::afterRowsChanged);
+    connect(m_proxy, &QAbstractItemModel::rowsInserted, this, &ReadOnlyGrid::afterRowsChanged);
+    connect(m_proxy, &QAbstractItemModel::rowsRemoved, this, &ReadOnlyGrid::afterRowsChanged);
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                m_proxy->setMarkedRow(current.isValid() ? current.row() : -1);
+                emit currentSourceRowChanged(current.isValid() ? m_proxy->mapToSource(current).row() : -1);
+            });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit rowDoubleClicked(m_proxy->mapToSource(index).row());
+    });
+}
+
+QTableView *ReadOnlyGrid::view() const { return m_view; }
+
+void ReadOnlyGrid::setSourceModel(QAbstractItemModel *model)
+{
+    m_proxy->setSourceModel(model);
+    afterRowsChanged();
+}
+
+void ReadOnlyGrid::setEmptyText(const QString &text) { m_view->setEmptyText(text); }
+
+bool ReadOnlyGrid::showsEmptyText() const { return m_view->showsEmptyText(); }
+
+void ReadOnlyGrid::setColumnShown(int column, bool shown)
+{
+    if (!shown && !isColumnHideable(column))
+        return;
+    m_view->horizontalHeader()->setSectionHidden(column, !shown);
+    placeFooter();
+}
+
+bool ReadOnlyGrid::isColumnShown(int column) const { return !m_view->horizontalHeader()->isSectionHidden(column); }
+
+QMenu *ReadOnlyGrid::columnMenu()
+{
+    m_columnMenu->clear();
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        const QString caption = m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const QString name = m_proxy->headerData(column, Qt::Horizontal, Qt::UserRole).toString();
+        QAction *action = m_columnMenu->addAction(caption);
+        action->setObjectName(QStringLiteral("Kolon_") + (name.isEmpty() ? caption : name));
+        action->setCheckable(true);
+        action->setChecked(isColumnShown(column));
+        action->setEnabled(isColumnHideable(column));
+        connect(action, &QAction::toggled, this, [this, column](bool on) { setColumnShown(column, on); });
+    }
+    return m_columnMenu;
+}
+
+void ReadOnlyGrid::setFooter(int column, const QString &prefix)
+{
+    m_footerColumn = column;
+    m_footerPrefix = prefix;
+    m_footer->setVisible(column >= 0);
+    afterRowsChanged();
+}
+
+QString ReadOnlyGrid::footerText() const { return m_footerLabel->text(); }
+
+void ReadOnlyGrid::sortBy(int column, Qt::SortOrder order) { m_view->sortByColumn(column, order); }
+
+int ReadOnlyGrid::currentSourceRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_proxy->mapToSource(current).row() : -1;
+}
+
+void ReadOnlyGrid::setCurrentSourceRow(int sourceRow)
+{
+    const QAbstractItemModel *source = m_proxy->sourceModel();
+    if (!source || sourceRow < 0 || sourceRow >= source->rowCount())
+        return;
+    const QModelIndex index = m_proxy->mapFromSource(source->index(sourceRow, 0));
+    if (!index.isValid())
+        return;
+    const int column = std::max(0, m_view->horizontalHeader()->logicalIndex(0));
+    m_view->setCurrentIndex(m_proxy->index(index.row(), column));
+    m_view->scrollTo(m_view->currentIndex());
+}
+
+QList<int> ReadOnlyGrid::sourceRowsInOrder() const
+{
+    QList<int> rows;
+    const int n = m_proxy->rowCount();
+    rows.reserve(n);
+    for (int r = 0; r < n; ++r)
+        rows.append(m_proxy->mapToSource(m_proxy->index(r, 0)).row());
+    return rows;
+}
+
+QList<int> ReadOnlyGrid::shownColumnsInOrder() const
+{
+    QList<int> columns;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (!header->isSectionHidden(column))
+            columns.append(column);
+    }
+    return columns;
+}
+
+void ReadOnlyGrid::afterRowsChanged()
+{
+    const int rows = m_proxy->rowCount();
+    if (m_footerColumn >= 0)
+        m_footerLabel->setText(m_footerPrefix + QLocale(QLocale::Turkish, QLocale::Turkey).toString(rows));
+    // A new list starts on its first row as the grid shows it.
+    if (rows > 0 && !m_view->currentIndex().isValid()) {
+        const int column = std::max(0, m_view->horizontalHeader()->logicalIndex(0));
+        m_view->setCurrentIndex(m_proxy->index(0, column));
+    } else if (rows == 0) {
+        m_proxy->setMarkedRow(-1);
+        emit currentSourceRowChanged(-1);
+    }
+    m_view->viewport()->update();
+    placeFooter();
+}
+
+void ReadOnlyGrid::placeFooter()
+{
+    if (m_footerColumn < 0)
+        return;
+    const QHeaderView *header = m_view->horizontalHeader();
+    if (header->isSectionHidden(m_footerColumn)) {
+        m_footerLabel->hide();
+        return;
+    }
+    const int x = m_view->frameWidth() + m_view->verticalHeader()->width() + header->sectionViewportPosition(m_footerColumn);
+    m_footerLabel->setGeometry(x, 1, header->sectionSize(m_footerColumn), m_footer->height() - 2);
+    m_footerLabel->show();
+}
+
+void ReadOnlyGrid::placeColumnButton()
+{
+    const int f = m_view->frameWidth();
+    m_columnButton->setGeometry(f, f, m_view->verticalHeader()->width(), m_view->horizontalHeader()->height());
+    m_columnButton->raise();
+}
+
+} // namespace lorvan::ui

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+class QAbstractItemModel;
+class QLabel;
+class QMenu;
+class QTableView;
+class QToolButton;
+
+namespace lorvan::ui {
+
+class GridSortProxy;
+class GridTableView;
+
+// A read-only data grid: whole rows are chosen, nothing is edited; headers sort on click (texts in
+// Turkish order); a button in the header's corner (and the header's context menu) lists the columns
+// with a check box each; a footer can count the rows under one column; an empty grid says so.
+// Rows and columns in the API are those of the source model.
+class ReadOnlyGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit ReadOnlyGrid(QWidget *parent = nullptr);
+
+    void setSourceModel(QAbstractItemModel *model);
+    QTableView *view() const;
+    GridSortProxy *proxy() const { return m_proxy; }
+
+    void setEmptyText(const QString &text);
+    bool showsEmptyText() const;
+
+    // Columns the user may not hide.
+    void setFixedColumns(const QSet<int> &columns) { m_fixed = columns; }
+    bool isColumnHideable(int column) const { return !m_fixed.contains(column); }
+    // Shows or hides a column; a fixed column stays shown.
+    void setColumnShown(int column, bool shown);
+    bool isColumnShown(int column) const;
+    // The column chooser as it is now (one checkable action per column, named "Kolon_<name>").
+    QMenu *columnMenu();
+    QToolButton *columnButton() const { return m_columnButton; }
+
+    // The footer under a column: prefix and the row count with Turkish thousands separators.
+    void setFooter(int column, const QString &prefix);
+    QString footerText() const;
+    QLabel *footerLabel() const { return m_footerLabel; }
+
+    void sortBy(int column, Qt::SortOrder order);
+
+    // Current row as a source row (-1 when there is none); setting it scrolls it into view.
+    int currentSourceRow() const;
+    void setCurrentSourceRow(int sourceRow);
+    // Every source row in the order the grid shows them.
+    QList<int> sourceRowsInOrder() const;
+    // The shown columns, left to right as the user sees them.
+    QList<int> shownColumnsInOrder() const;
+
+signals:
+    void currentSourceRowChanged(int sourceRow);
+    void rowDoubleClicked(int sourceRow);
+
+private:
+    void afterRowsChanged();
+    void placeFooter();
+    void placeColumnButton();
+
+    GridTableView *m_view;
+    GridSortProxy *m_proxy;
+    QToolButton *m_columnButton;
+    QMenu *m_columnMenu;
+    QWidget *m_footer;
+    QLabel *m_footerLabel;
+    QSet<int> m_fixed;
+    int m_footerColumn = -1;
+    QString m_footerPrefix;
+};
+
+} // namespace lorvan::ui
