@@ -51,6 +51,7 @@ private slots:
     void navigationAndLocate();
     void masterDetail();
     void tableModelFollowsDataset();
+    void closingConnectionClosesDatasets();
 
 private:
     QVariant scalar(Transaction *tra, const QString &sql);
@@ -316,6 +317,13 @@ void TestDataset::navigationAndLocate()
     QCOMPARE(scrolls.count(), 6);
     QVERIFY(!query.append().ok());
     QVERIFY(!query.edit().ok());
+
+    // Blobs are read on demand by id; that still works after a hard commit ended the transaction
+    // the rows were read in.
+    QVERIFY(m_transaction->commit().ok());
+    QVERIFY(!m_transaction->isActive());
+    QCOMPARE(query.value(0, 2).toString(), QStringLiteral("Not: Ahmet"));
+    QVERIFY(m_transaction->isActive());
 }
 
 void TestDataset::masterDetail()
@@ -413,6 +421,29 @@ void TestDataset::tableModelFollowsDataset()
     QCOMPARE(ds.state(), Dataset::State::Browse);
     QCOMPARE(ds.value(0, ds.fieldIndex("ADI")).toString(), QStringLiteral("Elifnur"));
     (void)m_transaction->rollback();
+}
+
+void TestDataset::closingConnectionClosesDatasets()
+{
+    Connection connection;
+    ConnectionParams params;
+    params.database = m_path;
+    QVERIFY(connection.open(params).ok());
+    Transaction transaction(&connection);
+    Dataset ds(&transaction);
+    setUpKart(ds);
+    QVERIFY(ds.open().ok());
+    QVERIFY(ds.append().ok());
+    QVERIFY(transaction.isActive());
+    QSignalSpy resets(&ds, &Dataset::rowsReset);
+    connection.close();
+    QVERIFY(!transaction.isActive());
+    QCOMPARE(ds.state(), Dataset::State::Inactive);
+    QCOMPARE(resets.count(), 1);
+    QVERIFY(!ds.value(0, 0).isValid());
+    Result<void> reopened = ds.open();
+    QVERIFY(!reopened.ok());
+    QVERIFY(reopened.error().message.contains(QStringLiteral("bağlantısı açık değil")));
 }
 
 QTEST_GUILESS_MAIN(TestDataset)

@@ -11,6 +11,7 @@
 #include "db/Transaction.h"
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -134,7 +135,13 @@ void TestTwoPrograms::noteFromThisProgramReachesOther()
         (void)m_peer.readAll();
     Statement insert(m_transaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (GEN_ID(GEN_NOTLAR_ID, 1), 'İkinci')"));
     QVERIFY(insert.execute().ok());
+    QSignalSpy own(m_listener, &EventListener::eventReceived);
+    QElapsedTimer latency;
     QVERIFY(m_transaction->commitRetaining().ok());
+    latency.start();
+    // This program hears its own note too; how long that takes is reported, not judged.
+    QVERIFY(own.wait(5000));
+    qInfo("YENINOT announced %.2f ms after commit retaining", double(latency.nsecsElapsed()) / 1e6);
     QString line = readLine();
     QCOMPARE(line, QStringLiteral("event YENINOT 1"));
 }
