@@ -17,7 +17,7 @@ private slots:
     void writtenFileIsReadBackUnchanged();
     void brokenFileGivesMessageAndEmptyLayout_data();
     void brokenFileGivesMessageAndEmptyLayout();
-    void missingFileGivesMessage();
+    void missingFileAndEmptyPath();
     void loadingReplacesEverything();
     void addedTextTakesBandFont();
 };
@@ -246,13 +246,18 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout()
     QVERIFY(report.variables().isEmpty());
 }
 
-void ReportLayoutTest::missingFileGivesMessage()
+void ReportLayoutTest::missingFileAndEmptyPath()
 {
     QTemporaryDir dir;
     Report report = fullLayout();
     const auto result = report.loadFromFile(dir.filePath(QStringLiteral("Yok.fr3")));
     QVERIFY(!result.ok());
     QVERIFY(result.error().message.startsWith(QStringLiteral("Rapor dosyası açılamadı")));
+    QVERIFY(report.isEmpty());
+
+    // The lookup of a missing report gives an empty path; the report then goes on empty, without a second message.
+    report = fullLayout();
+    QVERIFY(report.loadFromFile(QString()).ok());
     QVERIFY(report.isEmpty());
 }
 

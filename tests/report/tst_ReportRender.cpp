@@ -92,6 +92,7 @@ private slots:
     void runErrorsAreReported_data();
     void runErrorsAreReported();
     void unwritablePdfIsReported();
+    void preparedReportSavesAndOpens();
 
 private:
     // Runs the layout and reads the PDF back; fails the test when either step fails.
@@ -658,6 +659,57 @@ void ReportRenderTest::unwritablePdfIsReported()
     const auto written = PdfExport::write(prepared.value(), m_dir.filePath(QStringLiteral("yok/klasör/rapor.pdf")));
     QVERIFY(!written.ok());
     QVERIFY(written.error().message.startsWith(QStringLiteral("PDF dosyası yazılamadı")));
+}
+
+void ReportRenderTest::preparedReportSavesAndOpens()
+{
+    Report report;
+    ReportPage &page = report.addPage(ReportPage(QStringLiteral("Page1")));
+    page.setPaperSize(100, 60);
+    ReportBand &header = page.addBand(band(ReportBand::Type::PageHeader, QStringLiteral("PageHeader1"), 6));
+    addText(header, QRectF(0, 0, 40, 5), QStringLiteral("[Page#] / [TotalPages#]"))->setBold(true);
+    ReportBand &data = page.addBand(band(ReportBand::Type::MasterData, QStringLiteral("MasterData1"), 10, "Kartlar"));
+    addText(data, QRectF(0, 0, 60, 5), QStringLiteral("[ADI_SOYADI]"))->setFrame(ReportObject::FrameAll);
+    QList<QVariantList> rows;
+    for (int i = 1; i <= 7; ++i)
+        rows.append({QStringLiteral("Kayıt%1").arg(i)});
+    MemoryDataSource source = people(rows);
+    ReportRunner runner(report);
+    runner.setDataSource(QStringLiteral("Kartlar"), &source);
+    auto prepared = runner.run();
+    QVERIFY(prepared.ok());
+    QCOMPARE(prepared->pageCount(), 3); // 34 mm below the header: three lines a page
+
+    const QString saved = m_dir.filePath(QStringLiteral("hazir.lvr"));
+    QVERIFY(prepared->saveToFile(saved).ok());
+    auto opened = PreparedReport::loadFromFile(saved);
+    QVERIFY2(opened.ok(), qPrintable(opened.error().message));
+    const QString direct = m_dir.filePath(QStringLiteral("dogrudan.pdf"));
+    const QString reopened = m_dir.filePath(QStringLiteral("yeniden.pdf"));
+    QVERIFY(PdfExport::write(prepared.value(), direct).ok());
+    QVERIFY(PdfExport::write(opened.value(), reopened).ok());
+    const PopplerPdf a(direct), b(reopened);
+    QVERIFY(a.isValid() && b.isValid());
+    QCOMPARE(b.pageCount(), a.pageCount());
+    for (int p = 0; p < a.pageCount(); ++p) {
+        QCOMPARE(textsInReadingOrder(b, p), textsInReadingOrder(a, p));
+        QCOMPARE(b.pageSizeMm(p), a.pageSizeMm(p));
+    }
+    QCOMPARE(textsInReadingOrder(b, 1), QStringList({"2", "/", "3", "Kayıt4", "Kayıt5", "Kayıt6"}));
+
+    // Damaged files are refused with a message.
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    const QByteArray whole = file.readAll();
+    file.resize(whole.size() / 2);
+    file.close();
+    const auto cut = PreparedReport::loadFromFile(saved);
+    QVERIFY(!cut.ok());
+    QVERIFY(cut.error().message.startsWith(QStringLiteral("Hazır rapor dosyası bozuk")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("%PDF-1.4 not ours");
+    file.close();
+    QVERIFY(!PreparedReport::loadFromFile(saved).ok());
 }
 
 QTEST_MAIN(ReportRenderTest)

@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QDataStream>
 
+#include <algorithm>
+
 namespace lorvan::report {
 
 namespace {
@@ -47,7 +49,8 @@ PreparedPage PreparedPage::deserialize(const QByteArray &data)
     qint32 count = 0;
     in >> width >> height >> count;
     PreparedPage page(QSizeF(width, height));
-    page.m_items.reserve(count);
+    // A page read from a file may be damaged: never trust its count for an allocation.
+    page.m_items.reserve(std::clamp<qint32>(count, 0, qint32(data.size() / 24)));
     for (qint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         DrawItem item;
         quint8 kind = 0;

@@ -1,8 +1,19 @@
 #include "core/report/PreparedReport.h"
 
+#include "core/report/ReportError.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace lorvan::report {
+
+namespace {
+constexpr quint32 kMagic = 0x4c565250; // "LVRP"
+constexpr quint16 kFileVersion = 1;
+constexpr qint32 kMaxStyles = 65536;
+} // namespace
 
 PreparedReport::PreparedReport() = default;
 PreparedReport::~PreparedReport() = default;
@@ -22,9 +33,13 @@ int PreparedReport::styleIndex(const TextStyle &style)
 
 void PreparedReport::appendPage(const PreparedPage &page)
 {
-    const QByteArray data = page.serialize();
+    appendSerialized(page.serialize(), page.paperSize());
+}
+
+void PreparedReport::appendSerialized(const QByteArray &data, const QSizeF &paperMm)
+{
     m_offsets.append(m_end);
-    m_paper.append(page.paperSize());
+    m_paper.append(paperMm);
     m_end += data.size();
     if (!m_file && m_memory.size() + data.size() > m_memoryLimit) {
         auto file = std::make_unique<QTemporaryFile>();
@@ -64,6 +79,62 @@ PreparedPage PreparedReport::page(int index) const
             item.text.replace(QChar(kTotalPagesMark), total);
     }
     return page;
+}
+
+
+Result<void> PreparedReport::saveToFile(const QString &path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return reportError(QStringLiteral("Hazır rapor dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
+    QDataStream out(&file);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << kMagic << kFileVersion << qint32(m_styles.size());
+    for (const TextStyle &s : m_styles)
+        out << s.family << s.size << s.bold << s.italic << s.underline << qint32(s.flags) << s.color;
+    out << qint32(pageCount());
+    for (int i = 0; i < pageCount(); ++i)
+        out << m_paper.at(i) << readPage(i);
+    if (out.status() != QDataStream::Ok || !file.commit())
+        return reportError(QStringLiteral("Hazır rapor dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
+    return success();
+}
+
+Result<PreparedReport> PreparedReport::loadFromFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return reportError(QStringLiteral("Hazır rapor dosyası açılamadı: %1 (%2)").arg(path, file.errorString()));
+    const Error broken = reportError(QStringLiteral("Hazır rapor dosyası bozuk ya da başka bir programın: %1").arg(path));
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_4);
+    quint32 magic = 0;
+    quint16 version = 0;
+    qint32 styles = 0;
+    in >> magic >> version >> styles;
+    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFileVersion || styles < 0 || styles > kMaxStyles)
+        return broken;
+    PreparedReport report;
+    for (qint32 i = 0; i < styles && in.status() == QDataStream::Ok; ++i) {
+        TextStyle s;
+        qint32 flags = 0;
+        in >> s.family >> s.size >> s.bold >> s.italic >> s.underline >> flags >> s.color;
+        s.flags = flags;
+        report.styleIndex(s);
+    }
+    qint32 pages = 0;
+    in >> pages;
+    if (in.status() != QDataStream::Ok || pages < 0 || report.styles().size() != styles)
+        return broken;
+    for (qint32 i = 0; i < pages; ++i) {
+        QSizeF paper;
+        QByteArray data;
+        in >> paper >> data;
+        if (in.status() != QDataStream::Ok)
+            return broken;
+        report.appendSerialized(data, paper);
+    }
+    return report;
 }
 
 } // namespace lorvan::report

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Result.h"
 #include "core/report/PreparedPage.h"
 #include "core/report/TextStyle.h"
 
@@ -35,6 +36,10 @@ public:
     int styleIndex(const TextStyle &style);
 
     void appendPage(const PreparedPage &page);
+
+    // A prepared report kept as a file, to be opened again without the data it was made from.
+    Result<void> saveToFile(const QString &path) const;
+    static Result<PreparedReport> loadFromFile(const QString &path);
     // Bytes kept in memory for pages (the rest lies in the temporary file).
     qint64 memoryBytes() const { return m_memory.size(); }
 
@@ -43,6 +48,7 @@ public:
 
 private:
     QByteArray readPage(int index) const;
+    void appendSerialized(const QByteArray &data, const QSizeF &paperMm);
 
     QList<TextStyle> m_styles;
     QHash<TextStyle, int> m_styleIndex;

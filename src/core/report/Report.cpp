@@ -17,6 +17,9 @@ void Report::clear()
 Result<void> Report::loadFromFile(const QString &path)
 {
     clear();
+    // A report whose file was not found goes on with an empty layout: the caller passes an empty path then.
+    if (path.isEmpty())
+        return success();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return reportError(QStringLiteral("Rapor dosyası açılamadı: %1 (%2)").arg(path, file.errorString()));

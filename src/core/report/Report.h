@@ -17,7 +17,8 @@ public:
     void clear();
     bool isEmpty() const { return m_pages.empty(); }
 
-    // Loading replaces the whole definition. A file that cannot be read leaves the layout empty and says why.
+    // Loading replaces the whole definition. A file that cannot be read leaves the layout empty and says why;
+    // an empty path just leaves it empty.
     Result<void> loadFromFile(const QString &path);
     Result<void> loadFromXml(const QByteArray &xml);
     Result<void> saveToFile(const QString &path) const;
