@@ -42,7 +42,7 @@ void FieldLink::refresh()
     if (m_handing)
         return;
     m_refused = false;
-    m_lastShown.clear();
+    m_refusalShown = false;
     emit refreshNeeded();
 }
 
@@ -75,13 +75,13 @@ Result<void> FieldLink::hand(const QVariant &value, bool quiet)
     }
     if (result) {
         m_refused = false;
-        m_lastShown.clear();
+        m_refusalShown = false;
         return result;
     }
     m_refused = true;
     // One box per refusal, not one per key while the user goes on typing past the limit.
-    if (!quiet && result.error().message != m_lastShown) {
-        m_lastShown = result.error().message;
+    if (!quiet && !m_refusalShown) {
+        m_refusalShown = true;
         MessageBox::showError(result.error(), m_editor);
     }
     return result;
@@ -91,7 +91,7 @@ Result<void> FieldLink::handAgain()
 {
     if (!m_refused || !m_displayed)
         return success();
-    m_lastShown.clear();
+    m_refusalShown = false;
     return hand(m_displayed());
 }
 

@@ -62,7 +62,7 @@ private:
     QString m_field;
     bool m_handing = false;
     bool m_refused = false;
-    QString m_lastShown;
+    bool m_refusalShown = false;
     std::function<QVariant()> m_displayed;
     QList<QMetaObject::Connection> m_connections;
 };
