@@ -62,25 +62,32 @@ void TestServer::throughServerBesideLocalProgram()
     localParams.database = m_path;
     QVERIFY(local.open(localParams).ok());
 
-    EventListener listener(&terminal);
-    QVERIFY(listener.listen({QStringLiteral("YENINOT")}).ok());
-    QSignalSpy events(&listener, &EventListener::eventReceived);
-    QTest::qWait(500); // the baseline delivery comes back over the server's event channel first
-    QCOMPARE(events.count(), 0);
-
+    // A note written by this machine's program is read by the terminal through the server.
     Transaction localTransaction(&local);
-    Statement insert(&localTransaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (1, :KONU)"));
+    Statement insert(&localTransaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (:ID, :KONU)"));
+    insert.setParam("ID", 1);
     insert.setParam("KONU", QStringLiteral("Şube notu"));
     QVERIFY(insert.execute().ok());
     QVERIFY(localTransaction.commitRetaining().ok());
-    QVERIFY(events.wait(5000));
-    QCOMPARE(events.at(0).at(0).toString(), QStringLiteral("YENINOT"));
-
     Transaction terminalTransaction(&terminal);
     Statement read(&terminalTransaction, QStringLiteral("SELECT KONU FROM NOTLAR WHERE NOTLAR_ID = 1"));
     Result<QVariant> konu = read.scalar();
     QVERIFY2(konu.ok(), qPrintable(konu.error().message));
     QCOMPARE(konu.value().toString(), QStringLiteral("Şube notu"));
+
+    // The terminal's listener hears a note committed through the server; events come back over
+    // the server's event channel.
+    EventListener listener(&terminal);
+    QSignalSpy events(&listener, &EventListener::eventReceived);
+    QVERIFY(listener.listen({QStringLiteral("YENINOT")}).ok());
+    QTest::qWait(500); // the baseline delivery comes first and is not announced
+    QCOMPARE(events.count(), 0);
+    Statement note(&terminalTransaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (2, 'Terminalden')"));
+    QVERIFY(note.execute().ok());
+    QVERIFY(terminalTransaction.commitRetaining().ok());
+    QVERIFY(events.wait(5000));
+    QCOMPARE(events.at(0).at(0).toString(), QStringLiteral("YENINOT"));
+    QCOMPARE(events.at(0).at(1).toInt(), 1);
 
     // Cancelling through a server sends an empty delivery; it must not start a re-queue loop.
     listener.stop();
