@@ -57,7 +57,7 @@ private:
     qint64 m_end = 0;
     QByteArray m_memory;
     std::unique_ptr<QTemporaryFile> m_file;
-    qint64 m_memoryLimit = 32 * 1024 * 1024;
+    qint64 m_memoryLimit = 8 * 1024 * 1024;
 };
 
 } // namespace lorvan::report

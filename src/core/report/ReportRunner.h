@@ -44,7 +44,7 @@ private:
     QHash<QString, DataSource *> m_sources; // upper-cased names
     VariableProvider m_provider;
     QDateTime m_printTime;
-    qint64 m_memoryLimit = 32 * 1024 * 1024;
+    qint64 m_memoryLimit = 8 * 1024 * 1024;
 };
 
 } // namespace lorvan::report

@@ -16,8 +16,15 @@ class ReportBand;
 class ReportObject;
 class ScriptContext;
 
-// Runs the layout's script in a JavaScript engine. Besides "report" the script sees "row" (the current row:
-// row.ADI_SOYADI) and "vars" (vars.TIP), and its handler functions receive the band they are called for.
+// Runs the layout's script in a JavaScript engine. What the script sees:
+//   report.variable("TIP"), vars.TIP          a variable, asked of the program on first use
+//   row.ADI_SOYADI, report.value("GRUP")      a column of the current row of the band being handled
+//   report.dataset("EtiketKart").first()      a dataset's cursor: first(), next(), eof(), value(f), rowCount
+//   report.band("MasterData1")                a band: line, visible, height, condition, hideObjects(), showObjects(),
+//                                             object(name)
+//   report.object("Memo1")                    an object: visible, text, hide(), show()
+//   report.page, report.line                  the page being filled and the handled band's line number
+// Handler functions named in the layout receive the band they are called for.
 class ScriptHost {
 public:
     ScriptHost(Report &layout, ScriptContext &context);
