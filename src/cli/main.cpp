@@ -1,9 +1,15 @@
 // lorvan: batch commands over the program folder's database.
 //   lorvan [--folder DIR] init-db FILE
+//   lorvan [--folder DIR] export-xls OUT.xls [--letter L | --search TEXT]
+#include "app/cardlist/CardListWorkbook.h"
+#include "app/cardlist/CardQueries.h"
+#include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
+#include "core/settings/ServerSettings.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/Schema.h"
+#include "db/Transaction.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +35,10 @@ void usage()
 {
     err() << "Kullanım: lorvan [--folder KLASÖR] KOMUT ...\n"
              "Komutlar:\n"
-             "  init-db DOSYA   şemadan yeni bir veritabanı dosyası oluşturur (var olan dosyanın üzerine yazmaz)\n";
+             "  init-db DOSYA   şemadan yeni bir veritabanı dosyası oluşturur (var olan dosyanın üzerine yazmaz)\n"
+             "  export-xls ÇIKTI.xls [--letter HARF | --search METİN]\n"
+             "                  kart listesini Excel dosyasına yazar (program klasörünün veritabanından;\n"
+             "                  harf süzgeci, 123 ya da arama ile)\n";
     err().flush();
 }
 
@@ -54,6 +63,55 @@ int initDb(const QStringList &args)
         return 1;
     }
     out() << "Veritabanı oluşturuldu: " << path << "\n";
+    return 0;
+}
+
+int exportXls(const QStringList &args)
+{
+    if (args.size() != 1 && args.size() != 3) {
+        usage();
+        return 2;
+    }
+    QString sql = lorvan::app::CardQueries::all();
+    if (args.size() == 3) {
+        const QString option = args.at(1);
+        const QString value = args.at(2);
+        if (option == QStringLiteral("--letter") && value == QStringLiteral("123")) {
+            sql = lorvan::app::CardQueries::digits();
+        } else if (option == QStringLiteral("--letter") && !value.isEmpty()) {
+            sql = lorvan::app::CardQueries::letter(value);
+        } else if (option == QStringLiteral("--search")) {
+            sql = lorvan::app::CardQueries::search(value);
+            if (sql.isEmpty()) {
+                err() << "Hata: aranacak metin boş.\n";
+                return 2;
+            }
+        } else {
+            usage();
+            return 2;
+        }
+    }
+    const QString path = lorvan::app::CardListWorkbook::xlsFileName(QFileInfo(args.first()).absoluteFilePath());
+
+    // The same database the program opens: Client.ini decides between the local file and a host's.
+    const auto client = lorvan::settings::ClientSettings::read(lorvan::settings::ClientSettings::defaultPath());
+    const auto server = lorvan::settings::ServerSettings::read(lorvan::settings::ServerSettings::defaultPath());
+    lorvan::db::ConnectionParams params;
+    params.database = client.databaseName(lorvan::settings::ProgramFolder::path());
+    params.user = server.user;
+    params.password = server.password;
+    lorvan::db::Connection connection;
+    if (auto opened = connection.open(params); !opened) {
+        err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
+        return 1;
+    }
+    lorvan::db::Transaction transaction(&connection);
+    auto written = lorvan::app::CardListWorkbook::exportQuery(&transaction, sql, path);
+    if (!written) {
+        err() << "Hata: " << written.error().message << "\n";
+        return 1;
+    }
+    out() << written.value() << " kart yazıldı: " << path << "\n";
     return 0;
 }
 
@@ -82,6 +140,8 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == QStringLiteral("init-db"))
         return initDb(args);
+    if (command == QStringLiteral("export-xls"))
+        return exportXls(args);
 
     err() << "Hata: bilinmeyen komut: " << command << "\n";
     usage();
