@@ -93,6 +93,8 @@ private slots:
     void runErrorsAreReported();
     void unwritablePdfIsReported();
     void preparedReportSavesAndOpens();
+    void runStopsWhenAsked();
+    void overlongTextIsCutAtItsBox();
 
 private:
     // Runs the layout and reads the PDF back; fails the test when either step fails.
@@ -710,6 +712,57 @@ void ReportRenderTest::preparedReportSavesAndOpens()
     file.write("%PDF-1.4 not ours");
     file.close();
     QVERIFY(!PreparedReport::loadFromFile(saved).ok());
+}
+
+void ReportRenderTest::runStopsWhenAsked()
+{
+    Report report;
+    ReportPage &page = report.addPage(ReportPage(QStringLiteral("Page1")));
+    addText(page.addBand(band(ReportBand::Type::MasterData, QStringLiteral("MasterData1"), 100, "Kartlar")),
+            QRectF(0, 0, 60, 5), QStringLiteral("[ADI_SOYADI]"));
+    QList<QVariantList> rows(50, QVariantList{QStringLiteral("Ali")});
+    MemoryDataSource source = people(rows);
+    ReportRunner runner(report);
+    runner.setDataSource(QStringLiteral("Kartlar"), &source);
+    QList<int> told;
+    runner.setProgressHandler([&](int pages) {
+        told << pages;
+        return pages < 3;
+    });
+    const auto result = runner.run();
+    QVERIFY(!result.ok());
+    QCOMPARE(result.error().message, QStringLiteral("Rapor hazırlanması durduruldu."));
+    QCOMPARE(told, QList<int>({1, 2, 3}));
+}
+
+void ReportRenderTest::overlongTextIsCutAtItsBox()
+{
+    // Values that do not wrap must not run into the next column.
+    Report report;
+    ReportPage &page = report.addPage(ReportPage(QStringLiteral("Page1")));
+    ReportBand &title = page.addBand(band(ReportBand::Type::ReportTitle, QStringLiteral("ReportTitle1"), 30));
+    TextObject *longText = addText(title, QRectF(0, 0, 20, 10), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
+    longText->setFontSize(20);
+    longText->setBold(true);
+    TextObject *rightAligned = addText(title, QRectF(60, 12, 20, 10), QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM"),
+                                       TextObject::HAlign::Right);
+    rightAligned->setFontSize(20);
+    const auto pdf = print(ReportRunner(report));
+    QVERIFY(pdf);
+    const QImage image = pdf->render(0, 100);
+    QVERIFY(!image.isNull());
+    const auto darkPixels = [&](double x0, double x1, double y0, double y1) {
+        int dark = 0;
+        for (int x = int(x0 / 25.4 * 100); x < int(x1 / 25.4 * 100); ++x) {
+            for (int y = int(y0 / 25.4 * 100); y < int(y1 / 25.4 * 100); ++y)
+                dark += image.pixelColor(x, y).value() < 128;
+        }
+        return dark;
+    };
+    QVERIFY(darkPixels(10, 30, 10, 20) > 50);
+    QCOMPARE(darkPixels(31, 60, 10, 20), 0);
+    QVERIFY(darkPixels(70, 90, 22, 32) > 50);
+    QCOMPARE(darkPixels(20, 69, 22, 32), 0);
 }
 
 QTEST_MAIN(ReportRenderTest)

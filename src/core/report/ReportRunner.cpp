@@ -81,8 +81,9 @@ struct Bound {
 class Run final : public ScriptContext {
 public:
     Run(const Report &layout, const QHash<QString, DataSource *> &sources,
-        const ReportRunner::VariableProvider &provider, const QDateTime &when, qint64 memoryLimit)
-        : m_layout(layout), m_sources(sources), m_provider(provider), m_when(when)
+        const ReportRunner::VariableProvider &provider, const ReportRunner::ProgressHandler &progress,
+        const QDateTime &when, qint64 memoryLimit)
+        : m_layout(layout), m_sources(sources), m_provider(provider), m_progress(progress), m_when(when)
     {
         m_out.setMemoryLimit(memoryLimit);
     }
@@ -260,6 +261,8 @@ private:
         }
         m_out.appendPage(m_page);
         m_page = PreparedPage();
+        if (m_progress && !m_progress(m_out.pageCount()))
+            fail(reportError(QStringLiteral("Rapor hazırlanması durduruldu.")));
     }
 
     void newPage()
@@ -655,6 +658,7 @@ private:
     Report m_layout;
     QHash<QString, DataSource *> m_sources;
     const ReportRunner::VariableProvider &m_provider;
+    const ReportRunner::ProgressHandler &m_progress;
     QDateTime m_when;
     PreparedReport m_out;
     std::optional<Error> m_error;
@@ -691,10 +695,15 @@ void ReportRunner::setVariableProvider(VariableProvider provider)
     m_provider = std::move(provider);
 }
 
+void ReportRunner::setProgressHandler(ProgressHandler handler)
+{
+    m_progress = std::move(handler);
+}
+
 Result<PreparedReport> ReportRunner::run() const
 {
     const QDateTime when = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
-    Run run(m_layout, m_sources, m_provider, when, m_memoryLimit);
+    Run run(m_layout, m_sources, m_provider, m_progress, when, m_memoryLimit);
     return run.execute();
 }
 

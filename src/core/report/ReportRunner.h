@@ -26,12 +26,15 @@ class ReportRunner {
 public:
     // Answers a report variable ("TIP", "BOS"); asked once per run, when the report first needs the value.
     using VariableProvider = std::function<QVariant(const QString &name)>;
+    // Told of every finished page (the count so far); returning false stops the run.
+    using ProgressHandler = std::function<bool(int pages)>;
 
     explicit ReportRunner(const Report &layout);
 
     // Datasets by the name the layout uses ("Kartlar", "EtiketKart"); the runner does not own them.
     void setDataSource(const QString &name, DataSource *source);
     void setVariableProvider(VariableProvider provider);
+    void setProgressHandler(ProgressHandler handler);
     // The moment [Date] and [Time] print; now unless set.
     void setPrintTime(const QDateTime &when) { m_printTime = when; }
     // Prepared pages beyond this many bytes go to a temporary file.
@@ -43,6 +46,7 @@ private:
     Report m_layout;
     QHash<QString, DataSource *> m_sources; // upper-cased names
     VariableProvider m_provider;
+    ProgressHandler m_progress;
     QDateTime m_printTime;
     qint64 m_memoryLimit = 8 * 1024 * 1024;
 };
