@@ -155,6 +155,9 @@ bool DataGrid::handCell(const QModelIndex &index, const QString &text)
     Result<void> handed = m_dataset->setField(m_dataset->fieldName(column), text.isEmpty() ? QVariant() : QVariant(text));
     if (handed)
         return true;
+    // A window going away takes its editor with it: no box for text nobody can correct any more.
+    if (!window()->isVisible())
+        return false;
     MessageBox::showError(handed.error(), this);
     // The typed text is not lost: the editor opens again with it.
     const QPersistentModelIndex again(index);
