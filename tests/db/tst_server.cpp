@@ -1,5 +1,6 @@
 // Terminal mode: the database reached through the loopback server (LORVAN_TEST_SERVER, started
-// by the CTest fixture), while this machine's programs keep opening the same file directly;
+// by the CTest fixture on this build's program folder), while this machine's programs keep
+// opening the same file directly;
 // and the ways reaching a server goes wrong, each an Error rather than a hang or a crash.
 
 #include "support/TempProgramFolder.h"
@@ -75,19 +76,25 @@ void TestServer::throughServerBesideLocalProgram()
     QVERIFY2(konu.ok(), qPrintable(konu.error().message));
     QCOMPARE(konu.value().toString(), QStringLiteral("Şube notu"));
 
-    // The terminal's listener hears a note committed through the server; events come back over
-    // the server's event channel.
+    // The terminal's listener hears notes committed by this machine's program (same lock folder as
+    // the server) and notes committed through the server; the deliveries come back over the
+    // server's event channel.
     EventListener listener(&terminal);
     QSignalSpy events(&listener, &EventListener::eventReceived);
     QVERIFY(listener.listen({QStringLiteral("YENINOT")}).ok());
     QTest::qWait(500); // the baseline delivery comes first and is not announced
     QCOMPARE(events.count(), 0);
-    Statement note(&terminalTransaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (2, 'Terminalden')"));
-    QVERIFY(note.execute().ok());
-    QVERIFY(terminalTransaction.commitRetaining().ok());
-    QVERIFY(events.wait(5000));
-    QCOMPARE(events.at(0).at(0).toString(), QStringLiteral("YENINOT"));
-    QCOMPARE(events.at(0).at(1).toInt(), 1);
+    int id = 2;
+    for (Transaction *poster : {&localTransaction, &terminalTransaction}) {
+        events.clear();
+        Statement note(poster, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (:ID, 'Not')"));
+        note.setParam("ID", id++);
+        QVERIFY(note.execute().ok());
+        QVERIFY(poster->commitRetaining().ok());
+        QVERIFY2(events.wait(5000), poster == &localTransaction ? "note of the local program" : "note through the server");
+        QCOMPARE(events.at(0).at(0).toString(), QStringLiteral("YENINOT"));
+        QCOMPARE(events.at(0).at(1).toInt(), 1);
+    }
 
     // Cancelling through a server sends an empty delivery; it must not start a re-queue loop.
     listener.stop();
