@@ -1,6 +1,4 @@
 // Running layouts over rows and printing them to PDF; the PDF is read back with poppler.
-#include "PopplerPdf.h"
-
 #include "core/report/MemoryDataSource.h"
 #include "core/report/PdfExport.h"
 #include "core/report/PictureObject.h"
@@ -8,6 +6,7 @@
 #include "core/report/ReportRunner.h"
 #include "core/report/TextObject.h"
 #include "core/report/Units.h"
+#include "support/PopplerPdf.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -291,6 +290,8 @@ void ReportRenderTest::groupsOpenAndClose()
     addText(data, QRectF(5, 0, 60, 5), QStringLiteral("[ADI_SOYADI]"));
     ReportBand &footer = page.addBand(band(ReportBand::Type::GroupFooter, QStringLiteral("GroupFooter1"), 6));
     addText(footer, QRectF(0, 0, 60, 5), QStringLiteral("Son: [ADI_SOYADI]"));
+    ReportBand &summary = page.addBand(band(ReportBand::Type::ReportSummary, QStringLiteral("ReportSummary1"), 6));
+    addText(summary, QRectF(0, 0, 60, 5), QStringLiteral("Toplam: [report.band(\"MasterData1\").line]"));
 
     MemoryDataSource source = people({{QString(), QStringLiteral("Ali")},
                                       {QVariant(), QStringLiteral("Veli")},
@@ -303,7 +304,7 @@ void ReportRenderTest::groupsOpenAndClose()
     runner.setDataSource(QStringLiteral("GrupKart"), &source);
     const auto pdf = print(runner);
     QVERIFY(pdf);
-    const QStringList expected = QStringLiteral("Grupsuzlar Ali Veli Son: Veli Ağ Can Cem Son: Cem Bayi Ece Son: Ece")
+    const QStringList expected = QStringLiteral("Grupsuzlar Ali Veli Son: Veli Ağ Can Cem Son: Cem Bayi Ece Son: Ece Toplam: 5")
                                      .split(QLatin1Char(' '));
     QCOMPARE(textsInReadingOrder(*pdf, 0), expected);
 }

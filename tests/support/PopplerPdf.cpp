@@ -1,4 +1,4 @@
-#include "PopplerPdf.h"
+#include "support/PopplerPdf.h"
 
 #include <QProcess>
 #include <QRegularExpression>
