@@ -235,8 +235,11 @@ private:
         m_y = 0;
         m_bodyTop = 0;
         if (first) {
+            const int page = m_pageNumber;
             for (ReportBand *title : m_titles)
                 printBand(*title, m_pageSource, true);
+            if (m_pageNumber != page)
+                return; // the titles ran onto a new page, which has its headers already
         }
         for (ReportBand *header : m_headers)
             printBand(*header, m_pageSource, false);
