@@ -201,7 +201,7 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout_data()
     QTest::newRow("not xml") << QByteArray("PK\x03\x04\x00\x01binary", 12) << QStringLiteral("XML hatası");
     QTest::newRow("empty") << QByteArray() << QStringLiteral("boş");
     QTest::newRow("cut off") << head + "<band type=\"masterData\" height=\"10\">" << QStringLiteral("XML hatası");
-    QTest::newRow("other root") << QByteArray("<TfrxReport/>") << QStringLiteral("<TfrxReport>");
+    QTest::newRow("other root") << QByteArray("<html/>") << QStringLiteral("<html>");
     QTest::newRow("unknown band") << head + "<band type=\"childBand\"/></page></report>"
                                   << QStringLiteral("bilinmeyen bant türü \"childBand\"");
     QTest::newRow("bad height") << head + "<band type=\"masterData\" height=\"12,5\"/></page></report>"
