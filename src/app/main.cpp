@@ -34,7 +34,8 @@ int main(int argc, char *argv[])
             return 1;
     }
 
-    lorvan::app::TAnaForm mainWindow;
+    // Its first showing restores the layouts, opens the agenda and notes and lists every card.
+    lorvan::app::TAnaForm mainWindow(dm.get());
     mainWindow.show();
     const int rc = app.exec();
     dm.reset();

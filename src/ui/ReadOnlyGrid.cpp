@@ -36,6 +36,7 @@ ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
     m_view->setSortingEnabled(true);
     m_view->horizontalHeader()->setSectionsMovable(true);
     m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setMinimumSectionSize(16); // an icon column is narrower than the style's minimum
     m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     m_view->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
     // The narrow indicator column: fixed row heights keep 100,000 rows cheap to lay out.

@@ -1,17 +1,382 @@
 #include "app/main/TAnaForm.h"
 
+#include "app/data/TDM.h"
+#include "app/main/CardPage.h"
+#include "app/main/TTerminalForm.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/ProgramFolder.h"
+#include "db/DatasetTableModel.h"
+#include "ui/GridSortProxy.h"
+#include "ui/MessageBox.h"
+#include "ui/ReadOnlyGrid.h"
+#include "ui/WindowPlacement.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
 
 namespace lorvan::app {
 
-TAnaForm::TAnaForm(QWidget *parent) : QMainWindow(parent)
+namespace {
+
+// Items whose windows are not part of the program yet are shown but not offered.
+QAction *notYet(QMenu *menu, const QString &caption, const QString &objectName)
+{
+    QAction *a = menu->addAction(caption);
+    a->setObjectName(objectName);
+    a->setEnabled(false);
+    return a;
+}
+
+QWidget *commandBar(const QList<QWidget *> &left, const QList<QPushButton *> &buttons)
+{
+    auto *bar = new QFrame;
+    bar->setProperty("lorvanPanel", true);
+    bar->setFixedHeight(64);
+    auto *layout = new QHBoxLayout(bar);
+    layout->setContentsMargins(3, 3, 3, 3);
+    layout->setSpacing(2);
+    for (QWidget *w : left)
+        layout->addWidget(w);
+    for (QPushButton *b : buttons)
+        layout->addWidget(b);
+    layout->addStretch(1);
+    return bar;
+}
+
+} // namespace
+
+TAnaForm::TAnaForm(TDM *dm, QWidget *parent)
+    : QMainWindow(parent), m_dm(dm ? dm : TDM::instance()), m_trayTimer(new QTimer(this)), m_bannerTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("AnaForm"));
-    setWindowTitle(QStringLiteral("Velmor Lorvan 2.0"));
-    resize(1000, 700);
-    auto *placeholder = new QLabel(QStringLiteral("Lorvan 2.0"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    setWindowTitle(title());
+    resize(1014, 730);
+
+    m_trayTimer->setObjectName(QStringLiteral("TrayTimer"));
+    m_trayTimer->setSingleShot(true);
+    m_trayTimer->setInterval(1000);
+    connect(m_trayTimer, &QTimer::timeout, this, &TAnaForm::TrayTimerTimer);
+    m_bannerTimer->setObjectName(QStringLiteral("BannerTimer"));
+    m_bannerTimer->setSingleShot(true);
+    m_bannerTimer->setInterval(1000);
+    connect(m_bannerTimer, &QTimer::timeout, this, &TAnaForm::BannerTimerTimer);
+
+    buildMenus();
+
+    auto *central = new QWidget;
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The banner strip: two areas of 470 × 60 side by side; the banners come from the maker's server.
+    auto *banners = new QFrame;
+    banners->setObjectName(QStringLiteral("ReklamSeridi"));
+    banners->setFixedHeight(62);
+    auto *bannerLayout = new QHBoxLayout(banners);
+    bannerLayout->setContentsMargins(1, 1, 1, 1);
+    for (const char *name : {"Reklam1", "Reklam2"}) {
+        auto *area = new QFrame;
+        area->setObjectName(QString::fromLatin1(name));
+        area->setFixedSize(470, 60);
+        bannerLayout->addWidget(area);
+    }
+    bannerLayout->addStretch(1);
+    layout->addWidget(banners);
+
+    m_pages = new QStackedWidget;
+    m_pages->setObjectName(QStringLiteral("Sayfalar"));
+    m_cardsWidget = buildCardPage();
+    m_agendaWidget = buildAgendaPage();
+    m_notesWidget = buildNotesPage();
+    m_pages->addWidget(m_cardsWidget);
+    m_pages->addWidget(m_agendaWidget);
+    m_pages->addWidget(m_notesWidget);
+    layout->addWidget(m_pages, 1);
+    setCentralWidget(central);
+
+    new ui::WindowPlacement(this, settings::ProgramFolder::iniFile(QStringLiteral("Formlar.ini")),
+                            QStringLiteral("Ana Sayfa"), true);
+}
+
+TAnaForm::~TAnaForm() = default;
+
+void TAnaForm::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("AnaMenu"));
+
+    QMenu *kartlar = bar->addMenu(QStringLiteral("Kartlar"));
+    kartlar->setObjectName(QStringLiteral("KartlarMenu"));
+    notYet(kartlar, QStringLiteral("Kişi Kartları"), QStringLiteral("KisiKartlariItem"));
+    notYet(kartlar, QStringLiteral("Grup Tanımları"), QStringLiteral("GrupTanimlariItem"));
+
+    QMenu *raporlar = bar->addMenu(QStringLiteral("Raporlar"));
+    raporlar->setObjectName(QStringLiteral("RaporlarMenu"));
+    notYet(raporlar, QStringLiteral("Etiket Basımı"), QStringLiteral("EtiketBasimiItem"));
+    raporlar->addSeparator();
+    notYet(raporlar, QStringLiteral("Bilgi Formu"), QStringLiteral("BilgiFormuItem"));
+    notYet(raporlar, QStringLiteral("Tek Satırlı"), QStringLiteral("TekSatirliItem"));
+    notYet(raporlar, QStringLiteral("Grup Listesi"), QStringLiteral("GrupListesiItem"));
+    raporlar->addSeparator();
+    notYet(raporlar, QStringLiteral("Rehber Basımı"), QStringLiteral("RehberBasimiItem"));
+
+    QMenu *ayarlar = bar->addMenu(QStringLiteral("Ayarlar"));
+    ayarlar->setObjectName(QStringLiteral("AyarlarMenu"));
+    notYet(ayarlar, QStringLiteral("Lorvan Tray Ayarları"), QStringLiteral("TrayAyarlariItem"));
+    QAction *terminal = ayarlar->addAction(QStringLiteral("Terminal Ayarları"));
+    terminal->setObjectName(QStringLiteral("TerminalAyarlariItem"));
+    connect(terminal, &QAction::triggered, this, &TAnaForm::TerminalAyarlariClick);
+
+    QMenu *yardim = bar->addMenu(QStringLiteral("Yardım"));
+    yardim->setObjectName(QStringLiteral("YardimMenu"));
+    notYet(yardim, QStringLiteral("Velmor Hakkında"), QStringLiteral("VelmorHakkindaItem"));
+    notYet(yardim, QStringLiteral("Velmor Web Sitesi"), QStringLiteral("VelmorWebItem"));
+    notYet(yardim, QStringLiteral("Hakkında"), QStringLiteral("HakkindaItem"));
+    yardim->addSeparator();
+    notYet(yardim, QStringLiteral("Yorumlarınızı Bize İletin"), QStringLiteral("YorumlarItem"));
+    notYet(yardim, QStringLiteral("Ücretsiz Kayıt olun"), QStringLiteral("KayitItem"));
+
+    QMenu *cikis = bar->addMenu(QStringLiteral("Çıkış"));
+    cikis->setObjectName(QStringLiteral("CikisMenu"));
+    QAction *kapat = cikis->addAction(QStringLiteral("Kapat"));
+    kapat->setObjectName(QStringLiteral("KapatItem"));
+    connect(kapat, &QAction::triggered, this, &QWidget::close);
+}
+
+QPushButton *TAnaForm::commandButton(const QString &caption, const QString &objectName, int standardIcon)
+{
+    auto *b = new QPushButton;
+    b->setObjectName(objectName);
+    b->setFixedSize(65, 57);
+    b->setFocusPolicy(Qt::NoFocus);
+    // Icon above the caption: the caption sits in a label under the button's icon.
+    auto *v = new QVBoxLayout(b);
+    v->setContentsMargins(2, 3, 2, 2);
+    v->setSpacing(1);
+    auto *icon = new QLabel;
+    icon->setPixmap(style()->standardIcon(QStyle::StandardPixmap(standardIcon)).pixmap(24, 24));
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *text = new QLabel(caption);
+    text->setAlignment(Qt::AlignCenter);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    v->addWidget(icon);
+    v->addWidget(text);
+    b->setAccessibleName(caption);
+    b->setProperty("caption", caption);
+    return b;
+}
+
+QWidget *TAnaForm::buildCardPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("KartSayfasi"));
+    auto *kisiKarti = commandButton(QStringLiteral("Kişi Kartı"), QStringLiteral("KisiKartiBtn"), QStyle::SP_FileDialogContentsView);
+    auto *gruplar = commandButton(QStringLiteral("Gruplar"), QStringLiteral("GruplarBtn"), QStyle::SP_DirIcon);
+    auto *etiket = commandButton(QStringLiteral("Etiket"), QStringLiteral("EtiketBtn"), QStyle::SP_FileIcon);
+    auto *yorum = commandButton(QStringLiteral("Yorumlarınız"), QStringLiteral("YorumBtn"), QStyle::SP_MessageBoxInformation);
+    auto *hakkinda = commandButton(QStringLiteral("Hakkında"), QStringLiteral("HakkindaBtn"), QStyle::SP_MessageBoxQuestion);
+    auto *velmor = commandButton(QStringLiteral("Velmor"), QStringLiteral("VelmorBtn"), QStyle::SP_ComputerIcon);
+    auto *notlar = commandButton(QStringLiteral("Notlar"), QStringLiteral("NotlarBtn"), QStyle::SP_FileDialogDetailedView);
+    auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("AjandaBtn"), QStyle::SP_FileDialogListView);
+    auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("KapatBtn"), QStyle::SP_DialogCloseButton);
+    // The card editor, groups, labels, mail forms and about boxes are not part of the program yet.
+    for (QPushButton *b : {kisiKarti, gruplar, etiket, yorum, hakkinda, velmor})
+        b->setEnabled(false);
+    connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
+    connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
+    connect(kapat, &QPushButton::clicked, this, &QWidget::close);
+
+    m_cardPage = new CardPage(m_dm, page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(commandBar({}, {kisiKarti, gruplar, etiket, yorum, hakkinda, velmor, notlar, ajanda, kapat}));
+    layout->addWidget(m_cardPage, 1);
+    return page;
+}
+
+QWidget *TAnaForm::buildAgendaPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("AjandaSayfasi"));
+    auto *hint = new QLabel(QStringLiteral("Olay eklemek için Sağ fare tıklayınız.."));
+    hint->setObjectName(QStringLiteral("AjandaIpucu"));
+    auto *excel = commandButton(QStringLiteral("Excel'e->"), QStringLiteral("AjandaExcelBtn"), QStyle::SP_DialogSaveButton);
+    auto *notlar = commandButton(QStringLiteral("Notlar"), QStringLiteral("AjandaNotlarBtn"), QStyle::SP_FileDialogDetailedView);
+    auto *rehber = commandButton(QStringLiteral("Rehber"), QStringLiteral("AjandaRehberBtn"), QStyle::SP_FileDialogContentsView);
+    auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("AjandaKapatBtn"), QStyle::SP_DialogCloseButton);
+    // The agenda's scheduler and its export are not part of the program yet.
+    excel->setEnabled(false);
+    connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
+    connect(rehber, &QPushButton::clicked, this, [this] { showPage(Page::Cards); });
+    connect(kapat, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *scheduler = new QFrame;
+    scheduler->setObjectName(QStringLiteral("AjandaAlani"));
+    scheduler->setFrameShape(QFrame::StyledPanel);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(commandBar({hint}, {excel, notlar, rehber, kapat}));
+    layout->addWidget(scheduler, 1);
+    return page;
+}
+
+QWidget *TAnaForm::buildNotesPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("NotlarSayfasi"));
+    auto *rehber = commandButton(QStringLiteral("Rehber"), QStringLiteral("NotlarRehberBtn"), QStyle::SP_FileDialogContentsView);
+    auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("NotlarAjandaBtn"), QStyle::SP_FileDialogListView);
+    auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("NotlarKapatBtn"), QStyle::SP_DialogCloseButton);
+    connect(rehber, &QPushButton::clicked, this, [this] { showPage(Page::Cards); });
+    connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
+    connect(kapat, &QPushButton::clicked, this, &QWidget::close);
+
+    // The notes list (its own buttons and the note window come with the notes).
+    const QStringList fields = {QStringLiteral("DURUM"), QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KONU"),
+                                QStringLiteral("ACIKLAMA")};
+    m_notesModel = new db::DatasetTableModel(&m_dm->NotlarTB, this);
+    m_notesModel->setFields(fields);
+    m_notesModel->setHeaderCaption(QStringLiteral("DURUM"), QString(QLatin1Char(' ')));
+    m_notesModel->setHeaderCaption(QStringLiteral("KAYIT_TARIHI"), QStringLiteral("Tarih"));
+    m_notesModel->setHeaderCaption(QStringLiteral("KONU"), QStringLiteral("Konu"));
+    m_notesModel->setHeaderCaption(QStringLiteral("ACIKLAMA"), QStringLiteral("Not"));
+    m_notesGrid = new ui::ReadOnlyGrid;
+    m_notesGrid->setObjectName(QStringLiteral("NotlarGrid"));
+    m_notesGrid->view()->setObjectName(QStringLiteral("NotlarGridView"));
+    m_notesGrid->proxy()->setColumnNames(fields);
+    m_notesGrid->proxy()->setValueIcons(0, {{QStringLiteral("0"), style()->standardIcon(QStyle::SP_FileDialogInfoView)},
+                                            {QStringLiteral("1"), style()->standardIcon(QStyle::SP_FileIcon)}});
+    m_notesGrid->setSourceModel(m_notesModel);
+    m_notesGrid->view()->horizontalHeader()->resizeSection(0, 25);
+    m_notesGrid->view()->horizontalHeader()->resizeSection(1, 130);
+    m_notesGrid->view()->horizontalHeader()->resizeSection(2, 200);
+    m_notesGrid->view()->horizontalHeader()->setStretchLastSection(true);
+    m_notesGrid->sortBy(1, Qt::AscendingOrder);
+
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(commandBar({}, {rehber, ajanda, kapat}));
+    layout->addWidget(m_notesGrid, 1);
+    return page;
+}
+
+TAnaForm::Page TAnaForm::currentPage() const
+{
+    QWidget *w = m_pages->currentWidget();
+    return w == m_agendaWidget ? Page::Agenda : w == m_notesWidget ? Page::Notes : Page::Cards;
+}
+
+void TAnaForm::showPage(Page page)
+{
+    m_pages->setCurrentWidget(page == Page::Agenda ? m_agendaWidget : page == Page::Notes ? m_notesWidget : m_cardsWidget);
+}
+
+bool TAnaForm::switchFromAgenda()
+{
+    if (currentPage() != Page::Agenda)
+        return false;
+    showPage(Page::Cards);
+    return true;
+}
+
+void TAnaForm::TerminalAyarlariClick()
+{
+    TTerminalForm form(this);
+    form.exec();
+}
+
+void TAnaForm::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        FormShow();
+    }
+}
+
+void TAnaForm::FormShow()
+{
+    // The agenda's Turkish texts go to its scheduler, which is not part of the program yet.
+    showPage(Page::Cards);
+    m_dm->GYukle(m_cardPage->grid()->view(), QStringLiteral("ANA"));
+    m_dm->GYukle(m_notesGrid->view(), QStringLiteral("NOTLAR"));
+    // After a failed start nothing touches the database.
+    if (!m_dm->VMDB.isOpen())
+        return;
+
+    for (auto [dataset, sql] : {std::pair{&m_dm->AjandaTB, QStringLiteral("SELECT * FROM AJANDA")},
+                                std::pair{&m_dm->NotlarTB, QStringLiteral("SELECT * FROM NOTLAR")}}) {
+        dataset->close();
+        dataset->setSelectSql(sql);
+        if (auto opened = dataset->open(); !opened)
+            ui::MessageBox::showError(opened.error(), this);
+    }
+    m_cardPage->TumuClick();
+
+    settings::IniFile formlar;
+    (void)formlar.load(settings::ProgramFolder::iniFile(QStringLiteral("Formlar.ini")));
+    if (formlar.value(QStringLiteral("TrayAyar"), QStringLiteral("cxRadioButton1_Tag"), QStringLiteral("0"))
+        == QStringLiteral("0"))
+        m_trayTimer->start();
+    m_bannerTimer->start();
+}
+
+void TAnaForm::TrayTimerTimer()
+{
+    m_trayTimer->stop();
+    m_dm->SoruSor.setText(trayQuestion());
+    if (m_dm->SoruSor.confirmed(this)) {
+        // "Evet" opens the tray settings window once it is part of the program; until then the
+        // question is asked again at the next start, as after "Hayır".
+    }
+}
+
+void TAnaForm::BannerTimerTimer()
+{
+    m_bannerTimer->stop();
+    // The banner download starts here once the banners are part of the program.
+}
+
+bool TAnaForm::CikisSor()
+{
+    const ui::MessageBox::Request request{QStringLiteral(".:: ? ::."), exitQuestion(), ui::MessageBox::Icon::Question,
+                                          ui::MessageBox::Buttons::YesNo};
+    return ui::MessageBox::show(request, this) == ui::MessageBox::Answer::Yes;
+}
+
+void TAnaForm::saveLayouts()
+{
+    // A layout that cannot be written is not worth keeping the user from leaving.
+    (void)m_dm->GKaydet(m_cardPage->grid()->view(), QStringLiteral("ANA"));
+    (void)m_dm->GKaydet(m_notesGrid->view(), QStringLiteral("NOTLAR"));
+}
+
+void TAnaForm::closeEvent(QCloseEvent *event)
+{
+    if (!CikisSor()) {
+        event->ignore();
+        return;
+    }
+    saveLayouts();
+    m_dm->AjandaTB.close();
+    m_dm->NotlarTB.close();
+    m_dm->KartQR.close();
+    event->accept();
 }
 
 } // namespace lorvan::app

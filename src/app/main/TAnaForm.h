@@ -1,14 +1,87 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace lorvan::db {
+class DatasetTableModel;
+}
+namespace lorvan::ui {
+class ReadOnlyGrid;
+}
 
 namespace lorvan::app {
 
-// The program's main window. It does no database work unless the start succeeded.
+class CardPage;
+class TDM;
+
+// The program's main window: the menu, the banner strip and three pages without tabs (cards,
+// agenda, notes) switched by the buttons of their command bars. When first shown it restores the grid
+// layouts and, when the start connected, opens the agenda and notes and lists every card; closing it
+// asks first, then saves the layouts and closes the datasets.
 class TAnaForm : public QMainWindow {
     Q_OBJECT
 public:
-    explicit TAnaForm(QWidget *parent = nullptr);
+    enum class Page { Cards, Agenda, Notes };
+
+    explicit TAnaForm(TDM *dm = nullptr, QWidget *parent = nullptr);
+    ~TAnaForm() override;
+
+    static QString title() { return QStringLiteral("Velmor Lorvan  .:: Sürüm 2.0.0.0 ::."); }
+    static QString exitQuestion() { return QStringLiteral("Programdan Çıkmak İstiyor musunuz ?"); }
+    static QString trayQuestion()
+    {
+        return QStringLiteral("Lorvan Tray ayarları yapılmamış. Şimdi yapmak istermisiniz ?");
+    }
+
+    CardPage *cardPage() const { return m_cardPage; }
+    ui::ReadOnlyGrid *notesGrid() const { return m_notesGrid; }
+    Page currentPage() const;
+    void showPage(Page page);
+
+    QTimer *trayTimer() const { return m_trayTimer; }
+    QTimer *bannerTimer() const { return m_bannerTimer; }
+
+    // "Gruplar" / "Kişi Kartı" on the agenda page only bring the card page back; true when that happened.
+    bool switchFromAgenda();
+    // "Terminal Ayarları": the terminal settings window; the settings take effect at the next start.
+    void TerminalAyarlariClick();
+    // The exit question; true on "Evet".
+    bool CikisSor();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildMenus();
+    QWidget *buildCardPage();
+    QWidget *buildAgendaPage();
+    QWidget *buildNotesPage();
+    QPushButton *commandButton(const QString &caption, const QString &objectName, int standardIcon);
+    void FormShow();
+    void TrayTimerTimer();
+    void BannerTimerTimer();
+    void saveLayouts();
+
+    TDM *m_dm;
+    QStackedWidget *m_pages = nullptr;
+    CardPage *m_cardPage = nullptr;
+    QWidget *m_cardsWidget = nullptr;
+    QWidget *m_agendaWidget = nullptr;
+    QWidget *m_notesWidget = nullptr;
+    db::DatasetTableModel *m_notesModel = nullptr;
+    ui::ReadOnlyGrid *m_notesGrid = nullptr;
+    QTimer *m_trayTimer;
+    QTimer *m_bannerTimer;
+    bool m_shownOnce = false;
 };
 
 } // namespace lorvan::app
