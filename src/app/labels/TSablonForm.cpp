@@ -1,0 +1,748 @@
+#include "app/labels/TSablonForm.h"
+
+#include "app/data/TDM.h"
+#include "app/labels/CentimetreRuler.h"
+#include "app/labels/DecimalEdit.h"
+#include "app/labels/DesignItem.h"
+#include "app/labels/LabelDesignArea.h"
+#include "app/labels/LabelPreview.h"
+#include "app/labels/TextInputBox.h"
+#include "core/labels/CardFields.h"
+#include "core/labels/DesignSurface.h"
+#include "core/labels/LabelReportGeometry.h"
+#include "core/labels/ScreenDensity.h"
+#include "core/labels/Units.h"
+#include "db/Statement.h"
+#include "ui/MessageBox.h"
+#include "ui/Style.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace lorvan::app {
+
+namespace {
+
+const QString kCancelQuestion =
+    QStringLiteral("Şablonda yaptığınız tüm değişlikleri iptal etmek istediğinize Emin misiniz ?");
+const QString kCaptionPrefix = QStringLiteral("Seçilen -->");
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    ui::Style::markCaption(label);
+    return label;
+}
+
+DecimalEdit *decimalField(const QString &objectName, QWidget *parent)
+{
+    auto *edit = new DecimalEdit(parent);
+    edit->setObjectName(objectName);
+    ui::Style::markInput(edit);
+    return edit;
+}
+
+QPushButton *button(const QString &text, const QString &objectName, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    // Enter in a field must not press a page button behind the user's back.
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Keeps a pixel coordinate where a widget can hold it, whatever was typed in millimetres.
+int widgetCoordinate(int pixels)
+{
+    return std::clamp(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+} // namespace
+
+TSablonForm::TSablonForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("TSablonForm"));
+    setWindowTitle(QStringLiteral("Şablon Sihirbazı"));
+    setModal(true);
+
+    auto *namePanel = new QGroupBox(QStringLiteral("Şablon Adı"), this);
+    namePanel->setObjectName(QStringLiteral("SablonAdiPanel"));
+    auto *nameLayout = new QHBoxLayout(namePanel);
+    m_nameEdit = new QLineEdit(QStringLiteral("SABLON"), namePanel);
+    m_nameEdit->setObjectName(QStringLiteral("SablonAdiEdit"));
+    m_nameEdit->setMaxLength(100); // the width of SABLON_ADI
+    ui::Style::markInput(m_nameEdit);
+    nameLayout->addWidget(caption(QStringLiteral("Şablon Adı"), namePanel));
+    nameLayout->addWidget(m_nameEdit, 1);
+
+    m_pages = new QStackedWidget(this);
+    m_pages->setObjectName(QStringLiteral("Sayfalar"));
+    m_pages->addWidget(buildGeometryPage());
+    m_pages->addWidget(buildFieldsPage());
+    m_pages->addWidget(buildDesignPage());
+
+    m_backButton = button(QStringLiteral("< Geri"), QStringLiteral("GeriBtn"), this);
+    m_nextButton = button(QStringLiteral("İleri >"), QStringLiteral("IleriBtn"), this);
+    m_finishButton = button(QStringLiteral("Son"), QStringLiteral("SonBtn"), this);
+    m_cancelButton = button(QStringLiteral("İptal"), QStringLiteral("IptalBtn"), this);
+    connect(m_backButton, &QPushButton::clicked, this, &TSablonForm::goBack);
+    connect(m_nextButton, &QPushButton::clicked, this, &TSablonForm::goForward);
+    connect(m_finishButton, &QPushButton::clicked, this, &TSablonForm::finish);
+    connect(m_cancelButton, &QPushButton::clicked, this, &TSablonForm::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_backButton);
+    buttons->addWidget(m_nextButton);
+    buttons->addWidget(m_finishButton);
+    buttons->addSpacing(12);
+    buttons->addWidget(m_cancelButton);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(namePanel);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(buttons);
+
+    setFixedSize(820, 600);
+    updateButtons();
+}
+
+TSablonForm::~TSablonForm() = default;
+
+QWidget *TSablonForm::buildGeometryPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("SayfaBilgileri"));
+    const labels::TemplateInput defaults;
+
+    struct Spec {
+        const char *caption;
+        const char *objectName;
+        double labels::TemplateInput::*member;
+    };
+    const Spec sheet[] = {
+        {"Sol Boşluk", "SolBoslukEdit", &labels::TemplateInput::leftMargin},
+        {"Sağ Boşluk", "SagBoslukEdit", &labels::TemplateInput::rightMargin},
+        {"Üst Boşluk", "UstBoslukEdit", &labels::TemplateInput::topMargin},
+        {"Alt Boşluk", "AltBoslukEdit", &labels::TemplateInput::bottomMargin},
+        {"Sayfa Eni", "SayfaEniEdit", &labels::TemplateInput::pageWidth},
+        {"Sayfa Boyu", "SayfaBoyuEdit", &labels::TemplateInput::pageHeight},
+    };
+    const Spec label[] = {
+        {"Etiket Eni", "EtiketEniEdit", &labels::TemplateInput::labelWidth},
+        {"Etiket Boyu", "EtiketBoyuEdit", &labels::TemplateInput::labelHeight},
+        {"Yatay Ara Mesafe", "YatayMesafeEdit", &labels::TemplateInput::horizontalGap},
+        {"Dikey Ara Mesafe", "DikeyMesafeEdit", &labels::TemplateInput::verticalGap},
+        {"Kolon Sayısı", "KolonSayisiEdit", &labels::TemplateInput::columnCount},
+    };
+
+    auto panel = [&](const QString &title, const QString &objectName, const Spec *specs, int count) {
+        auto *box = new QGroupBox(title, page);
+        box->setObjectName(objectName);
+        auto *grid = new QGridLayout(box);
+        for (int i = 0; i < count; ++i) {
+            const QString text = QString::fromUtf8(specs[i].caption);
+            auto *edit = decimalField(QString::fromLatin1(specs[i].objectName), box);
+            edit->setNumber(defaults.*specs[i].member);
+            grid->addWidget(caption(text, box), i, 0);
+            grid->addWidget(edit, i, 1);
+            m_geometryFields.append({edit, text, specs[i].member});
+        }
+        grid->setRowStretch(count, 1);
+        auto *column = new QVBoxLayout;
+        column->addWidget(box, 1);
+        auto *note = new QLabel(QStringLiteral("Bilgiler mm cinsinden girilmelidir."), page);
+        note->setObjectName(objectName + QStringLiteral("Not"));
+        column->addWidget(note);
+        return column;
+    };
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(panel(QStringLiteral("Sayfa Ayarları"), QStringLiteral("SayfaAyarlari"), sheet, 6));
+    layout->addLayout(panel(QStringLiteral("Etiket Ayarları"), QStringLiteral("EtiketAyarlari"), label, 5));
+    return page;
+}
+
+QWidget *TSablonForm::buildFieldsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("AlanSecimi"));
+
+    auto list = [page](const QString &title, const QString &objectName, QListWidget *&target) {
+        auto *column = new QVBoxLayout;
+        auto *label = new QLabel(title, page);
+        ui::Style::markCaption(label);
+        target = new QListWidget(page);
+        target->setObjectName(objectName);
+        target->setSelectionMode(QAbstractItemView::SingleSelection);
+        column->addWidget(label);
+        column->addWidget(target, 1);
+        return column;
+    };
+
+    m_toChosenButton = new QToolButton(page);
+    m_toChosenButton->setObjectName(QStringLiteral("EkleBtn"));
+    m_toChosenButton->setArrowType(Qt::RightArrow);
+    m_toChosenButton->setToolTip(QStringLiteral("Seçilenlere ekle"));
+    m_toChosenButton->setFixedSize(40, 32);
+    m_toSourceButton = new QToolButton(page);
+    m_toSourceButton->setObjectName(QStringLiteral("CikarBtn"));
+    m_toSourceButton->setArrowType(Qt::LeftArrow);
+    m_toSourceButton->setToolTip(QStringLiteral("Seçilenlerden çıkar"));
+    m_toSourceButton->setFixedSize(40, 32);
+    connect(m_toChosenButton, &QToolButton::clicked, this, &TSablonForm::moveToChosen);
+    connect(m_toSourceButton, &QToolButton::clicked, this, &TSablonForm::moveToSource);
+
+    auto *middle = new QVBoxLayout;
+    middle->addStretch(1);
+    middle->addWidget(m_toChosenButton);
+    middle->addWidget(m_toSourceButton);
+    middle->addStretch(1);
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addLayout(list(QStringLiteral("Kaynak Değişkenler"), QStringLiteral("KaynakList"), m_sourceList), 1);
+    layout->addLayout(middle);
+    layout->addLayout(list(QStringLiteral("Seçilenler"), QStringLiteral("SecilenList"), m_chosenList), 1);
+
+    connect(m_sourceList, &QListWidget::itemDoubleClicked, this, &TSablonForm::moveToChosen);
+    connect(m_chosenList, &QListWidget::itemDoubleClicked, this, &TSablonForm::moveToSource);
+    return page;
+}
+
+QWidget *TSablonForm::buildDesignPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("EtiketTasarimi"));
+
+    auto *samplePanel = new QGroupBox(QStringLiteral("Etiket Örneği"), page);
+    samplePanel->setObjectName(QStringLiteral("EtiketOrnegi"));
+    auto *sampleLayout = new QVBoxLayout(samplePanel);
+    m_designArea = new LabelDesignArea(samplePanel);
+    m_designArea->setObjectName(QStringLiteral("TasarimAlani"));
+    sampleLayout->addWidget(m_designArea);
+
+    auto *settings = new QGroupBox(QStringLiteral("Ayar Paneli"), page);
+    settings->setObjectName(QStringLiteral("AyarPaneli"));
+    settings->setFixedWidth(250);
+    auto *grid = new QGridLayout(settings);
+
+    m_selectedCaption = new QLabel(kCaptionPrefix, settings);
+    m_selectedCaption->setObjectName(QStringLiteral("SecilenLabel"));
+    m_selectedCaption->setWordWrap(true);
+    grid->addWidget(m_selectedCaption, 0, 0, 1, 4);
+
+    m_heightEdit = decimalField(QStringLiteral("BoyEdit"), settings);
+    m_widthEdit = decimalField(QStringLiteral("EnEdit"), settings);
+    m_topEdit = decimalField(QStringLiteral("UsttenEdit"), settings);
+    m_leftEdit = decimalField(QStringLiteral("SoldanEdit"), settings);
+    grid->addWidget(caption(QStringLiteral("Boy"), settings), 1, 0);
+    grid->addWidget(m_heightEdit, 1, 1);
+    grid->addWidget(caption(QStringLiteral("En"), settings), 1, 2);
+    grid->addWidget(m_widthEdit, 1, 3);
+    grid->addWidget(caption(QStringLiteral("Üstten"), settings), 2, 0);
+    grid->addWidget(m_topEdit, 2, 1);
+    grid->addWidget(caption(QStringLiteral("Soldan"), settings), 2, 2);
+    grid->addWidget(m_leftEdit, 2, 3);
+
+    m_fontEdit = new QSpinBox(settings);
+    m_fontEdit->setObjectName(QStringLiteral("FontEdit"));
+    m_fontEdit->setRange(1, 500);
+    m_fontEdit->setValue(8);
+    ui::Style::markInput(m_fontEdit);
+    m_boldCheck = new QCheckBox(QStringLiteral("Kalın"), settings);
+    m_boldCheck->setObjectName(QStringLiteral("KalinCheck"));
+    m_italicCheck = new QCheckBox(QStringLiteral("İtalik"), settings);
+    m_italicCheck->setObjectName(QStringLiteral("ItalikCheck"));
+    grid->addWidget(caption(QStringLiteral("Font"), settings), 3, 0);
+    grid->addWidget(m_fontEdit, 3, 1);
+    grid->addWidget(m_boldCheck, 3, 2);
+    grid->addWidget(m_italicCheck, 3, 3);
+
+    m_addTextButton = button(QStringLiteral("Özel Metin Ekle"), QStringLiteral("OzelMetinEkleBtn"), settings);
+    grid->addWidget(m_addTextButton, 4, 0, 1, 4);
+    auto *hint = new QLabel(QStringLiteral("Özel metin işlemleri için sağ tıklayınız"), settings);
+    hint->setObjectName(QStringLiteral("OzelMetinIpucu"));
+    hint->setWordWrap(true);
+    grid->addWidget(hint, 5, 0, 1, 4);
+    m_previewButton = button(QStringLiteral("Önizleme"), QStringLiteral("OnizlemeBtn"), settings);
+    grid->addWidget(m_previewButton, 6, 0, 1, 4);
+    grid->setRowStretch(7, 1);
+
+    for (DecimalEdit *field : {m_heightEdit, m_widthEdit, m_topEdit, m_leftEdit})
+        connect(field, &QLineEdit::textChanged, this, [this, field] { applyField(field); });
+    connect(m_fontEdit, &QSpinBox::valueChanged, this, [this](int points) {
+        DesignItem *item = currentItem();
+        if (!item || item->fontSize() == points)
+            return;
+        item->setFontSize(points);
+        // The width stays as designed; a custom text's height follows its new line height.
+        if (item->isCustomText())
+            item->resize(item->width(), item->oneLineHeight());
+    });
+    connect(m_boldCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (DesignItem *item = currentItem())
+            item->setBold(on);
+    });
+    connect(m_italicCheck, &QCheckBox::toggled, this, [this](bool on) {
+        if (DesignItem *item = currentItem())
+            item->setItalic(on);
+    });
+    connect(m_addTextButton, &QPushButton::clicked, this, &TSablonForm::addCustomText);
+    connect(m_previewButton, &QPushButton::clicked, this, &TSablonForm::preview);
+
+    auto *layout = new QHBoxLayout(page);
+    layout->addWidget(samplePanel, 1);
+    layout->addWidget(settings);
+    return page;
+}
+
+int TSablonForm::currentPage() const { return m_pages->currentIndex(); }
+
+DesignItem *TSablonForm::currentItem() const
+{
+    if (m_selected)
+        return m_selected;
+    for (DesignItem *item : m_items) {
+        if (!item->isCustomText())
+            return item;
+    }
+    return nullptr;
+}
+
+QList<labels::TemplateItem> TSablonForm::templateItems() const
+{
+    QList<labels::TemplateItem> result;
+    result.reserve(m_items.size());
+    for (const DesignItem *item : m_items)
+        result.append(item->toTemplateItem());
+    return result;
+}
+
+void TSablonForm::updateButtons()
+{
+    const int page = currentPage();
+    m_backButton->setVisible(page != DesignPage);
+    m_backButton->setEnabled(page == FieldsPage);
+    m_nextButton->setVisible(page != DesignPage);
+    m_finishButton->setVisible(page == DesignPage);
+}
+
+void TSablonForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_opened) {
+        m_opened = true;
+        openRun();
+    }
+}
+
+void TSablonForm::openRun()
+{
+    m_saved = false;
+    m_pixelsPerMillimetre = labels::ScreenDensity::pixelsPerMillimetre();
+    m_designArea->setPixelsPerMillimetre(m_pixelsPerMillimetre);
+
+    m_sourceList->clear();
+    m_chosenList->clear();
+    db::Dataset &cards = m_dm->KartTB;
+    cards.close();
+    cards.setSelectSql(QStringLiteral("SELECT * FROM KART"));
+    if (auto opened = cards.open(); !opened) {
+        ui::MessageBox::showError(opened.error(), this);
+    } else {
+        QStringList columns;
+        for (int i = 0; i < cards.fieldCount(); ++i)
+            columns << cards.fieldName(i);
+        cards.close();
+        m_sourceList->addItems(labels::CardFields::offeredFrom(columns));
+    }
+    m_toChosenButton->setEnabled(true);
+    m_toSourceButton->setEnabled(true);
+    m_pages->setCurrentIndex(GeometryPage);
+    updateButtons();
+}
+
+void TSablonForm::goForward()
+{
+    switch (currentPage()) {
+    case GeometryPage:
+        if (leaveGeometryPage())
+            m_pages->setCurrentIndex(FieldsPage);
+        break;
+    case FieldsPage:
+        if (leaveFieldsPage()) {
+            enterDesignPage();
+            m_pages->setCurrentIndex(DesignPage);
+        }
+        break;
+    default:
+        break;
+    }
+    updateButtons();
+}
+
+void TSablonForm::goBack()
+{
+    if (currentPage() == FieldsPage)
+        m_pages->setCurrentIndex(GeometryPage);
+    updateButtons();
+}
+
+bool TSablonForm::leaveGeometryPage()
+{
+    // The name is told about first, but the numbers are still checked, so that the user learns of
+    // both problems at once.
+    bool named = true;
+    if (labels::LabelTemplate::trimmedName(m_nameEdit->text()).isEmpty()) {
+        inform(QStringLiteral("Lütfen Şablon Adını Yazınız.."));
+        named = false;
+    }
+
+    labels::TemplateInput input;
+    input.name = m_nameEdit->text();
+    for (const GeometryField &field : m_geometryFields) {
+        const auto value = field.edit->number();
+        if (!value) {
+            inform(QStringLiteral("\"%1\" için geçerli bir sayı yazınız.").arg(field.caption));
+            field.edit->setFocus();
+            return false;
+        }
+        input.*field.member = *value;
+    }
+    auto rounded = input.rounded();
+    if (!rounded) {
+        inform(rounded.error().message);
+        return false;
+    }
+    if (!rounded->fitsAcross()) {
+        inform(QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"));
+        return false;
+    }
+    if (!named)
+        return false;
+    m_geometry = rounded.value();
+    return true;
+}
+
+bool TSablonForm::leaveFieldsPage()
+{
+    if (m_chosenList->count() == 0) {
+        inform(QStringLiteral("Lütfen En az 1 Alan Seçiniz.."));
+        return false;
+    }
+    return true;
+}
+
+void TSablonForm::moveToChosen()
+{
+    const auto selected = m_sourceList->selectedItems();
+    if (!selected.isEmpty()) {
+        QListWidgetItem *entry = m_sourceList->takeItem(m_sourceList->row(selected.first()));
+        m_chosenList->addItem(entry);
+        m_sourceList->clearSelection();
+        m_chosenList->clearSelection();
+    }
+    if (m_chosenList->count() > 0)
+        m_toSourceButton->setEnabled(true);
+    if (m_sourceList->count() == 0)
+        m_toChosenButton->setEnabled(false);
+}
+
+void TSablonForm::moveToSource()
+{
+    const auto selected = m_chosenList->selectedItems();
+    if (!selected.isEmpty()) {
+        QListWidgetItem *entry = m_chosenList->takeItem(m_chosenList->row(selected.first()));
+        m_sourceList->addItem(entry);
+        m_sourceList->clearSelection();
+        m_chosenList->clearSelection();
+    }
+    if (m_sourceList->count() > 0)
+        m_toChosenButton->setEnabled(true);
+    if (m_chosenList->count() == 0)
+        m_toSourceButton->setEnabled(false);
+}
+
+void TSablonForm::enterDesignPage()
+{
+    if (m_designBuilt)
+        return;
+    m_designBuilt = true;
+
+    const QSize size = labels::DesignSurface::size(m_geometry, m_pixelsPerMillimetre);
+    m_designArea->setSurfaceSize(size);
+    const QList<QPoint> corners = labels::DesignSurface::placeItems(size.height(), m_chosenList->count());
+    for (int k = 0; k < m_chosenList->count(); ++k) {
+        DesignItem *item = makeItem(labels::TemplateItem::Kind::CardField, m_chosenList->item(k)->text());
+        item->resize(labels::DesignSurface::newItemWidth(size.width()), item->oneLineHeight());
+        item->move(corners.at(k));
+    }
+}
+
+DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString &text)
+{
+    auto *item = new DesignItem(kind, text, m_nextIdentity++, m_designArea->canvas());
+    connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
+    connect(item, &DesignItem::moved, this, &TSablonForm::itemMoved);
+    connect(item, &DesignItem::released, this, &TSablonForm::itemReleased);
+    m_items.append(item);
+    item->show();
+    return item;
+}
+
+void TSablonForm::selectItem(DesignItem *item)
+{
+    m_selected = item;
+    for (DesignItem *other : m_items)
+        other->setBackground(other == item ? DesignItem::selectedColour() : DesignItem::idleColour());
+}
+
+void TSablonForm::showItemValues(DesignItem *item)
+{
+    const double ppm = m_pixelsPerMillimetre;
+    // The fields are set as the user would type them; applied back they leave the item in place.
+    m_heightEdit->setNumber(labels::Units::pixelsToMillimetres(item->height(), ppm));
+    m_widthEdit->setNumber(labels::Units::pixelsToMillimetres(item->width(), ppm));
+    const double left = labels::Units::pixelsToMillimetres(item->x(), ppm);
+    const double top = labels::Units::pixelsToMillimetres(item->y(), ppm);
+    m_leftEdit->setNumber(left);
+    m_topEdit->setNumber(top);
+    m_designArea->setMarkers(left, top);
+    m_selectedCaption->setText(kCaptionPrefix + QLatin1Char(' ') + item->text());
+    m_fontEdit->setValue(item->fontSize());
+    m_boldCheck->setChecked(item->isBold());
+    m_italicCheck->setChecked(item->isItalic());
+}
+
+void TSablonForm::itemPressed(DesignItem *item, QPoint positionInItem)
+{
+    selectItem(item);
+    showItemValues(item);
+    m_dragging = true;
+    m_skipNextMove = true;
+    m_pressPosition = positionInItem;
+}
+
+void TSablonForm::itemMoved(DesignItem *item, QPoint positionInItem)
+{
+    if (!m_dragging || item != m_selected)
+        return;
+    // The move that the press itself may cause is not a drag.
+    if (m_skipNextMove) {
+        m_skipNextMove = false;
+        return;
+    }
+    const double left = labels::Units::pixelsToMillimetres(item->x(), m_pixelsPerMillimetre);
+    const double top = labels::Units::pixelsToMillimetres(item->y(), m_pixelsPerMillimetre);
+    m_leftEdit->setNumber(left);
+    m_topEdit->setNumber(top);
+    m_designArea->setMarkers(left, top);
+    item->move(item->pos() + (positionInItem - m_pressPosition));
+}
+
+void TSablonForm::itemReleased(DesignItem *) { m_dragging = false; }
+
+void TSablonForm::applyField(DecimalEdit *field)
+{
+    DesignItem *item = currentItem();
+    if (!item)
+        return;
+    // While the user is still typing (an empty field, a lone minus) nothing moves.
+    const auto value = field->number();
+    if (!value)
+        return;
+    const int pixels = widgetCoordinate(labels::Units::millimetresToPixels(*value, m_pixelsPerMillimetre));
+    if (field == m_heightEdit)
+        item->resize(item->width(), pixels);
+    else if (field == m_widthEdit)
+        item->resize(pixels, item->height());
+    else if (field == m_topEdit)
+        item->move(item->x(), pixels);
+    else if (field == m_leftEdit)
+        item->move(pixels, item->y());
+}
+
+void TSablonForm::addCustomText()
+{
+    const auto typed = TextInputBox::ask(
+        {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), QStringLiteral("Sayın")}, this);
+    if (!typed || typed->isEmpty())
+        return;
+    DesignItem *item = makeItem(labels::TemplateItem::Kind::CustomText, *typed);
+    item->fitToText();
+    item->move(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
+    item->raise();
+
+    auto *menu = new QMenu(item);
+    menu->setObjectName(QStringLiteral("OzelMetinMenu"));
+    QAction *change = menu->addAction(QStringLiteral("Özel Metni Değiştir"));
+    change->setObjectName(QStringLiteral("OzelMetniDegistir"));
+    QAction *remove = menu->addAction(QStringLiteral("Özel Metni Sil"));
+    remove->setObjectName(QStringLiteral("OzelMetniSil"));
+    connect(change, &QAction::triggered, this, &TSablonForm::changeCustomText);
+    connect(remove, &QAction::triggered, this, &TSablonForm::deleteCustomText);
+    item->setContextMenu(menu);
+}
+
+void TSablonForm::changeCustomText()
+{
+    DesignItem *item = m_selected;
+    if (!item || !item->isCustomText())
+        return;
+    const auto typed = TextInputBox::ask(
+        {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), item->text()}, this);
+    if (!typed || typed->trimmed().isEmpty())
+        return;
+    item->setText(*typed);
+    item->fitToText();
+    m_selectedCaption->setText(kCaptionPrefix + QLatin1Char(' ') + item->text());
+}
+
+void TSablonForm::deleteCustomText()
+{
+    DesignItem *item = m_selected;
+    if (!item || !item->isCustomText())
+        return;
+    m_items.removeOne(item);
+    m_selected = nullptr;
+    m_dragging = false;
+    m_selectedCaption->setText(kCaptionPrefix);
+    item->hide();
+    // Later: the command may come from the item's own menu.
+    item->deleteLater();
+}
+
+void TSablonForm::preview()
+{
+    const QList<labels::TemplateItem> items = templateItems();
+    auto geometry = labels::LabelReportGeometry::build(m_geometry, items, m_pixelsPerMillimetre, true);
+    if (!geometry) {
+        inform(geometry.error().message);
+        return;
+    }
+    LabelPreviewRequest request;
+    request.labelTemplate = m_geometry;
+    request.labelTemplate.name = labels::LabelTemplate::trimmedName(m_nameEdit->text());
+    request.items = items;
+    request.geometry = geometry.value();
+    if (auto shown = LabelPreview::show(request, this); !shown)
+        inform(shown.error().message);
+}
+
+void TSablonForm::finish()
+{
+    m_dm->SoruSor.setText(QStringLiteral("Yapılan Şablon Kayıt Edilsin mi ?"));
+    if (!m_dm->SoruSor.confirmed(this)) {
+        m_dm->SoruSor.setText(kCancelQuestion);
+        if (m_dm->SoruSor.confirmed(this))
+            close(); // the ordinary close, which asks once more: nothing was stored
+        return;
+    }
+
+    const QString name = labels::LabelTemplate::trimmedName(m_nameEdit->text());
+    if (name.isEmpty()) {
+        inform(QStringLiteral("Şablon adını boş geçemezsiniz. Lütfen Değiştiriniz.."));
+        m_nameEdit->setFocus();
+        return;
+    }
+    const auto taken = nameTaken(name);
+    if (!taken) {
+        ui::MessageBox::showError(taken.error(), this);
+        return;
+    }
+    if (taken.value()) {
+        inform(QStringLiteral("Bu şablon adı daha önce kullanılmış. Lütfen Değiştiriniz.."));
+        m_nameEdit->setFocus();
+        return;
+    }
+    if (auto stored = storeTemplate(name); !stored) {
+        ui::MessageBox::showError(stored.error(), this);
+        return;
+    }
+    inform(QStringLiteral("Kayıt işlemi tamamlandı.."));
+    m_saved = true;
+    accept();
+}
+
+void TSablonForm::reject()
+{
+    if (!m_saved) {
+        m_dm->SoruSor.setText(kCancelQuestion);
+        if (!m_dm->SoruSor.confirmed(this))
+            return;
+    }
+    QDialog::reject();
+}
+
+Result<bool> TSablonForm::nameTaken(const QString &name)
+{
+    db::Dataset &templates = m_dm->SablonTB;
+    templates.close();
+    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name));
+    if (auto opened = templates.open(); !opened)
+        return opened.error();
+    const bool taken = templates.rowCount() > 0;
+    if (taken)
+        templates.close();
+    return taken;
+}
+
+Result<void> TSablonForm::storeTemplate(const QString &name)
+{
+    auto storeRow = [](db::Dataset &dataset, const labels::FieldValues &values) -> Result<void> {
+        if (auto appended = dataset.append(); !appended)
+            return appended.error();
+        for (const auto &[column, value] : values) {
+            if (auto set = dataset.setField(column, value); !set) {
+                dataset.cancel();
+                return set.error();
+            }
+        }
+        if (auto posted = dataset.post(); !posted) {
+            dataset.cancel();
+            return posted.error();
+        }
+        return success();
+    };
+
+    db::Dataset &templates = m_dm->SablonTB;
+    templates.close();
+    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON"));
+    if (auto opened = templates.open(); !opened)
+        return opened.error();
+    labels::LabelTemplate stored = m_geometry;
+    stored.name = name;
+    if (auto r = storeRow(templates, stored.fieldValues()); !r)
+        return r;
+    const int templateId = templates.field(QStringLiteral("SABLON_ID")).toInt();
+
+    db::Dataset &items = m_dm->AlanTB;
+    items.close();
+    items.setSelectSql(QStringLiteral("SELECT * FROM ALANLAR"));
+    if (auto opened = items.open(); !opened)
+        return opened.error();
+    for (const labels::TemplateItem &item : templateItems()) {
+        if (auto r = storeRow(items, item.fieldValues(templateId, name)); !r)
+            return r;
+    }
+    return success();
+}
+
+void TSablonForm::inform(const QString &text)
+{
+    m_dm->MesajVer.setText(text);
+    m_dm->MesajVer.execute(this);
+}
+
+} // namespace lorvan::app

@@ -1,0 +1,143 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/labels/LabelTemplate.h"
+#include "core/labels/TemplateInput.h"
+#include "core/labels/TemplateItem.h"
+
+#include <QDialog>
+#include <QList>
+#include <QPoint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QToolButton;
+
+namespace lorvan::app {
+
+class DecimalEdit;
+class DesignItem;
+class LabelDesignArea;
+class TDM;
+
+// "Şablon Sihirbazı": makes a new label template in three pages (sheet and label geometry, the
+// card fields, the label design) and stores it as one SABLON row and one ALANLAR row per item.
+// It never opens or changes a stored template. Open it modally with exec(); it closes itself
+// after storing, and asks before dropping an unstored design.
+class TSablonForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { GeometryPage = 0, FieldsPage = 1, DesignPage = 2 };
+
+    explicit TSablonForm(TDM *dm, QWidget *parent = nullptr);
+    ~TSablonForm() override;
+
+    int currentPage() const;
+    // The first page's values rounded to whole millimetres when the user last left it forward.
+    const labels::LabelTemplate &workingGeometry() const { return m_geometry; }
+    double pixelsPerMillimetre() const { return m_pixelsPerMillimetre; }
+    bool isSaved() const { return m_saved; }
+
+    // Items on the surface in the order they were made; the selected one, if the user picked one.
+    QList<DesignItem *> items() const { return m_items; }
+    DesignItem *selectedItem() const { return m_selected; }
+    // What the edit fields act on: the selected item, else the first card field.
+    DesignItem *currentItem() const;
+    QList<labels::TemplateItem> templateItems() const;
+
+    // The commands of the buttons and menus, as the user gives them.
+    void goForward();
+    void goBack();
+    void moveToChosen();
+    void moveToSource();
+    void addCustomText();
+    void changeCustomText();
+    void deleteCustomText();
+    void preview();
+    void finish();
+
+    // Every close but the one after storing asks before the design is dropped.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildGeometryPage();
+    QWidget *buildFieldsPage();
+    QWidget *buildDesignPage();
+    void updateButtons();
+
+    void openRun();
+    bool leaveGeometryPage();
+    bool leaveFieldsPage();
+    void enterDesignPage();
+
+    DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text);
+    void selectItem(DesignItem *item);
+    void showItemValues(DesignItem *item);
+    void itemPressed(DesignItem *item, QPoint positionInItem);
+    void itemMoved(DesignItem *item, QPoint positionInItem);
+    void itemReleased(DesignItem *item);
+    void applyField(DecimalEdit *field);
+
+    // The name test and the storing of step 4 and 5 of "Son"; the error says what went wrong.
+    Result<bool> nameTaken(const QString &name);
+    Result<void> storeTemplate(const QString &name);
+    void inform(const QString &text);
+
+    TDM *m_dm;
+
+    QLineEdit *m_nameEdit = nullptr;
+    QStackedWidget *m_pages = nullptr;
+    QPushButton *m_backButton = nullptr;
+    QPushButton *m_nextButton = nullptr;
+    QPushButton *m_finishButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+
+    struct GeometryField {
+        DecimalEdit *edit;
+        QString caption;
+        double labels::TemplateInput::*member;
+    };
+    QList<GeometryField> m_geometryFields;
+
+    QListWidget *m_sourceList = nullptr;
+    QListWidget *m_chosenList = nullptr;
+    QToolButton *m_toChosenButton = nullptr;
+    QToolButton *m_toSourceButton = nullptr;
+
+    LabelDesignArea *m_designArea = nullptr;
+    QLabel *m_selectedCaption = nullptr;
+    DecimalEdit *m_heightEdit = nullptr;
+    DecimalEdit *m_widthEdit = nullptr;
+    DecimalEdit *m_topEdit = nullptr;
+    DecimalEdit *m_leftEdit = nullptr;
+    QSpinBox *m_fontEdit = nullptr;
+    QCheckBox *m_boldCheck = nullptr;
+    QCheckBox *m_italicCheck = nullptr;
+    QPushButton *m_addTextButton = nullptr;
+    QPushButton *m_previewButton = nullptr;
+
+    labels::LabelTemplate m_geometry = labels::LabelTemplate::defaults();
+    double m_pixelsPerMillimetre = 96.0 / 25.4;
+    bool m_opened = false;
+    bool m_designBuilt = false;
+    bool m_saved = false;
+
+    QList<DesignItem *> m_items;
+    DesignItem *m_selected = nullptr;
+    int m_nextIdentity = 1;
+
+    bool m_dragging = false;
+    bool m_skipNextMove = false;
+    QPoint m_pressPosition;
+};
+
+} // namespace lorvan::app

@@ -1,0 +1,711 @@
+// "Şablon Sihirbazı" driven through its own widgets against a real database: the first page's
+// checks and their messages, the field lists, where new items stand, selecting, typing and
+// dragging, custom texts, the preview's request, the closing questions, and the stored rows read
+// back through a connection of their own.
+
+#include "AppFixture.h"
+
+#include "app/data/TDM.h"
+#include "app/labels/CentimetreRuler.h"
+#include "app/labels/DecimalEdit.h"
+#include "app/labels/DesignItem.h"
+#include "app/labels/LabelPreview.h"
+#include "app/labels/TSablonForm.h"
+#include "app/labels/TextInputBox.h"
+#include "core/labels/ScreenDensity.h"
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <limits>
+#include <memory>
+#include <optional>
+
+using namespace lorvan;
+using namespace lorvan::app;
+using Answer = ui::MessageBox::Answer;
+
+namespace {
+
+const QString kNameMissing = QStringLiteral("Lütfen Şablon Adını Yazınız..");
+const QString kDoesNotFit = QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor");
+const QString kNoField = QStringLiteral("Lütfen En az 1 Alan Seçiniz..");
+const QString kSaveQuestion = QStringLiteral("Yapılan Şablon Kayıt Edilsin mi ?");
+const QString kCancelQuestion =
+    QStringLiteral("Şablonda yaptığınız tüm değişlikleri iptal etmek istediğinize Emin misiniz ?");
+const QString kNameTaken = QStringLiteral("Bu şablon adı daha önce kullanılmış. Lütfen Değiştiriniz..");
+const QString kNameEmptyAtFinish = QStringLiteral("Şablon adını boş geçemezsiniz. Lütfen Değiştiriniz..");
+const QString kStored = QStringLiteral("Kayıt işlemi tamamlandı..");
+
+// One wizard on screen and the ways a user reaches its controls.
+struct Wizard {
+    explicit Wizard(TDM &dm) : form(&dm) { form.show(); }
+
+    template <typename T>
+    T *get(const char *name)
+    {
+        T *w = form.findChild<T *>(QString::fromLatin1(name));
+        if (!w)
+            qWarning("no widget %s", name);
+        return w;
+    }
+    void type(const char *field, const QString &text) { get<QLineEdit>(field)->setText(text); }
+    void click(const char *name) { QTest::mouseClick(get<QAbstractButton>(name), Qt::LeftButton); }
+    void next() { click("IleriBtn"); }
+
+    bool choose(const QStringList &fields)
+    {
+        auto *source = get<QListWidget>("KaynakList");
+        for (const QString &field : fields) {
+            const auto found = source->findItems(field, Qt::MatchExactly);
+            if (found.size() != 1)
+                return false;
+            found.first()->setSelected(true);
+            click("EkleBtn");
+        }
+        return true;
+    }
+    // Through pages 1 and 2 with the given card fields.
+    bool toDesign(const QStringList &fields)
+    {
+        next();
+        if (form.currentPage() != TSablonForm::FieldsPage || !choose(fields))
+            return false;
+        next();
+        return form.currentPage() == TSablonForm::DesignPage;
+    }
+
+    DesignItem *item(int i) const { return form.items().value(i); }
+
+    TSablonForm form;
+};
+
+void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &event);
+}
+
+void press(QWidget *w, QPoint pos = QPoint(3, 3), Qt::MouseButton button = Qt::LeftButton)
+{
+    sendMouse(w, QEvent::MouseButtonPress, pos, button);
+}
+
+std::optional<double> numberIn(QLineEdit *field) { return DecimalEdit::parse(field->text()); }
+
+// What a second program sees in the database.
+struct Reader {
+    explicit Reader(const QString &path)
+    {
+        db::ConnectionParams p;
+        p.database = path;
+        opened = connection.open(p);
+    }
+    // Each row's columns joined by "|", in the given order.
+    QStringList rows(const QString &sql)
+    {
+        QStringList out;
+        db::Transaction t(&connection);
+        db::Statement st(&t, sql);
+        if (auto r = st.open(); !r)
+            return {QStringLiteral("<error: %1>").arg(r.error().message)};
+        while (st.next()) {
+            QStringList cells;
+            for (int c = 0; c < st.columnCount(); ++c)
+                cells << st.value(c).toString();
+            out << cells.join(QLatin1Char('|'));
+        }
+        (void)t.commit();
+        return out;
+    }
+    db::Connection connection;
+    Result<void> opened;
+};
+
+QStringList offeredCardFields()
+{
+    return QStringLiteral(
+               "ADI_SOYADI UNVANI KARIYER MESLEGI GRUP OZEL_KOD_1 OZEL_KOD_2 OZEL_KOD_3 IS_ADRES_1 IS_ADRES_2 IS_IL "
+               "IS_ILCE IS_TEL_1 IS_TEL_2 IS_DAHILI_1 IS_DAHILI_2 IS_POSTA_KODU FAKS WEB MAIL VERGI_DAIRESI VERGI_NO "
+               "BANKA_1 BANKA_2 HESAP_NO_1 HESAP_NO_2 EV_ADRES_1 EV_ADRES_2 EV_IL EV_ILCE EV_TEL CEP_TEL_1 CEP_TEL_2 "
+               "EV_POSTA_KODU SICIL_NO NICK_NAME DOGUM_YERI DOGUM_TARIHI BAGKUR SSK ISTIHBARAT TCKIMLIK SEC")
+        .split(QLatin1Char(' '));
+}
+
+} // namespace
+
+class TestSablonForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void firstPageChecks_data();
+    void firstPageChecks();
+    void fieldLists();
+    void itemPlacement_data();
+    void itemPlacement();
+    void selectingTypingAndDragging();
+    void customTexts();
+    void preview();
+    void closingQuestions_data();
+    void closingQuestions();
+    void storingAndNameChecks_data();
+    void storingAndNameChecks();
+
+private:
+    int templatesNamed(const QString &name);
+
+    std::unique_ptr<test::AppFixture> m_fx;
+    std::unique_ptr<TDM> m_dm;
+    std::unique_ptr<Reader> m_reader;
+    QList<TextInputBox::Request> m_asked;
+    QList<std::optional<QString>> m_typed;
+};
+
+void TestSablonForm::initTestCase()
+{
+    m_fx = std::make_unique<test::AppFixture>();
+    QVERIFY(m_fx->createDatabase());
+    m_dm = std::make_unique<TDM>();
+    QVERIFY(m_dm->connectTo(m_fx->folder.databasePath()).ok());
+    m_reader = std::make_unique<Reader>(m_fx->folder.databasePath());
+    QVERIFY(m_reader->opened.ok());
+    TextInputBox::setResponder([this](const TextInputBox::Request &r) {
+        m_asked.append(r);
+        return m_typed.isEmpty() ? std::nullopt : m_typed.takeFirst();
+    });
+}
+
+void TestSablonForm::init()
+{
+    QVERIFY(labels::ScreenDensity::setLogicalDpi(96).ok());
+    m_fx->shown.clear();
+    m_fx->answers.clear();
+    m_asked.clear();
+    m_typed.clear();
+    LabelPreview::clearHandler();
+}
+
+void TestSablonForm::cleanup() { LabelPreview::clearHandler(); }
+
+void TestSablonForm::cleanupTestCase()
+{
+    TextInputBox::clearResponder();
+    labels::ScreenDensity::reset();
+    m_reader.reset();
+    m_dm.reset();
+    m_fx.reset();
+}
+
+int TestSablonForm::templatesNamed(const QString &name)
+{
+    return m_reader->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name))
+        .size();
+}
+
+constexpr int kStays = std::numeric_limits<int>::min();
+
+void TestSablonForm::firstPageChecks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("typed"); // "FieldEdit=value"
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("storedLabelWidth"); // kStays: the page is not left
+
+    QTest::newRow("defaults") << "SABLON" << QStringList{} << QStringList{} << 63;
+    QTest::newRow("empty name and a row too wide: both messages in order")
+        << "" << QStringList{"EtiketEniEdit=64"} << QStringList{kNameMissing, kDoesNotFit} << kStays;
+    QTest::newRow("blanks only are no name") << "   " << QStringList{} << QStringList{kNameMissing} << kStays;
+    QTest::newRow("margins 7 and 8 fit exactly") << "A" << QStringList{"SagBoslukEdit=8"} << QStringList{} << 63;
+    QTest::newRow("label width 64 does not fit") << "A" << QStringList{"EtiketEniEdit=64"} << QStringList{kDoesNotFit}
+                                                 << kStays;
+    QTest::newRow("62,5 rounds to even 62") << "A" << QStringList{"EtiketEniEdit=62,5"} << QStringList{} << 62;
+    QTest::newRow("63.5 rounds to even 64, too wide")
+        << "A" << QStringList{"EtiketEniEdit=63.5"} << QStringList{kDoesNotFit} << kStays;
+    QTest::newRow("one column needs no gap")
+        << "A" << QStringList{"KolonSayisiEdit=1", "EtiketEniEdit=196", "YatayMesafeEdit=500"} << QStringList{} << 196;
+    QTest::newRow("negative and zero values pass")
+        << "A" << QStringList{"EtiketEniEdit=-5", "EtiketBoyuEdit=0"} << QStringList{} << -5;
+    QTest::newRow("text that is no number")
+        << "A" << QStringList{"SayfaEniEdit=2l0"} << QStringList{"\"Sayfa Eni\" için geçerli bir sayı yazınız."}
+        << kStays;
+    QTest::newRow("empty field") << "A" << QStringList{"AltBoslukEdit="}
+                                 << QStringList{"\"Alt Boşluk\" için geçerli bir sayı yazınız."} << kStays;
+    QTest::newRow("beyond any stored integer")
+        << "A" << QStringList{"SayfaBoyuEdit=1e12"}
+        << QStringList{"\"Sayfa Boyu\" değeri geçersiz ya da çok büyük. Lütfen Değiştiriniz.."} << kStays;
+}
+
+void TestSablonForm::firstPageChecks()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, messages);
+    QFETCH(int, storedLabelWidth);
+
+    Wizard w(*m_dm);
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
+    QVERIFY(!w.get<QPushButton>("GeriBtn")->isEnabled());
+    w.type("SablonAdiEdit", name);
+    for (const QString &entry : typed) {
+        const auto parts = entry.split(QLatin1Char('='));
+        w.type(parts.at(0).toLatin1().constData(), parts.at(1));
+    }
+    w.next();
+    QCOMPARE(m_fx->shownTexts(), messages);
+    if (storedLabelWidth == kStays) {
+        QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
+        return;
+    }
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+    QCOMPARE(w.form.workingGeometry().labelWidth, storedLabelWidth);
+
+    // Back to page 1 and a value that no longer fits: leaving again checks again.
+    w.click("GeriBtn");
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
+    w.type("EtiketEniEdit", QStringLiteral("500"));
+    m_fx->shown.clear();
+    w.next();
+    QCOMPARE(m_fx->shownTexts(), QStringList{kDoesNotFit});
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
+    QCOMPARE(w.form.workingGeometry().labelWidth, storedLabelWidth);
+}
+
+void TestSablonForm::fieldLists()
+{
+    Wizard w(*m_dm);
+    auto *source = w.get<QListWidget>("KaynakList");
+    auto *chosen = w.get<QListWidget>("SecilenList");
+    auto *upper = w.get<QToolButton>("EkleBtn");
+    auto *lower = w.get<QToolButton>("CikarBtn");
+    auto entries = [](QListWidget *list) {
+        QStringList texts;
+        for (int i = 0; i < list->count(); ++i)
+            texts << list->item(i)->text();
+        return texts;
+    };
+
+    QCOMPARE(entries(source), offeredCardFields());
+    QVERIFY(entries(chosen).isEmpty());
+    QVERIFY(upper->isEnabled());
+    QVERIFY(lower->isEnabled());
+
+    w.next();
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+    // Nothing selected: nothing moves; nothing chosen: the page is not left.
+    w.click("EkleBtn");
+    QCOMPARE(chosen->count(), 0);
+    w.next();
+    QCOMPARE(m_fx->shownTexts(), QStringList{kNoField});
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+
+    // Chosen in the order picked, not the table's.
+    QVERIFY(w.choose({QStringLiteral("MAIL"), QStringLiteral("ADI_SOYADI")}));
+    QCOMPARE(entries(chosen), (QStringList{QStringLiteral("MAIL"), QStringLiteral("ADI_SOYADI")}));
+
+    QVERIFY(w.choose(entries(source)));
+    QCOMPARE(source->count(), 0);
+    QVERIFY(!upper->isEnabled());
+    QVERIFY(lower->isEnabled());
+
+    chosen->item(0)->setSelected(true);
+    w.click("CikarBtn");
+    QCOMPARE(entries(source), QStringList{QStringLiteral("MAIL")});
+    QVERIFY(upper->isEnabled());
+
+    while (chosen->count() > 0) {
+        chosen->item(0)->setSelected(true);
+        w.click("CikarBtn");
+    }
+    QVERIFY(!lower->isEnabled());
+    QVERIFY(upper->isEnabled());
+    QCOMPARE(source->count(), offeredCardFields().size());
+    QCOMPARE(source->item(1)->text(), QStringLiteral("ADI_SOYADI"));
+}
+
+void TestSablonForm::itemPlacement_data()
+{
+    QTest::addColumn<double>("dpi");
+    QTest::addColumn<QSize>("surface");
+    QTest::addColumn<QList<QPoint>>("corners");
+
+    QList<QPoint> at96;
+    for (int top = 10; top <= 154; top += 18)
+        at96 << QPoint(10, top);
+    // The ninth stands below the 144-pixel edge; only the tenth wraps.
+    at96 << QPoint(20, 28);
+    QTest::newRow("63 x 38 mm at 96 dpi") << 96.0 << QSize(238, 144) << at96;
+
+    QList<QPoint> at120;
+    for (int top = 10; top <= 190; top += 18)
+        at120 << QPoint(10, top);
+    at120 << QPoint(20, 28);
+    QTest::newRow("63 x 38 mm at 120 dpi") << 120.0 << QSize(298, 180) << at120;
+}
+
+void TestSablonForm::itemPlacement()
+{
+    QFETCH(double, dpi);
+    QFETCH(QSize, surface);
+    QFETCH(QList<QPoint>, corners);
+    QVERIFY(labels::ScreenDensity::setLogicalDpi(dpi).ok());
+
+    Wizard w(*m_dm);
+    const QStringList fields = offeredCardFields().mid(0, corners.size());
+    QVERIFY(w.toDesign(fields));
+    QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->size(), surface);
+    QCOMPARE(w.form.items().size(), corners.size());
+    for (int k = 0; k < corners.size(); ++k) {
+        const DesignItem *item = w.item(k);
+        QCOMPARE(item->pos(), corners.at(k));
+        QCOMPARE(item->text(), fields.at(k));
+        QCOMPARE(item->width(), surface.width() - 20);
+        QCOMPARE(item->kind(), DesignItem::Kind::CardField);
+        QCOMPARE(item->background(), QColor(192, 192, 192));
+        QCOMPARE(item->fontSize(), 8);
+    }
+    QVERIFY(!w.get<QPushButton>("GeriBtn")->isVisible());
+    QVERIFY(!w.get<QPushButton>("IleriBtn")->isVisible());
+    QVERIFY(w.get<QPushButton>("SonBtn")->isVisible());
+}
+
+void TestSablonForm::selectingTypingAndDragging()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI"), QStringLiteral("IS_ADRES_1")}));
+    const double ppm = w.form.pixelsPerMillimetre();
+    DesignItem *first = w.item(0);
+    DesignItem *second = w.item(1);
+
+    // Before any selection the fields act on the first card field, without highlighting it.
+    w.type("SoldanEdit", QStringLiteral("20"));
+    QCOMPARE(first->x(), 76);
+    QCOMPARE(first->background(), QColor(192, 192, 192));
+
+    press(second);
+    QCOMPARE(w.form.selectedItem(), second);
+    QCOMPARE(second->background(), QColor(255, 0, 0));
+    QCOMPARE(first->background(), QColor(192, 192, 192));
+    QCOMPARE(w.get<QLabel>("SecilenLabel")->text(), QStringLiteral("Seçilen --> UNVANI"));
+    QCOMPARE(*numberIn(w.get<QLineEdit>("SoldanEdit")), 10 / ppm);
+    QCOMPARE(*numberIn(w.get<QLineEdit>("UsttenEdit")), 28 / ppm);
+    QCOMPARE(*numberIn(w.get<QLineEdit>("EnEdit")), 218 / ppm);
+    QCOMPARE(w.get<CentimetreRuler>("UstCetvel")->marker(), 10 / ppm / 10);
+    QCOMPARE(w.get<CentimetreRuler>("SolCetvel")->marker(), 28 / ppm / 10);
+    // Showing the values moved nothing.
+    QCOMPARE(second->geometry(), QRect(10, 28, 218, second->height()));
+
+    w.type("SoldanEdit", QStringLiteral("20"));
+    w.type("UsttenEdit", QStringLiteral("5"));
+    w.type("BoyEdit", QStringLiteral("10"));
+    w.type("EnEdit", QStringLiteral("30,5"));
+    QCOMPARE(second->geometry(), QRect(76, 19, 115, 38));
+    w.type("SoldanEdit", QString());
+    QCOMPARE(second->x(), 76);
+    w.get<QSpinBox>("FontEdit")->setValue(12);
+    w.get<QCheckBox>("KalinCheck")->setChecked(true);
+    QCOMPARE(second->fontSize(), 12);
+    QVERIFY(second->isBold());
+    QVERIFY(!second->isItalic());
+    QCOMPARE(second->width(), 115);
+    QCOMPARE(first->fontSize(), 8);
+
+    // Selecting another item shows its font; coming back shows this one's again.
+    press(first);
+    QVERIFY(!w.get<QCheckBox>("KalinCheck")->isChecked());
+    QCOMPARE(w.get<QSpinBox>("FontEdit")->value(), 8);
+    QVERIFY(second->isBold());
+    press(second, QPoint(5, 6));
+    QVERIFY(w.get<QCheckBox>("KalinCheck")->isChecked());
+    QCOMPARE(second->fontSize(), 12);
+
+    // Dragging: the first move after the press is skipped, every further one moves by the
+    // pointer's distance from where the button went down.
+    sendMouse(second, QEvent::MouseMove, QPoint(9, 9));
+    QCOMPARE(second->pos(), QPoint(76, 19));
+    sendMouse(second, QEvent::MouseMove, QPoint(15, 26));
+    QCOMPARE(second->pos(), QPoint(86, 39));
+    // The fields show where the item was before this move.
+    QCOMPARE(*numberIn(w.get<QLineEdit>("SoldanEdit")), 76 / ppm);
+    sendMouse(second, QEvent::MouseMove, QPoint(4, 6));
+    QCOMPARE(second->pos(), QPoint(85, 39));
+    QCOMPARE(*numberIn(w.get<QLineEdit>("SoldanEdit")), 86 / ppm);
+    QCOMPARE(w.get<CentimetreRuler>("UstCetvel")->marker(), 86 / ppm / 10);
+    sendMouse(second, QEvent::MouseButtonRelease, QPoint(4, 6));
+    sendMouse(second, QEvent::MouseMove, QPoint(40, 40));
+    QCOMPARE(second->pos(), QPoint(85, 39));
+    QCOMPARE(second->size(), QSize(115, 38));
+}
+
+void TestSablonForm::customTexts()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
+    DesignItem *field = w.item(0);
+    QVERIFY(!field->contextMenu());
+
+    // Cancel and an empty text add nothing; three blanks are a text.
+    m_typed = {std::nullopt, QString(), QStringLiteral("   ")};
+    w.click("OzelMetinEkleBtn");
+    w.click("OzelMetinEkleBtn");
+    QCOMPARE(w.form.items().size(), 1);
+    w.click("OzelMetinEkleBtn");
+    QCOMPARE(w.form.items().size(), 2);
+    QCOMPARE(m_asked.size(), 3);
+    QCOMPARE(m_asked.first().title, QStringLiteral("Özel Metninizi Giriniz.."));
+    QCOMPARE(m_asked.first().prompt, QStringLiteral("Özel Metin"));
+    QCOMPARE(m_asked.first().text, QStringLiteral("Sayın"));
+
+    DesignItem *blanks = w.item(1);
+    QCOMPARE(blanks->kind(), DesignItem::Kind::CustomText);
+    QCOMPARE(blanks->text(), QStringLiteral("   "));
+    QCOMPARE(blanks->pos(), QPoint(10, 10));
+    QVERIFY(blanks->contextMenu());
+
+    // The right button selects the text before its menu is used.
+    press(blanks, QPoint(2, 2), Qt::RightButton);
+    QCOMPARE(w.form.selectedItem(), blanks);
+    QCOMPARE(blanks->background(), QColor(255, 0, 0));
+    QAction *change = blanks->contextMenu()->findChild<QAction *>(QStringLiteral("OzelMetniDegistir"));
+    QAction *remove = blanks->contextMenu()->findChild<QAction *>(QStringLiteral("OzelMetniSil"));
+    QVERIFY(change && remove);
+    QCOMPARE(change->text(), QStringLiteral("Özel Metni Değiştir"));
+    QCOMPARE(remove->text(), QStringLiteral("Özel Metni Sil"));
+
+    m_asked.clear();
+    m_typed = {QStringLiteral("  \t "), std::nullopt, QStringLiteral(" Sayın Bay ")};
+    change->trigger();
+    change->trigger();
+    QCOMPARE(blanks->text(), QStringLiteral("   "));
+    QCOMPARE(m_asked.first().text, QStringLiteral("   "));
+    change->trigger();
+    QCOMPARE(blanks->text(), QStringLiteral(" Sayın Bay "));
+    QCOMPARE(w.get<QLabel>("SecilenLabel")->text(), QStringLiteral("Seçilen -->  Sayın Bay "));
+
+    // Two texts, the first deleted, a third added: two custom texts remain, in the order added.
+    m_typed = {QStringLiteral("İkinci"), QStringLiteral("Üçüncü")};
+    w.click("OzelMetinEkleBtn");
+    press(blanks, QPoint(2, 2), Qt::RightButton);
+    remove->trigger();
+    w.click("OzelMetinEkleBtn");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<labels::TemplateItem> items = w.form.templateItems();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0).kind, labels::TemplateItem::Kind::CardField);
+    QCOMPARE(items.at(1).text, QStringLiteral("İkinci"));
+    QCOMPARE(items.at(2).text, QStringLiteral("Üçüncü"));
+    QCOMPARE(items.at(2).kind, labels::TemplateItem::Kind::CustomText);
+    QVERIFY(!w.form.selectedItem());
+    // A card field cannot be removed on this page: the commands leave it alone.
+    press(field);
+    w.form.deleteCustomText();
+    m_typed = {QStringLiteral("yeni")};
+    w.form.changeCustomText();
+    QCOMPARE(w.form.items().size(), 3);
+    QCOMPARE(field->text(), QStringLiteral("ADI_SOYADI"));
+}
+
+void TestSablonForm::preview()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("MAIL")}));
+    m_typed = {QStringLiteral("Sayın")};
+    w.click("OzelMetinEkleBtn");
+    press(w.item(1));
+    w.type("SoldanEdit", QStringLiteral("20"));
+
+    // Until the label print installs its layout, the layout counts as missing.
+    w.click("OnizlemeBtn");
+    QCOMPARE(m_fx->shownTexts(), QStringList{QStringLiteral("Rapor Dosyası Bulunamıyor..")});
+
+    std::optional<LabelPreviewRequest> seen;
+    LabelPreview::setHandler([&seen](const LabelPreviewRequest &r, QWidget *) -> Result<void> {
+        seen = r;
+        return success();
+    });
+    m_fx->shown.clear();
+    w.click("OnizlemeBtn");
+    QVERIFY(m_fx->shown.isEmpty());
+    QVERIFY(seen);
+    QVERIFY(seen->allCards);
+    QCOMPARE(seen->startPosition, qint64(1));
+    QCOMPARE(seen->labelTemplate.labelWidth, 63);
+    QCOMPARE(seen->labelTemplate.name, QStringLiteral("SABLON"));
+    const auto &g = seen->geometry;
+    QVERIFY(g.hasOutline);
+    QCOMPARE(g.outlineWidth, 238.14);
+    QCOMPARE(g.outlineHeight, 143.64);
+    QCOMPARE(g.boxes.size(), 3);
+    QCOMPARE(g.boxes.at(0).text, QStringLiteral("[EtiketKart.\"ADI_SOYADI\"]"));
+    QVERIFY(g.boxes.at(1).isDataExpression);
+    QVERIFY(qAbs(g.boxes.at(1).left - 76.0095) < 0.0001);
+    QCOMPARE(g.boxes.at(2).text, QStringLiteral("Sayın"));
+    QVERIFY(!g.boxes.at(2).isDataExpression);
+
+    // The layout's own refusal reaches the user as its text.
+    LabelPreview::setHandler([](const LabelPreviewRequest &, QWidget *) -> Result<void> {
+        return Error{QStringLiteral("Önizleme açılamadı."), {}};
+    });
+    w.click("OnizlemeBtn");
+    QCOMPARE(m_fx->shownTexts(), QStringList{QStringLiteral("Önizleme açılamadı.")});
+}
+
+void TestSablonForm::closingQuestions_data()
+{
+    QTest::addColumn<bool>("fromFinish"); // "Son" on page 3, else "İptal" on page 1
+    QTest::addColumn<QList<Answer>>("answers");
+    QTest::addColumn<QStringList>("questions");
+    QTest::addColumn<bool>("closes");
+
+    QTest::newRow("Son, Hayır, Hayır: stays") << true << QList<Answer>{Answer::No, Answer::No}
+                                              << QStringList{kSaveQuestion, kCancelQuestion} << false;
+    QTest::newRow("Son, Hayır, Evet: asked again, Evet closes")
+        << true << QList<Answer>{Answer::No, Answer::Yes, Answer::Yes}
+        << QStringList{kSaveQuestion, kCancelQuestion, kCancelQuestion} << true;
+    QTest::newRow("Son, Hayır, Evet: asked again, Hayır stays")
+        << true << QList<Answer>{Answer::No, Answer::Yes, Answer::No}
+        << QStringList{kSaveQuestion, kCancelQuestion, kCancelQuestion} << false;
+    QTest::newRow("Son, box closed: counts as no")
+        << true << QList<Answer>{Answer::Closed, Answer::Closed} << QStringList{kSaveQuestion, kCancelQuestion}
+        << false;
+    QTest::newRow("İptal, Hayır") << false << QList<Answer>{Answer::No} << QStringList{kCancelQuestion} << false;
+    QTest::newRow("İptal, Evet") << false << QList<Answer>{Answer::Yes} << QStringList{kCancelQuestion} << true;
+}
+
+void TestSablonForm::closingQuestions()
+{
+    QFETCH(bool, fromFinish);
+    QFETCH(QList<Answer>, answers);
+    QFETCH(QStringList, questions);
+    QFETCH(bool, closes);
+
+    const QString name = QStringLiteral("Vazgeçilen %1").arg(QTest::currentDataTag());
+    Wizard w(*m_dm);
+    w.type("SablonAdiEdit", name);
+    const int page = fromFinish ? int(TSablonForm::DesignPage) : int(TSablonForm::GeometryPage);
+    if (fromFinish)
+        QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
+    m_fx->answers = answers;
+    w.click(fromFinish ? "SonBtn" : "IptalBtn");
+    QCOMPARE(m_fx->shownTexts(), questions);
+    QCOMPARE(w.form.isVisible(), !closes);
+    QCOMPARE(w.form.currentPage(), page);
+    QVERIFY(!w.form.isSaved());
+    QCOMPARE(templatesNamed(name), 0);
+    if (closes)
+        QCOMPARE(w.form.result(), int(QDialog::Rejected));
+}
+
+void TestSablonForm::storingAndNameChecks_data()
+{
+    QTest::addColumn<QString>("typedName");
+    QTest::addColumn<QString>("storedName");
+    QTest::addColumn<QString>("otherCase");
+
+    QTest::newRow("plain") << "Adres Etiketi" << "Adres Etiketi" << "ADRES ETİKETİ";
+    QTest::newRow("single quote, blanks around") << "  O'Brien'ın '' Listesi \t" << "O'Brien'ın '' Listesi"
+                                                   << "o'brien'ın '' listesi";
+    QTest::newRow("Turkish letters") << "Şık Çiçek Ğöü" << "Şık Çiçek Ğöü" << "şık çiçek ğöü";
+}
+
+void TestSablonForm::storingAndNameChecks()
+{
+    QFETCH(QString, typedName);
+    QFETCH(QString, storedName);
+    QFETCH(QString, otherCase);
+
+    const QString items = QStringLiteral(
+        "SELECT SABLON_ADI, DURUM, ALAN_ADI, SOL, UST, EN, BOY, FONT_SIZE, KOYU, ITALIK FROM ALANLAR "
+        "WHERE SABLON_ID = %1 ORDER BY ALANLAR_ID");
+    const QString sablon = QStringLiteral(
+        "SELECT SABLON_ID, SOL_BOSLUK, SAG_BOSLUK, UST_BOSLUK, ALT_BOSLUK, SAYFA_ENI, SAYFA_BOYU, ETIKET_ENI, "
+        "ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE, KOLON_SAYISI FROM SABLON WHERE SABLON_ADI=");
+
+    {
+        Wizard w(*m_dm);
+        w.type("SablonAdiEdit", typedName);
+        w.type("EtiketEniEdit", QStringLiteral("62,5"));
+        w.type("DikeyMesafeEdit", QStringLiteral("2.5"));
+        QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("IS_ADRES_1")}));
+        press(w.item(1));
+        w.type("SoldanEdit", QStringLiteral("20"));
+        w.get<QCheckBox>("ItalikCheck")->setChecked(true);
+        m_typed = {QStringLiteral("Sayın"), QStringLiteral("silinecek")};
+        w.click("OzelMetinEkleBtn");
+        w.click("OzelMetinEkleBtn");
+        press(w.item(3), QPoint(1, 1), Qt::RightButton);
+        w.item(3)->contextMenu()->findChild<QAction *>(QStringLiteral("OzelMetniSil"))->trigger();
+
+        // A name blanked on the last page is refused only when storing.
+        const QString kept = w.get<QLineEdit>("SablonAdiEdit")->text();
+        w.type("SablonAdiEdit", QStringLiteral("  "));
+        m_fx->answers = {Answer::Yes};
+        w.click("SonBtn");
+        QCOMPARE(m_fx->shownTexts(), (QStringList{kSaveQuestion, kNameEmptyAtFinish}));
+        QVERIFY(w.form.isVisible());
+
+        w.type("SablonAdiEdit", kept);
+        m_fx->shown.clear();
+        m_fx->answers = {Answer::Yes};
+        w.click("SonBtn");
+        QCOMPARE(m_fx->shownTexts(), (QStringList{kSaveQuestion, kStored}));
+        QVERIFY(w.form.isSaved());
+        QVERIFY(!w.form.isVisible());
+        QCOMPARE(w.form.result(), int(QDialog::Accepted));
+    }
+
+    const QStringList stored = m_reader->rows(sablon + db::Statement::quoted(storedName));
+    QCOMPARE(stored.size(), 1);
+    const QString id = stored.first().section(QLatin1Char('|'), 0, 0);
+    QCOMPARE(stored.first().section(QLatin1Char('|'), 1), QStringLiteral("7|7|15|15|210|297|62|38|3|2|3"));
+    // 62 mm at 96 dpi: a surface 234 pixels wide, items 214 wide, one line of 8 points high.
+    const QStringList rows = m_reader->rows(items.arg(id));
+    QCOMPARE(rows.size(), 3);
+    const QString h = rows.at(0).section(QLatin1Char('|'), 6, 6);
+    QCOMPARE(rows.at(0), QStringLiteral("%1|0|ADI_SOYADI|10|10|214|%2|8|0|0").arg(storedName, h));
+    QCOMPARE(rows.at(1), QStringLiteral("%1|0|IS_ADRES_1|76|28|214|%2|8|0|1").arg(storedName, h));
+    QVERIFY(rows.at(2).startsWith(QStringLiteral("%1|1|Sayın|10|10|").arg(storedName)));
+    QVERIFY(h.toInt() > 0);
+
+    // The same name again passes page 1 and is refused at "Son"; the name in another case is not
+    // the same name.
+    Wizard again(*m_dm);
+    again.type("SablonAdiEdit", typedName);
+    QVERIFY(again.toDesign({QStringLiteral("MAIL")}));
+    m_fx->shown.clear();
+    m_fx->answers = {Answer::Yes};
+    again.click("SonBtn");
+    QCOMPARE(m_fx->shownTexts(), (QStringList{kSaveQuestion, kNameTaken}));
+    QVERIFY(again.form.isVisible());
+    QVERIFY(!again.form.isSaved());
+    QCOMPARE(templatesNamed(storedName), 1);
+
+    again.type("SablonAdiEdit", otherCase);
+    m_fx->shown.clear();
+    m_fx->answers = {Answer::Yes};
+    again.click("SonBtn");
+    QCOMPARE(m_fx->shownTexts(), (QStringList{kSaveQuestion, kStored}));
+    QCOMPARE(templatesNamed(otherCase), 1);
+    QCOMPARE(templatesNamed(storedName), 1);
+    const QString otherId = m_reader->rows(sablon + db::Statement::quoted(otherCase)).value(0).section('|', 0, 0);
+    QCOMPARE(m_reader->rows(items.arg(otherId)).size(), 1);
+}
+
+QTEST_MAIN(TestSablonForm)
+#include "tst_sablonform.moc"
