@@ -1,0 +1,354 @@
+// The main window against a real database: its title and menus, what its first showing does (and does
+// not do after a failed start), the tray settings question, page switching, and closing through the
+// exit question with the grid layouts kept for the next start.
+
+#include "AppFixture.h"
+#include "CardFixture.h"
+
+#include "app/data/TDM.h"
+#include "app/main/CardPage.h"
+#include "app/main/LetterPanel.h"
+#include "app/main/TAnaForm.h"
+#include "app/main/TTerminalForm.h"
+#include "core/settings/IniFile.h"
+#include "ui/ReadOnlyGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <memory>
+
+using namespace lorvan;
+using namespace lorvan::app;
+using Answer = ui::MessageBox::Answer;
+
+class TestAnaForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void titleAndMenus();
+    void firstShowOpensTheData();
+    void failedStartDoesNoDatabaseWork();
+    void trayQuestion_data();
+    void trayQuestion();
+    void pages();
+    void terminalSettingsOpenModally();
+    void closing_data();
+    void closing();
+    void layoutsComeBackAtTheNextStart();
+
+private:
+    QString iniPath(const QString &name) const { return m_fx->folder.filePath(u"IniFile/"_qs + name); }
+    void setTrayKey(const QString &value);
+    std::unique_ptr<TAnaForm> showWindow();
+
+    std::unique_ptr<test::AppFixture> m_fx;
+    std::unique_ptr<TDM> m_dm;
+};
+
+void TestAnaForm::initTestCase()
+{
+    // Each test gets its own program folder with its ini files and database (see init()).
+}
+
+void TestAnaForm::init()
+{
+    m_fx = std::make_unique<test::AppFixture>();
+    QVERIFY(m_fx->createDatabase());
+    {
+        db::Connection c;
+        db::ConnectionParams p;
+        p.database = m_fx->folder.databasePath();
+        QVERIFY(c.open(p).ok());
+        db::Transaction t(&c);
+        QVERIFY(test::insertCards(&t, test::sampleCards()));
+    }
+    m_dm = std::make_unique<TDM>();
+    QVERIFY(m_dm->connectTo(m_fx->folder.databasePath()).ok());
+    setTrayKey(u"1"_qs); // no tray question unless a test asks for it
+}
+
+void TestAnaForm::cleanup()
+{
+    m_dm.reset();
+    m_fx.reset();
+}
+
+void TestAnaForm::setTrayKey(const QString &value)
+{
+    settings::IniFile ini;
+    (void)ini.load(iniPath(u"Formlar.ini"_qs));
+    if (value.isNull())
+        ini.remove(u"TrayAyar"_qs, u"cxRadioButton1_Tag"_qs);
+    else
+        ini.setValue(u"TrayAyar"_qs, u"cxRadioButton1_Tag"_qs, value);
+    ini.setPath(iniPath(u"Formlar.ini"_qs));
+    QVERIFY(ini.save().ok());
+}
+
+std::unique_ptr<TAnaForm> TestAnaForm::showWindow()
+{
+    auto w = std::make_unique<TAnaForm>(m_dm.get());
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get()))
+        QTest::qFail("the main window was not shown", __FILE__, __LINE__);
+    return w;
+}
+
+void TestAnaForm::titleAndMenus()
+{
+    TAnaForm w(m_dm.get());
+    QCOMPARE(w.windowTitle(), u"Velmor Lorvan  .:: Sürüm 2.0.0.0 ::."_qs);
+    QStringList menus;
+    QStringList offered;
+    for (QAction *m : w.menuBar()->actions()) {
+        QStringList items;
+        for (QAction *a : m->menu()->actions()) {
+            items << (a->isSeparator() ? u"-"_qs : a->text());
+            if (!a->isSeparator() && a->isEnabled())
+                offered << a->text();
+        }
+        menus << m->text() + u": "_qs + items.join(u" | "_qs);
+    }
+    QCOMPARE(menus, (QStringList{
+                        u"Kartlar: Kişi Kartları | Grup Tanımları"_qs,
+                        u"Raporlar: Etiket Basımı | - | Bilgi Formu | Tek Satırlı | Grup Listesi | - | Rehber Basımı"_qs,
+                        u"Ayarlar: Lorvan Tray Ayarları | Terminal Ayarları"_qs,
+                        u"Yardım: Velmor Hakkında | Velmor Web Sitesi | Hakkında | - | Yorumlarınızı Bize İletin | "
+                        "Ücretsiz Kayıt olun"_qs,
+                        u"Çıkış: Kapat"_qs}));
+    // Windows that are not part of the program yet are not offered.
+    QCOMPARE(offered, (QStringList{u"Terminal Ayarları"_qs, u"Kapat"_qs}));
+
+    QStringList cardBar;
+    for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",
+                             "NotlarBtn", "AjandaBtn", "KapatBtn"}) {
+        auto *b = w.findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY2(b, name);
+        QCOMPARE(b->size(), QSize(65, 57));
+        cardBar << b->property("caption").toString() + (b->isEnabled() ? QString() : u"(-)"_qs);
+    }
+    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı(-)"_qs, u"Gruplar(-)"_qs, u"Etiket(-)"_qs, u"Yorumlarınız(-)"_qs,
+                                   u"Hakkında(-)"_qs, u"Velmor(-)"_qs, u"Notlar"_qs, u"Ajanda"_qs, u"Kapat"_qs}));
+}
+
+void TestAnaForm::firstShowOpensTheData()
+{
+    auto w = showWindow();
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Cards);
+    QVERIFY(m_dm->KartQR.isOpen());
+    QCOMPARE(m_dm->KartQR.rowCount(), test::sampleCards().size());
+    QCOMPARE(w->cardPage()->letterPanel()->highlighted(), u"Tümü"_qs);
+    QCOMPARE(m_dm->AjandaTB.selectSql(), u"SELECT * FROM AJANDA"_qs);
+    QVERIFY(m_dm->AjandaTB.isOpen());
+    QCOMPARE(m_dm->NotlarTB.selectSql(), u"SELECT * FROM NOTLAR"_qs);
+    QVERIFY(m_dm->NotlarTB.isOpen());
+    QVERIFY(w->bannerTimer()->isActive());
+    QVERIFY(!w->trayTimer()->isActive()); // the key says the tray was set up
+
+    // Only the first showing does this.
+    w->cardPage()->HarfClick(u"A"_qs);
+    w->hide();
+    w->show();
+    QCOMPARE(w->cardPage()->letterPanel()->highlighted(), u"A"_qs);
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::failedStartDoesNoDatabaseWork()
+{
+    // A layout to restore: it is applied even when the start failed.
+    {
+        auto w = showWindow();
+        w->cardPage()->grid()->setColumnShown(3, false);
+        m_fx->answers = {Answer::Yes};
+        QVERIFY(w->close());
+    }
+    setTrayKey(QString());
+    m_fx->shown.clear();
+    m_dm->VMDB.close();
+    auto w = showWindow();
+    QVERIFY(!m_dm->KartQR.isOpen());
+    QVERIFY(!m_dm->AjandaTB.isOpen());
+    QVERIFY(!m_dm->NotlarTB.isOpen());
+    QVERIFY(!w->trayTimer()->isActive());
+    QVERIFY(!w->bannerTimer()->isActive());
+    QVERIFY(w->cardPage()->grid()->view()->horizontalHeader()->isSectionHidden(3));
+    QVERIFY(m_fx->shown.isEmpty());
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::trayQuestion_data()
+{
+    QTest::addColumn<bool>("writeFile");
+    QTest::addColumn<QString>("value"); // null: key missing
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("no Formlar.ini") << false << QString() << true;
+    QTest::newRow("key missing") << true << QString() << true;
+    QTest::newRow("\"0\"") << true << u"0"_qs << true;
+    QTest::newRow("\"1\"") << true << u"1"_qs << false;
+    QTest::newRow("empty") << true << u""_qs << false;
+    QTest::newRow("\" 0\"") << true << u"00"_qs << false;
+}
+
+void TestAnaForm::trayQuestion()
+{
+    QFETCH(bool, writeFile);
+    QFETCH(QString, value);
+    QFETCH(bool, asked);
+    QFile::remove(iniPath(u"Formlar.ini"_qs));
+    if (writeFile)
+        setTrayKey(value);
+    m_fx->answers = {Answer::Yes};
+    auto w = showWindow();
+    QCOMPARE(w->trayTimer()->isActive(), asked);
+    QCOMPARE(w->trayTimer()->interval(), 1000);
+    QVERIFY(w->trayTimer()->isSingleShot());
+    QTest::qWait(1300);
+    QCOMPARE(m_fx->shownTexts(),
+             asked ? QStringList{u"Lorvan Tray ayarları yapılmamış. Şimdi yapmak istermisiniz ?"_qs} : QStringList());
+    if (asked) {
+        QCOMPARE(m_fx->shown.first().title, u".:: ? ::."_qs);
+        QCOMPARE(m_fx->shown.first().buttons, ui::MessageBox::Buttons::YesNo);
+    }
+    QVERIFY(!w->trayTimer()->isActive());
+    QVERIFY(!w->bannerTimer()->isActive());
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::pages()
+{
+    auto w = showWindow();
+    auto click = [&](const char *name) {
+        auto *b = w->findChild<QPushButton *>(QString::fromLatin1(name));
+        QVERIFY2(b && b->isVisible(), name);
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    click("NotlarBtn");
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Notes);
+    QVERIFY(!w->switchFromAgenda());
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Notes);
+    click("NotlarAjandaBtn");
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Agenda);
+    // "Gruplar" and "Kişi Kartı" on the agenda page only bring the card page back.
+    QVERIFY(w->switchFromAgenda());
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Cards);
+    click("AjandaBtn");
+    click("AjandaNotlarBtn");
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Notes);
+    click("NotlarRehberBtn");
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Cards);
+    click("AjandaBtn");
+    click("AjandaRehberBtn");
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Cards);
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::terminalSettingsOpenModally()
+{
+    auto w = showWindow();
+    QString seen;
+    QTimer::singleShot(200, this, [&] {
+        if (auto *form = qobject_cast<TTerminalForm *>(QApplication::activeModalWidget())) {
+            seen = form->windowTitle();
+            form->close();
+        }
+    });
+    w->findChild<QAction *>(u"TerminalAyarlariItem"_qs)->trigger();
+    QVERIFY(!seen.isNull());
+    QVERIFY(w->isVisible());
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::closing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<Answer>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Kapat button, Hayır") << u"KapatBtn"_qs << Answer::No << false;
+    QTest::newRow("close box, question closed") << QString() << Answer::Closed << false;
+    QTest::newRow("Kapat button, Evet") << u"KapatBtn"_qs << Answer::Yes << true;
+    QTest::newRow("menu, Evet") << u"KapatItem"_qs << Answer::Yes << true;
+    QTest::newRow("notes page, Evet") << u"NotlarKapatBtn"_qs << Answer::Yes << true;
+}
+
+void TestAnaForm::closing()
+{
+    QFETCH(QString, how);
+    QFETCH(Answer, answer);
+    QFETCH(bool, closes);
+    auto w = showWindow();
+    w->cardPage()->HarfClick(u"Ç"_qs);
+    if (how == u"NotlarKapatBtn"_qs)
+        w->showPage(TAnaForm::Page::Notes);
+    m_fx->shown.clear();
+    m_fx->answers = {answer};
+    if (how.isEmpty())
+        w->close();
+    else if (auto *b = w->findChild<QPushButton *>(how))
+        QTest::mouseClick(b, Qt::LeftButton);
+    else
+        w->findChild<QAction *>(how)->trigger();
+
+    QCOMPARE(m_fx->shownTexts(), QStringList{u"Programdan Çıkmak İstiyor musunuz ?"_qs});
+    QCOMPARE(m_fx->shown.first().title, u".:: ? ::."_qs);
+    QCOMPARE(m_fx->shown.first().icon, ui::MessageBox::Icon::Question);
+    QCOMPARE(w->isVisible(), !closes);
+    QCOMPARE(QFile::exists(iniPath(u"ANA.ini"_qs)), closes);
+    QCOMPARE(QFile::exists(iniPath(u"NOTLAR.ini"_qs)), closes);
+    QCOMPARE(m_dm->KartQR.isOpen(), !closes);
+    QCOMPARE(m_dm->NotlarTB.isOpen(), !closes);
+    QCOMPARE(m_dm->AjandaTB.isOpen(), !closes);
+    settings::IniFile formlar;
+    (void)formlar.load(iniPath(u"Formlar.ini"_qs));
+    QCOMPARE(formlar.containsSection(u"Ana Sayfa"_qs), closes);
+    if (!closes) {
+        // Nothing changed: the same list, the same highlight.
+        QCOMPARE(m_dm->KartQR.rowCount(), 1);
+        QCOMPARE(w->cardPage()->letterPanel()->highlighted(), u"Ç"_qs);
+        m_fx->answers = {Answer::Yes};
+    }
+}
+
+void TestAnaForm::layoutsComeBackAtTheNextStart()
+{
+    {
+        auto w = showWindow();
+        ui::ReadOnlyGrid *grid = w->cardPage()->grid();
+        QHeaderView *header = grid->view()->horizontalHeader();
+        grid->setColumnShown(3, false);               // "Doğum Yeri" hidden
+        grid->setColumnShown(9, true);                // "Grubu" shown
+        header->moveSection(header->visualIndex(2), 0); // "Ünvanı" first
+        header->resizeSection(1, 260);
+        grid->sortBy(4, Qt::DescendingOrder);
+        QHeaderView *notes = w->notesGrid()->view()->horizontalHeader();
+        notes->moveSection(notes->visualIndex(2), 1);
+        m_fx->answers = {Answer::Yes};
+        QVERIFY(w->close());
+    }
+    auto w = showWindow();
+    ui::ReadOnlyGrid *grid = w->cardPage()->grid();
+    QHeaderView *header = grid->view()->horizontalHeader();
+    QVERIFY(header->isSectionHidden(3));
+    QVERIFY(!header->isSectionHidden(9));
+    QCOMPARE(header->logicalIndex(0), 2);
+    QCOMPARE(header->sectionSize(1), 260);
+    QCOMPARE(header->sortIndicatorSection(), 4);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(w->notesGrid()->view()->horizontalHeader()->logicalIndex(1), 2);
+    // The list itself follows the restored order: latest birth date first.
+    QCOMPARE(grid->view()->model()->index(0, 1).data().toString(), u"Çağla Şen"_qs);
+    m_fx->answers = {Answer::Yes};
+}
+
+QTEST_MAIN(TestAnaForm)
+#include "tst_anaform.moc"
