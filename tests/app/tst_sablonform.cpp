@@ -163,10 +163,13 @@ private slots:
     void selectingTypingAndDragging();
     void customTexts();
     void preview();
+    void previewOfAnUnprintableTemplate();
     void closingQuestions_data();
     void closingQuestions();
     void storingAndNameChecks_data();
     void storingAndNameChecks();
+    void refusedItemKeepsTheWizardOpen_data();
+    void refusedItemKeepsTheWizardOpen();
 
 private:
     int templatesNamed(const QString &name);
@@ -566,6 +569,27 @@ void TestSablonForm::preview()
     QCOMPARE(m_fx->shownTexts(), QStringList{QStringLiteral("Önizleme açılamadı.")});
 }
 
+void TestSablonForm::previewOfAnUnprintableTemplate()
+{
+    // Nothing stops a label of no height on page 1, but it cannot be laid out on a sheet.
+    Wizard w(*m_dm);
+    w.type("EtiketBoyuEdit", QStringLiteral("0"));
+    w.type("DikeyMesafeEdit", QStringLiteral("0,4"));
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
+    QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->height(), 0);
+    bool called = false;
+    LabelPreview::setHandler([&called](const LabelPreviewRequest &, QWidget *) -> Result<void> {
+        called = true;
+        return success();
+    });
+    w.click("OnizlemeBtn");
+    QVERIFY(!called);
+    QCOMPARE(m_fx->shownTexts().size(), 1);
+    QVERIFY2(m_fx->shownTexts().first().startsWith(QStringLiteral("\"SABLON\" şablonu ile etiket basılamaz:")),
+             qPrintable(m_fx->shownTexts().first()));
+    QVERIFY(w.form.isVisible());
+}
+
 void TestSablonForm::closingQuestions_data()
 {
     QTest::addColumn<bool>("fromFinish"); // "Son" on page 3, else "İptal" on page 1
@@ -705,6 +729,56 @@ void TestSablonForm::storingAndNameChecks()
     QCOMPARE(templatesNamed(storedName), 1);
     const QString otherId = m_reader->rows(sablon + db::Statement::quoted(otherCase)).value(0).section('|', 0, 0);
     QCOMPARE(m_reader->rows(items.arg(otherId)).size(), 1);
+}
+
+void TestSablonForm::refusedItemKeepsTheWizardOpen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("longer than ALAN_ADI")
+        << QString(300, QLatin1Char('x'))
+        << "\"ALAN_ADI\" alanına en fazla 255 karakter yazılabilir; girilen metin 300 karakter.";
+    QTest::newRow("outside the code page") << QStringLiteral("Teşekkürler ✓") << "\"ALAN_ADI\" alanı: ";
+}
+
+void TestSablonForm::refusedItemKeepsTheWizardOpen()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    const QString name = QStringLiteral("Yarım %1").arg(QTest::currentDataTag());
+
+    Wizard w(*m_dm);
+    w.type("SablonAdiEdit", name);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
+    m_typed = {text};
+    w.click("OzelMetinEkleBtn");
+    m_fx->answers = {Answer::Yes};
+    w.click("SonBtn");
+    QCOMPARE(m_fx->shownTexts().size(), 2);
+    QCOMPARE(m_fx->shownTexts().at(0), kSaveQuestion);
+    QVERIFY2(m_fx->shownTexts().at(1).startsWith(message), qPrintable(m_fx->shownTexts().at(1)));
+    QVERIFY(w.form.isVisible());
+    QVERIFY(!w.form.isSaved());
+    QCOMPARE(m_dm->AlanTB.state(), db::Dataset::State::Browse);
+
+    // Each row was committed on its own: the template and its first item stay, and the name is taken.
+    const QStringList stored = m_reader->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=")
+                                              + db::Statement::quoted(name));
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(m_reader->rows(QStringLiteral("SELECT ALAN_ADI FROM ALANLAR WHERE SABLON_ID=") + stored.first()),
+             QStringList{QStringLiteral("ADI_SOYADI")});
+    m_fx->shown.clear();
+    m_fx->answers = {Answer::Yes};
+    w.click("SonBtn");
+    QCOMPARE(m_fx->shownTexts(), (QStringList{kSaveQuestion, kNameTaken}));
+
+    // Closing now asks, since nothing counts as stored.
+    m_fx->shown.clear();
+    m_fx->answers = {Answer::Yes};
+    w.form.close();
+    QCOMPARE(m_fx->shownTexts(), QStringList{kCancelQuestion});
+    QVERIFY(!w.form.isVisible());
 }
 
 QTEST_MAIN(TestSablonForm)

@@ -8,7 +8,12 @@ namespace lorvan::app {
 
 DecimalEdit::DecimalEdit(QWidget *parent) : QLineEdit(parent) {}
 
-void DecimalEdit::setNumber(double value) { setText(format(value)); }
+void DecimalEdit::setNumber(double value)
+{
+    setText(format(value));
+    // Long unrounded values show their whole part, not their last decimals.
+    setCursorPosition(0);
+}
 
 std::optional<double> DecimalEdit::parse(const QString &text)
 {

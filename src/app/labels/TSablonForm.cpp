@@ -528,6 +528,8 @@ void TSablonForm::showItemValues(DesignItem *item)
 void TSablonForm::itemPressed(DesignItem *item, QPoint positionInItem)
 {
     selectItem(item);
+    // On top while it is worked on; the stored order is the order of making, not of stacking.
+    item->raise();
     showItemValues(item);
     m_dragging = true;
     m_skipNextMove = true;
