@@ -257,6 +257,8 @@ Dataset::Dataset(Transaction *transaction, QObject *parent)
 
 Dataset::~Dataset() = default;
 
+Transaction *Dataset::transaction() const { return m_transaction; }
+
 void Dataset::setSelectSql(const QString &sql) { m_selectSql = sql; }
 void Dataset::setInsertSql(const QString &sql) { m_insertSql = sql; }
 void Dataset::setModifySql(const QString &sql) { m_modifySql = sql; }
@@ -539,6 +541,10 @@ QVariant Dataset::value(int row, int col) const
         } else {
             const ISC_QUAD id = load<ISC_QUAD>(p + 1);
             auto *self = const_cast<Dataset *>(this);
+            if (!m_transaction || !m_transaction->connection()) {
+                self->m_lastError = FirebirdApi::notOpen();
+                return {};
+            }
             if (Result<void> started = m_transaction->ensureStarted(); !started) {
                 self->m_lastError = started.error();
                 return {};

@@ -31,7 +31,7 @@ public:
     explicit Dataset(Transaction *transaction, QObject *parent = nullptr);
     ~Dataset() override;
 
-    Transaction *transaction() const { return m_transaction; }
+    Transaction *transaction() const;
 
     void setSelectSql(const QString &sql);
     void setInsertSql(const QString &sql);
@@ -131,7 +131,7 @@ private:
     void moveTo(int row, bool force = false);
     void followMaster();
 
-    Transaction *m_transaction;
+    QPointer<Transaction> m_transaction;
     QString m_selectSql;
     QString m_insertSql;
     QString m_modifySql;

@@ -129,6 +129,8 @@ Result<void> EventListener::listen(const QStringList &names)
 
 Result<void> EventListener::queue()
 {
+    if (!m_connection || !m_connection->isOpen())
+        return FirebirdApi::notOpen();
     FirebirdStatus st;
     try {
         // A request that has fired is used up. Let go of it before queueing the next one: through a

@@ -3,6 +3,7 @@
 #include "core/Result.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
 #include <memory>
@@ -37,7 +38,7 @@ private:
     void deliver(const QByteArray &result);
     Result<void> queue();
 
-    Connection *m_connection;
+    QPointer<Connection> m_connection;
     QStringList m_names;
     std::shared_ptr<Private> d;
 };

@@ -25,6 +25,8 @@ Transaction::~Transaction()
         (void)rollback();
 }
 
+Connection *Transaction::connection() const { return m_connection; }
+
 bool Transaction::isActive() const { return m_transaction != nullptr; }
 
 Result<void> Transaction::start()

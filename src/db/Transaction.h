@@ -3,6 +3,7 @@
 #include "core/Result.h"
 
 #include <QObject>
+#include <QPointer>
 
 namespace Firebird {
 class ITransaction;
@@ -21,7 +22,7 @@ public:
     explicit Transaction(Connection *connection, QObject *parent = nullptr);
     ~Transaction() override;
 
-    Connection *connection() const { return m_connection; }
+    Connection *connection() const;
 
     Result<void> start();
     // Starts the transaction when it is not active yet.
@@ -42,7 +43,7 @@ signals:
 private:
     void release();
 
-    Connection *m_connection;
+    QPointer<Connection> m_connection; // the connection may go first
     Firebird::ITransaction *m_transaction = nullptr;
 };
 
