@@ -18,10 +18,12 @@ constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 constexpr qint64 kMinItemBytes = 1 + 1 + 2 + 4 * 4;
 
 // PreparedPage::deserialize trusts the item count it reads; a damaged count must not reach it.
+// Pages are written with single-precision floats.
 bool pageLooksSound(const QByteArray &data)
 {
     QDataStream in(data);
     in.setVersion(kStreamVersion);
+    in.setFloatingPointPrecision(QDataStream::SinglePrecision);
     double width = 0;
     double height = 0;
     qint32 count = 0;
@@ -30,7 +32,7 @@ bool pageLooksSound(const QByteArray &data)
         return false;
     if (!(width > 0 && width < 10000 && height > 0 && height < 10000))
         return false;
-    const qint64 rest = data.size() - 2 * qint64(sizeof(double)) - qint64(sizeof(qint32));
+    const qint64 rest = data.size() - 2 * qint64(sizeof(float)) - qint64(sizeof(qint32));
     return count >= 0 && count <= rest / kMinItemBytes;
 }
 
