@@ -799,6 +799,12 @@ Result<void> Dataset::post()
     Result<int> done = statement.execute();
     if (!done)
         return done.error(); // state and typed values stay for the user to correct or cancel
+    if (!inserting && done.value() == 0 && statement.d->statementType == isc_info_sql_stmt_update) {
+        // Someone else deleted the record meanwhile: say so rather than drop the user's changes.
+        return Error{tr("Kayıt bu arada başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi. "
+                        "Vazgeçip listeyi yenileyiniz."),
+                     {}};
+    }
 
     d->rows[m_currentRow] = d->packValues(d->edit);
     d->invalidate();

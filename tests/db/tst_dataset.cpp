@@ -48,6 +48,7 @@ private slots:
     void refusedValueKeepsEditing();
     void lockConflictKeepsEditing();
     void duplicateKeyKeepsInserting();
+    void editOfRecordDeletedMeanwhile();
     void navigationAndLocate();
     void masterDetail();
     void tableModelFollowsDataset();
@@ -283,6 +284,27 @@ void TestDataset::duplicateKeyKeepsInserting()
     QCOMPARE(ds.rowCount(), 2);
     ds.cancel();
     QCOMPARE(ds.rowCount(), 1);
+}
+
+void TestDataset::editOfRecordDeletedMeanwhile()
+{
+    addCards({QStringLiteral("Kemal")});
+    Dataset ds(m_transaction);
+    setUpKart(ds);
+    QVERIFY(ds.open().ok());
+    QVERIFY(ds.setField("ADI", QStringLiteral("Kemal Bey")).ok());
+    Statement other(m_transaction, QStringLiteral("DELETE FROM KART"));
+    QVERIFY(other.execute().ok());
+    QSignalSpy posted(&ds, &Dataset::afterPost);
+    Result<void> result = ds.post();
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error().message.contains(QStringLiteral("silinmiş")), qPrintable(result.error().message));
+    QCOMPARE(posted.count(), 0);
+    QCOMPARE(ds.state(), Dataset::State::Edit);
+    QCOMPARE(ds.field("ADI").toString(), QStringLiteral("Kemal Bey"));
+    ds.cancel();
+    QVERIFY(ds.refresh().ok()); // the row leaves the list too
+    QVERIFY(ds.isEmpty());
 }
 
 void TestDataset::navigationAndLocate()
