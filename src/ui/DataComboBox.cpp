@@ -4,6 +4,7 @@
 #include "ui/FieldLink.h"
 #include "ui/Style.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QStandardItemModel>
@@ -20,6 +21,7 @@ DataComboBox::DataComboBox(QWidget *parent) : QComboBox(parent), m_link(new Fiel
     connect(m_link, &FieldLink::refreshNeeded, this, &DataComboBox::showValue);
     connect(this, &QComboBox::textActivated, this, &DataComboBox::userChose);
     connect(lineEdit(), &QLineEdit::textEdited, this, &DataComboBox::userTyped);
+    lineEdit()->installEventFilter(this);
     m_link->setDisplayed([this]() -> QVariant { return currentText().isEmpty() ? QVariant() : QVariant(currentText()); });
 }
 
@@ -113,7 +115,18 @@ void DataComboBox::userTyped(const QString &text)
 {
     if (m_showing || m_listOnly)
         return;
-    (void)m_link->hand(text.isEmpty() ? QVariant() : QVariant(text));
+    if (!m_link->hand(text.isEmpty() ? QVariant() : QVariant(text)) && !m_link->isRefused())
+        showValue();
+}
+
+bool DataComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    // A list-only box has a read-only text part; a click on it opens the list as on the arrow.
+    if (m_listOnly && watched == lineEdit() && event->type() == QEvent::MouseButtonPress) {
+        showPopup();
+        return true;
+    }
+    return QComboBox::eventFilter(watched, event);
 }
 
 } // namespace lorvan::ui

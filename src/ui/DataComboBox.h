@@ -30,6 +30,9 @@ public:
 
     QStringList items() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showValue();
     void fillFromSource();

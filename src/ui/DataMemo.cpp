@@ -34,7 +34,9 @@ void DataMemo::userEdited()
     if (m_showing)
         return;
     const QString t = toPlainText();
-    (void)m_link->hand(t.isEmpty() ? QVariant() : QVariant(t));
+    // Without an open dataset there is no row to take the text: the box stays as it was.
+    if (!m_link->hand(t.isEmpty() ? QVariant() : QVariant(t)) && !m_link->isRefused())
+        showValue();
 }
 
 } // namespace lorvan::ui

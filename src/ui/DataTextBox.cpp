@@ -24,7 +24,9 @@ void DataTextBox::showValue()
 
 void DataTextBox::userEdited(const QString &typed)
 {
-    (void)m_link->hand(typed.isEmpty() ? QVariant() : QVariant(typed));
+    // Without an open dataset there is no row to take the text: the box stays as it was.
+    if (!m_link->hand(typed.isEmpty() ? QVariant() : QVariant(typed)) && !m_link->isRefused())
+        showValue();
 }
 
 } // namespace lorvan::ui

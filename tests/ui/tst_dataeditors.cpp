@@ -135,6 +135,9 @@ void TstDataEditors::textBoxFollowsRowAndHandsTyping()
 
     kart->close();
     QCOMPARE(box.text(), QString());
+    // A closed dataset takes nothing: what is typed does not stay in the box.
+    typeText(&box, QStringLiteral("x"));
+    QCOMPARE(box.text(), QString());
 }
 
 void TstDataEditors::typingIntoEmptySetStartsNewRow()
