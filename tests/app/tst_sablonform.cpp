@@ -17,6 +17,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +156,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    void decimalFields_data();
+    void decimalFields();
     void firstPageChecks_data();
     void firstPageChecks();
     void fieldLists();
@@ -220,6 +223,48 @@ int TestSablonForm::templatesNamed(const QString &name)
 {
     return m_reader->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name))
         .size();
+}
+
+void TestSablonForm::decimalFields_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("isNumber");
+
+    QTest::newRow("whole") << "20" << 20.0 << true;
+    QTest::newRow("decimal comma") << "62,5" << 62.5 << true;
+    QTest::newRow("decimal point") << "63.5" << 63.5 << true;
+    QTest::newRow("blanks and minus") << " -3 " << -3.0 << true;
+    QTest::newRow("exponent") << "1e3" << 1000.0 << true;
+    QTest::newRow("empty") << "" << 0.0 << false;
+    QTest::newRow("group and decimal sign") << "1.234,5" << 0.0 << false;
+    QTest::newRow("letters") << "2l0" << 0.0 << false;
+    QTest::newRow("infinite") << "inf" << 0.0 << false;
+    QTest::newRow("not a number") << "nan" << 0.0 << false;
+}
+
+void TestSablonForm::decimalFields()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(bool, isNumber);
+    const auto parsed = DecimalEdit::parse(typed);
+    QCOMPARE(parsed.has_value(), isNumber);
+    if (isNumber)
+        QCOMPARE(*parsed, value);
+
+    // What the program shows under the Turkish number format reads back to the same value.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    const double unrounded = 76 / labels::ScreenDensity::pixelsPerMillimetre();
+    const double large = 1234567.25;
+    const QString shown = DecimalEdit::format(unrounded);
+    const QString shownLarge = DecimalEdit::format(large);
+    QLocale::setDefault(before);
+    QVERIFY(shown.contains(QLatin1Char(',')));
+    QCOMPARE(*DecimalEdit::parse(shown), unrounded);
+    QCOMPARE(shownLarge, QStringLiteral("1234567,25"));
+    QCOMPARE(*DecimalEdit::parse(shownLarge), large);
 }
 
 constexpr int kStays = std::numeric_limits<int>::min();
@@ -692,6 +737,11 @@ void TestSablonForm::storingAndNameChecks()
         QVERIFY(w.form.isSaved());
         QVERIFY(!w.form.isVisible());
         QCOMPARE(w.form.result(), int(QDialog::Accepted));
+        // The template selection window sets its own statements; the wizard leaves these.
+        QVERIFY(m_dm->SablonTB.isOpen());
+        QCOMPARE(m_dm->SablonTB.selectSql(), QStringLiteral("SELECT * FROM SABLON"));
+        QVERIFY(m_dm->AlanTB.isOpen());
+        QCOMPARE(m_dm->AlanTB.selectSql(), QStringLiteral("SELECT * FROM ALANLAR"));
     }
 
     const QStringList stored = m_reader->rows(sablon + db::Statement::quoted(storedName));
@@ -714,9 +764,12 @@ void TestSablonForm::storingAndNameChecks()
     QVERIFY(again.toDesign({QStringLiteral("MAIL")}));
     m_fx->shown.clear();
     m_fx->answers = {Answer::Yes};
+    QApplication::setActiveWindow(&again.form);
+    again.get<QPushButton>("SonBtn")->setFocus();
     again.click("SonBtn");
     QCOMPARE(m_fx->shownTexts(), (QStringList{kSaveQuestion, kNameTaken}));
     QVERIFY(again.form.isVisible());
+    QTRY_VERIFY(again.get<QLineEdit>("SablonAdiEdit")->hasFocus());
     QVERIFY(!again.form.isSaved());
     QCOMPARE(templatesNamed(storedName), 1);
 

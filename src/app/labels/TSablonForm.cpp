@@ -215,8 +215,6 @@ QWidget *TSablonForm::buildFieldsPage()
     layout->addLayout(middle);
     layout->addLayout(list(QStringLiteral("Seçilenler"), QStringLiteral("SecilenList"), m_chosenList), 1);
 
-    connect(m_sourceList, &QListWidget::itemDoubleClicked, this, &TSablonForm::moveToChosen);
-    connect(m_chosenList, &QListWidget::itemDoubleClicked, this, &TSablonForm::moveToSource);
     return page;
 }
 
