@@ -65,8 +65,10 @@ commit;
 SQL
     nohup /usr/sbin/firebird >"$root/server.log" 2>&1 </dev/null &
     echo $! > "$pidfile"
+    pid=$(cat "$pidfile")
     for _ in $(seq 1 100); do
-        if ss -ltn "sport = :$port" 2>/dev/null | grep -q LISTEN; then
+        # Our own server must hold the port: another one listening there would serve other files.
+        if ss -ltnp "sport = :$port" 2>/dev/null | grep -q "pid=$pid,"; then
             echo "Firebird server listening on ${bind:-all addresses} port $port (PID $(cat "$pidfile"))"
             exit 0
         fi
