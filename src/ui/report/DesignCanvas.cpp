@@ -269,14 +269,20 @@ void DesignCanvas::paintEvent(QPaintEvent *)
                 painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
             }
         }
-        const QRectF caption(4, r.top(), kGutter - 12, std::max(r.height(), 14.0));
-        painter.fillRect(QRectF(caption.left(), caption.top(), caption.width(), std::min(caption.height(), 28.0)),
-                         selected ? QColor(0, 128, 192) : QColor(205, 225, 240));
+        // The caption stays within its band's strip: a low band shows only its name.
+        const QRectF caption(4, r.top() + 1, kGutter - 12, std::max(r.height() - 2, 1.0));
+        painter.fillRect(caption, selected ? QColor(0, 128, 192) : QColor(205, 225, 240));
         painter.setPen(selected ? Qt::white : Qt::black);
         captionFont.setBold(selected);
         painter.setFont(captionFont);
-        painter.drawText(caption.adjusted(3, 0, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                         QStringLiteral("%1\n%2").arg(b.name(), bandTitle(b.type())));
+        const QFontMetricsF metrics(captionFont);
+        const bool twoLines = caption.height() >= 2 * metrics.height();
+        const QString label = twoLines ? QStringLiteral("%1\n%2").arg(b.name(), bandTitle(b.type())) : b.name();
+        painter.save();
+        painter.setClipRect(caption);
+        painter.drawText(caption.adjusted(3, 0, -2, 0), Qt::AlignLeft | (twoLines ? Qt::AlignTop : Qt::AlignVCenter),
+                         label);
+        painter.restore();
         for (int o = 0; o < b.objectCount(); ++o)
             paintObject(painter, *b.object(o), objectRect(i, o));
     }

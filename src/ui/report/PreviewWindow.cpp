@@ -63,6 +63,8 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
     m_pageBox->setKeyboardTracking(false);
     m_next = button(QStringLiteral(">"), QStringLiteral("nextPageButton"), QStringLiteral("Sonraki Sayfa (PgDn)"), this);
     m_last = button(QStringLiteral(">|"), QStringLiteral("lastPageButton"), QStringLiteral("Son Sayfa (End)"), this);
+    for (QPushButton *b : {m_first, m_prior, m_next, m_last})
+        b->setMaximumWidth(36);
     m_pageLabel = new QLabel(this);
     m_pageLabel->setObjectName(QStringLiteral("pageLabel"));
 
@@ -78,6 +80,7 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
     m_searchBox->setObjectName(QStringLiteral("searchBox"));
     m_searchBox->setPlaceholderText(QStringLiteral("Aranacak metin"));
     m_searchBox->setClearButtonEnabled(true);
+    m_searchBox->setMinimumWidth(160);
     m_find = button(QStringLiteral("Bul"), QStringLiteral("findButton"), QStringLiteral("Sonrakini Bul (F3)"), this);
 
     m_pageSetup = button(QStringLiteral("Sayfa Düzeni"), QStringLiteral("pageSetupButton"),
