@@ -111,6 +111,12 @@ void ReadOnlyGrid::setColumnShown(int column, bool shown)
     placeFooter();
 }
 
+void ReadOnlyGrid::showFixedColumns()
+{
+    for (int column : std::as_const(m_fixed))
+        setColumnShown(column, true);
+}
+
 bool ReadOnlyGrid::isColumnShown(int column) const { return !m_view->horizontalHeader()->isSectionHidden(column); }
 
 QMenu *ReadOnlyGrid::columnMenu()

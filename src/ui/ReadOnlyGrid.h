@@ -38,6 +38,8 @@ public:
     // Shows or hides a column; a fixed column stays shown.
     void setColumnShown(int column, bool shown);
     bool isColumnShown(int column) const;
+    // Shows the fixed columns again (after a restored layout that had them hidden).
+    void showFixedColumns();
     // The column chooser as it is now (one checkable action per column, named "Kolon_<name>").
     QMenu *columnMenu();
     QToolButton *columnButton() const { return m_columnButton; }

@@ -46,6 +46,8 @@ private slots:
     void closing_data();
     void closing();
     void layoutsComeBackAtTheNextStart();
+    void damagedLayoutFiles_data();
+    void damagedLayoutFiles();
 
 private:
     QString iniPath(const QString &name) const { return m_fx->folder.filePath(u"IniFile/"_qs + name); }
@@ -347,6 +349,42 @@ void TestAnaForm::layoutsComeBackAtTheNextStart()
     QCOMPARE(w->notesGrid()->view()->horizontalHeader()->logicalIndex(1), 2);
     // The list itself follows the restored order: latest birth date first.
     QCOMPARE(grid->view()->model()->index(0, 1).data().toString(), u"Çağla Şen"_qs);
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::damagedLayoutFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QList<int>>("hidden"); // logical columns hidden afterwards
+    const QList<int> designed = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    QTest::newRow("not an ini file") << QByteArray("\x00\xff\xfe garbage [[[ \n=\n") << designed;
+    QTest::newRow("other version") << QByteArray("[Grid]\nVersion=7\n[Column DOGUM_YERI]\nPosition=0\nVisible=False\n")
+                                   << designed;
+    QTest::newRow("name and title hidden by hand")
+        << QByteArray("[Grid]\nVersion=1\n[Column ADI_SOYADI]\nPosition=1\nVisible=False\n"
+                      "[Column UNVANI]\nPosition=2\nVisible=False\n[Column DOGUM_YERI]\nPosition=3\nVisible=False\n")
+        << (QList<int>{3} + designed);
+    QTest::newRow("unknown column, absurd width")
+        << QByteArray("[Grid]\nVersion=1\n[Column YOK]\nPosition=0\nVisible=False\n"
+                      "[Column MESLEGI]\nPosition=-4\nVisible=True\n[Column GRUP]\nPosition=2\nVisible=True\nWidth=99999999\n")
+        << QList<int>{5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+}
+
+void TestAnaForm::damagedLayoutFiles()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QList<int>, hidden);
+    QVERIFY(m_fx->folder.writeFile(u"IniFile/ANA.ini"_qs, content));
+    auto w = showWindow();
+    QHeaderView *header = w->cardPage()->grid()->view()->horizontalHeader();
+    QList<int> got;
+    for (int c = 0; c < header->count(); ++c)
+        if (header->isSectionHidden(c))
+            got << c;
+    QCOMPARE(got, hidden);
+    QVERIFY(header->sectionSize(9) <= 10000);
+    QVERIFY(m_fx->shown.isEmpty()); // restoring reports nothing
+    QCOMPARE(w->cardPage()->grid()->view()->model()->rowCount(), test::sampleCards().size());
     m_fx->answers = {Answer::Yes};
 }
 

@@ -501,7 +501,7 @@ void TestCardPage::excelExportCancelledOrRefused()
     QTest::mouseClick(m_page->excelButton(), Qt::LeftButton);
     QCOMPARE(m_fx->shown.size(), 1);
     QCOMPARE(m_fx->shown.first().icon, ui::MessageBox::Icon::Error);
-    QVERIFY(!m_fx->shown.first().text.isEmpty());
+    QVERIFY2(m_fx->shown.first().text.contains(u"klasörü bulunamadı"_qs), qPrintable(m_fx->shown.first().text));
     QCOMPARE(shownNames(), kTurkishOrder); // the list is as it was
 }
 

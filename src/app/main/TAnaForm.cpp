@@ -314,6 +314,8 @@ void TAnaForm::FormShow()
     // The agenda's Turkish texts go to its scheduler, which is not part of the program yet.
     showPage(Page::Cards);
     m_dm->GYukle(m_cardPage->grid()->view(), QStringLiteral("ANA"));
+    // A layout file may say anything; the name and the title stay in sight.
+    m_cardPage->grid()->showFixedColumns();
     m_dm->GYukle(m_notesGrid->view(), QStringLiteral("NOTLAR"));
     // After a failed start nothing touches the database.
     if (!m_dm->VMDB.isOpen())
