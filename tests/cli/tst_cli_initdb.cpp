@@ -1,0 +1,96 @@
+// `lorvan init-db`: makes a working database from the schema and never touches an existing file.
+
+#include "support/TempProgramFolder.h"
+#include "support/TestDatabase.h"
+
+#include "db/Connection.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+using namespace lorvan;
+
+class TestCliInitDb : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { test::useBuildFirebird(); }
+    void createsThenRefuses();
+    void errors_data();
+    void errors();
+
+private:
+    int run(const QStringList &args, QString *stdErr = nullptr)
+    {
+        QProcess p;
+        p.start(QStringLiteral(LORVAN_TOOL), QStringList{QStringLiteral("--folder"), test::buildProgramFolder()} + args);
+        if (!p.waitForFinished(60000))
+            return -1;
+        if (stdErr)
+            *stdErr = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+static QByteArray digest(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+void TestCliInitDb::createsThenRefuses()
+{
+    test::TempProgramFolder folder;
+    const QString path = folder.databasePath();
+    QCOMPARE(run({QStringLiteral("init-db"), path}), 0);
+
+    {
+        db::Connection connection;
+        db::ConnectionParams params;
+        params.database = path;
+        QVERIFY(connection.open(params).ok());
+        db::Transaction t(&connection);
+        db::Statement st(&t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
+                                            "('KART', 'GRUP', 'NOTLAR', 'AJANDA', 'SABLON', 'ALANLAR')"));
+        auto tables = st.scalar();
+        QVERIFY(tables.ok());
+        QCOMPARE(tables.value().toInt(), 6);
+        (void)t.commit();
+    }
+
+    const QByteArray before = digest(path);
+    QString message;
+    QCOMPARE(run({QStringLiteral("init-db"), path}, &message), 1);
+    QVERIFY2(message.contains(QStringLiteral("zaten var")), qPrintable(message));
+    QCOMPARE(digest(path), before);
+}
+
+void TestCliInitDb::errors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing folder") << QStringList{QStringLiteral("init-db"), QStringLiteral("/yok/klasor/x.fdb")} << 1
+                                    << "klasörü yok";
+    QTest::newRow("no file named") << QStringList{QStringLiteral("init-db")} << 2 << "Kullanım";
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("sil")} << 2 << "bilinmeyen komut";
+}
+
+void TestCliInitDb::errors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    QString message;
+    QCOMPARE(run(args, &message), exitCode);
+    QVERIFY2(message.contains(says), qPrintable(message));
+}
+
+QTEST_MAIN(TestCliInitDb)
+#include "tst_cli_initdb.moc"
