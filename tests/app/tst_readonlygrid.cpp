@@ -1,0 +1,94 @@
+// The read-only grid on its own: how its sort compares values, that a changed value is sorted
+// with its new text (the sort cache is dropped), and the footer's Turkish thousands separator.
+
+#include "ui/GridSortProxy.h"
+#include "ui/ReadOnlyGrid.h"
+
+#include <QDateTime>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTest>
+
+using lorvan::ui::GridSortProxy;
+using lorvan::ui::ReadOnlyGrid;
+
+class TestReadOnlyGrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void compareValues_data();
+    void compareValues();
+    void changedValueIsSortedAgain();
+    void footerCountsWithThousandsSeparators();
+};
+
+void TestReadOnlyGrid::compareValues_data()
+{
+    QTest::addColumn<QVariant>("a");
+    QTest::addColumn<QVariant>("b");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("C before Ç") << QVariant(u"Cem"_qs) << QVariant(u"Çağla"_qs) << -1;
+    QTest::newRow("Ç before D") << QVariant(u"Çağla"_qs) << QVariant(u"Demir"_qs) << -1;
+    QTest::newRow("I before İ") << QVariant(u"Irmak"_qs) << QVariant(u"İsmail"_qs) << -1;
+    QTest::newRow("ı before i") << QVariant(u"ılık"_qs) << QVariant(u"ikna"_qs) << -1;
+    QTest::newRow("S before Ş") << QVariant(u"Sema"_qs) << QVariant(u"Şule"_qs) << -1;
+    QTest::newRow("Ü after U, case aside") << QVariant(u"ünal"_qs) << QVariant(u"Uz"_qs) << 1;
+    QTest::newRow("empty before text") << QVariant() << QVariant(u"A"_qs) << -1;
+    QTest::newRow("empty text like null") << QVariant(u""_qs) << QVariant() << 0;
+    QTest::newRow("numbers by value") << QVariant(2) << QVariant(10) << -1;
+    QTest::newRow("dates by value") << QVariant(QDateTime(QDate(1999, 2, 28), QTime(0, 0)))
+                                    << QVariant(QDateTime(QDate(1970, 3, 14), QTime(0, 0))) << 1;
+    QTest::newRow("empty before a date") << QVariant() << QVariant(QDateTime(QDate(1900, 1, 1), QTime(0, 0))) << -1;
+}
+
+void TestReadOnlyGrid::compareValues()
+{
+    QFETCH(QVariant, a);
+    QFETCH(QVariant, b);
+    QFETCH(int, sign);
+    const int got = GridSortProxy::compareValues(a, b);
+    QCOMPARE((got > 0) - (got < 0), sign);
+    const int back = GridSortProxy::compareValues(b, a);
+    QCOMPARE((back > 0) - (back < 0), -sign);
+}
+
+void TestReadOnlyGrid::changedValueIsSortedAgain()
+{
+    QStandardItemModel model(0, 1);
+    for (const QString &name : {u"Şule"_qs, u"Cem"_qs, u"Çağla"_qs})
+        model.appendRow(new QStandardItem(name));
+    ReadOnlyGrid grid;
+    grid.setSourceModel(&model);
+    grid.sortBy(0, Qt::AscendingOrder);
+    auto shown = [&] {
+        QStringList out;
+        for (int r = 0; r < grid.view()->model()->rowCount(); ++r)
+            out << grid.view()->model()->index(r, 0).data().toString();
+        return out;
+    };
+    QCOMPARE(shown(), (QStringList{u"Cem"_qs, u"Çağla"_qs, u"Şule"_qs}));
+    model.item(0)->setText(u"Ahmet"_qs);
+    QCOMPARE(shown(), (QStringList{u"Ahmet"_qs, u"Cem"_qs, u"Çağla"_qs}));
+    model.appendRow(new QStandardItem(u"Ceren"_qs));
+    QCOMPARE(shown(), (QStringList{u"Ahmet"_qs, u"Cem"_qs, u"Ceren"_qs, u"Çağla"_qs}));
+    QCOMPARE(grid.sourceRowsInOrder(), (QList<int>{0, 1, 3, 2}));
+}
+
+void TestReadOnlyGrid::footerCountsWithThousandsSeparators()
+{
+    QStandardItemModel model(0, 2);
+    ReadOnlyGrid grid;
+    grid.setSourceModel(&model);
+    grid.setEmptyText(u"<Kart Bulunamadı>"_qs);
+    grid.setFooter(1, u"Kart Sayısı "_qs);
+    QCOMPARE(grid.footerText(), u"Kart Sayısı 0"_qs);
+    QVERIFY(grid.showsEmptyText());
+    for (int i = 0; i < 1234; ++i)
+        model.appendRow({new QStandardItem(QString::number(i)), new QStandardItem(u"x"_qs)});
+    QCOMPARE(grid.footerText(), u"Kart Sayısı 1.234"_qs);
+    QVERIFY(!grid.showsEmptyText());
+    QCOMPARE(grid.currentSourceRow(), 0);
+}
+
+QTEST_MAIN(TestReadOnlyGrid)
+#include "tst_readonlygrid.moc"
