@@ -479,24 +479,24 @@ void TestSablonForm::selectingTypingAndDragging()
     QVERIFY(!w.get<QCheckBox>("KalinCheck")->isChecked());
     QCOMPARE(w.get<QSpinBox>("FontEdit")->value(), 8);
     QVERIFY(second->isBold());
-    press(second, QPoint(5, 6));
+    QTest::mousePress(second, Qt::LeftButton, {}, QPoint(5, 6));
     QVERIFY(w.get<QCheckBox>("KalinCheck")->isChecked());
     QCOMPARE(second->fontSize(), 12);
 
-    // Dragging: the first move after the press is skipped, every further one moves by the
-    // pointer's distance from where the button went down.
-    sendMouse(second, QEvent::MouseMove, QPoint(9, 9));
+    // Dragging, through the window system as a user's mouse: the first move after the press is
+    // skipped, every further one moves by the pointer's distance from where the button went down.
+    QTest::mouseMove(second, QPoint(9, 9));
     QCOMPARE(second->pos(), QPoint(76, 19));
-    sendMouse(second, QEvent::MouseMove, QPoint(15, 26));
+    QTest::mouseMove(second, QPoint(15, 26));
     QCOMPARE(second->pos(), QPoint(86, 39));
     // The fields show where the item was before this move.
     QCOMPARE(*numberIn(w.get<QLineEdit>("SoldanEdit")), 76 / ppm);
-    sendMouse(second, QEvent::MouseMove, QPoint(4, 6));
+    QTest::mouseMove(second, QPoint(4, 6));
     QCOMPARE(second->pos(), QPoint(85, 39));
     QCOMPARE(*numberIn(w.get<QLineEdit>("SoldanEdit")), 86 / ppm);
     QCOMPARE(w.get<CentimetreRuler>("UstCetvel")->marker(), 86 / ppm / 10);
-    sendMouse(second, QEvent::MouseButtonRelease, QPoint(4, 6));
-    sendMouse(second, QEvent::MouseMove, QPoint(40, 40));
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(4, 6));
+    QTest::mouseMove(second, QPoint(40, 40));
     QCOMPARE(second->pos(), QPoint(85, 39));
     QCOMPARE(second->size(), QSize(115, 38));
 }
