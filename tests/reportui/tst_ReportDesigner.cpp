@@ -166,6 +166,7 @@ void ReportDesignerTest::movedBoxIsSavedWhereItWasPut_data()
 
     const QRectF start(68 * kMm, 0, 48 * kMm, 5 * kMm);
     QTest::newRow("mouse drag") << "drag" << start.translated(10 * DesignCanvas::kStep, 2 * DesignCanvas::kStep);
+    QTest::newRow("mouse drag at 200 %") << "drag200" << start.translated(-4 * DesignCanvas::kStep, 0);
     QTest::newRow("arrow keys") << "arrows" << start.translated(-3 * DesignCanvas::kStep, DesignCanvas::kStep);
     QTest::newRow("ctrl arrows, fine steps") << "fine" << start.translated(2 * DesignCanvas::kFineStep, 0);
     QTest::newRow("shift arrows resize")
@@ -181,6 +182,8 @@ void ReportDesignerTest::movedBoxIsSavedWhereItWasPut()
     QFETCH(QRectF, geometry);
     auto designer = openDesigner();
     DesignCanvas *canvas = designer->canvas();
+    if (how == "drag200")
+        canvas->setZoom(200);
     const QRectF box = canvas->objectRect(1, 1);
     const double pixelsPerMm = canvas->scale() * kMm;
 
@@ -192,6 +195,9 @@ void ReportDesignerTest::movedBoxIsSavedWhereItWasPut()
 
     if (how == "drag") {
         drag(canvas, box.center(), box.center() + QPointF(10 * pixelsPerMm, 2 * pixelsPerMm));
+    } else if (how == "drag200") {
+        // Less than half a millimetre up is no step; the box moves left only.
+        drag(canvas, box.center(), box.center() + QPointF(-4 * pixelsPerMm, -0.4 * pixelsPerMm));
     } else if (how == "arrows") {
         for (int i = 0; i < 3; ++i)
             QTest::keyClick(canvas, Qt::Key_Left);
@@ -281,10 +287,14 @@ void ReportDesignerTest::arrowStepsUndoTogether()
 void ReportDesignerTest::propertyPanelEditsTheSelectedBox()
 {
     auto designer = openDesigner();
-    designer->canvas()->setSelection({0, 0});
+    // A double click on the box selects it and puts the cursor into its text.
+    const QPointF title = designer->canvas()->objectRect(0, 0).center();
+    sendMouse(designer->canvas(), QEvent::MouseButtonDblClick, title, Qt::LeftButton);
+    sendMouse(designer->canvas(), QEvent::MouseButtonRelease, title, Qt::NoButton);
+    QCOMPARE(designer->selection(), (DesignSelection{0, 0}));
     auto *text = designer->findChild<QPlainTextEdit *>("textEdit");
+    QCOMPARE(QApplication::focusWidget(), text);
     QCOMPARE(text->toPlainText(), QStringLiteral("KART LİSTESİ"));
-    text->setFocus();
     text->selectAll();
     QTest::sendKeyEvent(QTest::KeyAction::Click, text, Qt::Key_unknown, QStringLiteral("GRUP LİSTESİ "),
                         Qt::NoModifier);

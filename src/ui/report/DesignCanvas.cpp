@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include <cmath>
 
@@ -53,6 +55,18 @@ DesignCanvas::DesignCanvas(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     m_scale = logicalDpiX() / report::kUnitsPerInch;
+}
+
+void DesignCanvas::setZoom(int percent)
+{
+    percent = qBound(25, percent, 400);
+    if (percent == m_zoom)
+        return;
+    m_zoom = percent;
+    m_scale = percent / 100.0 * logicalDpiX() / report::kUnitsPerInch;
+    updateSize();
+    update();
+    emit zoomChanged(percent);
 }
 
 void DesignCanvas::setLayout(report::Report *report, int page)
@@ -426,6 +440,65 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
     case Drag::BandHeight: emit editFinished(QStringLiteral("Bant yüksekliği"), -1); break;
     case Drag::None: break;
     }
+}
+
+void DesignCanvas::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    m_drag = Drag::None;
+    if (m_selection.hasObject())
+        emit objectActivated();
+}
+
+void DesignCanvas::wheelEvent(QWheelEvent *event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    static const int steps[] = {50, 75, 100, 150, 200};
+    int next = m_zoom;
+    if (event->angleDelta().y() > 0) {
+        for (int step : steps) {
+            if (step > m_zoom) {
+                next = step;
+                break;
+            }
+        }
+    } else if (event->angleDelta().y() < 0) {
+        for (auto it = std::rbegin(steps); it != std::rend(steps); ++it) {
+            if (*it < m_zoom) {
+                next = *it;
+                break;
+            }
+        }
+    }
+    setZoom(next);
+    event->accept();
+}
+
+bool DesignCanvas::event(QEvent *event)
+{
+    // Low bands show only their name; the tooltip says what kind of band it is.
+    if (event->type() == QEvent::ToolTip && page()) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        for (int b = 0; b < int(page()->bands().size()); ++b) {
+            const QRectF r = bandRect(b);
+            if (help->pos().y() >= r.top() && help->pos().y() < r.bottom() && help->pos().x() < kGutter) {
+                const ReportBand *strip = band(b);
+                QToolTip::showText(help->globalPos(),
+                                   QStringLiteral("%1 (%2), %3 mm")
+                                       .arg(strip->name(), bandTitle(strip->type()))
+                                       .arg(report::unitsToMm(strip->height()), 0, 'f', 1),
+                                   this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void DesignCanvas::keyPressEvent(QKeyEvent *event)

@@ -41,6 +41,9 @@ public:
     void setSelection(const DesignSelection &selection);
 
     double scale() const { return m_scale; }
+    // Zoom in percent of the real size.
+    int zoom() const { return m_zoom; }
+    void setZoom(int percent);
     // Where a band's strip and an object lie on the canvas, in pixels.
     QRectF bandRect(int band) const;
     QRectF objectRect(int band, int object) const;
@@ -52,6 +55,9 @@ signals:
     void editStarted();
     // what: the undo text; mergeKey: steps with the same key on the same selection undo as one (-1: never).
     void editFinished(const QString &what, int mergeKey);
+    // A double click on an object: the designer puts the cursor into its text.
+    void objectActivated();
+    void zoomChanged(int percent);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -59,6 +65,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     enum class Drag { None, Move, Resize, BandHeight };
@@ -76,6 +85,7 @@ private:
     report::Report *m_report = nullptr;
     int m_page = 0;
     double m_scale = 1.0; // pixels per report unit
+    int m_zoom = 100;
     DesignSelection m_selection;
 
     Drag m_drag = Drag::None;

@@ -87,11 +87,19 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
     auto *close = button(QStringLiteral("Kapat"), QStringLiteral("closeButton"), QStringLiteral("Kapat (Esc)"), this);
     m_pageBox = new QComboBox(this);
     m_pageBox->setObjectName(QStringLiteral("designPageBox"));
+    m_pageBox->setToolTip(QStringLiteral("Düzenlenen sayfa"));
+    auto *zoomBox = new QComboBox(this);
+    zoomBox->setObjectName(QStringLiteral("designZoomBox"));
+    zoomBox->setToolTip(QStringLiteral("Yakınlaştırma (Ctrl + fare tekerleği)"));
+    const QList<int> zooms{50, 75, 100, 150, 200};
+    for (int percent : zooms)
+        zoomBox->addItem(QStringLiteral("%%1").arg(percent), percent);
+    zoomBox->setCurrentIndex(zooms.indexOf(100));
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{save, m_undoButton, m_redoButton, addText, addLine, addPicture,
                                                        m_deleteButton, addBand, m_removeBandButton, pageSetup,
-                                                       m_pageBox, preview})
+                                                       m_pageBox, zoomBox, preview})
         bar->addWidget(w);
     bar->addStretch(1);
     bar->addWidget(close);
@@ -137,6 +145,14 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
     connect(m_canvas, &DesignCanvas::selectionChanged, this, &DesignerWindow::selectionChanged);
     connect(m_canvas, &DesignCanvas::editStarted, this, &DesignerWindow::editStarted);
     connect(m_canvas, &DesignCanvas::editFinished, this, &DesignerWindow::editFinished);
+    connect(m_canvas, &DesignCanvas::objectActivated, m_panel, &PropertyPanel::focusText);
+    connect(zoomBox, &QComboBox::activated, this,
+            [this, zoomBox](int index) { m_canvas->setZoom(zoomBox->itemData(index).toInt()); });
+    connect(m_canvas, &DesignCanvas::zoomChanged, this, [zoomBox](int percent) {
+        const int index = zoomBox->findData(percent);
+        if (index >= 0)
+            zoomBox->setCurrentIndex(index);
+    });
     m_panel->setEditor([this](const QString &what, int mergeKey, const PropertyPanel::Edit &edit) {
         const DesignSelection selected = selection();
         change(

@@ -15,10 +15,11 @@
 namespace lorvan::ui {
 
 namespace {
-constexpr int kCachedPages = 8;
+// Painted pages kept, by their size in kilobytes: about eighteen A4 pages at 100 %, four at 200 %.
+constexpr int kCacheKilobytes = 64 * 1024;
 }
 
-PreviewView::PreviewView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(kCachedPages)
+PreviewView::PreviewView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(kCacheKilobytes)
 {
     setObjectName(QStringLiteral("previewView"));
     setFocusPolicy(Qt::StrongFocus);
@@ -206,7 +207,8 @@ QImage PreviewView::pageImage(int index)
     }
     ++m_rendered;
     QImage copy = *image;
-    m_cache.insert(index, image.release());
+    const qsizetype kilobytes = std::max<qsizetype>(1, image->sizeInBytes() / 1024);
+    m_cache.insert(index, image.release(), kilobytes);
     return copy;
 }
 

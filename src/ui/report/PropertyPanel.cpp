@@ -333,6 +333,14 @@ void PropertyPanel::edit(const QString &what, int mergeKey, const Edit &apply)
     m_editor(what, mergeKey, apply);
 }
 
+void PropertyPanel::focusText()
+{
+    if (!m_textGroup->isVisible())
+        return;
+    m_text->setFocus(Qt::OtherFocusReason);
+    m_text->moveCursor(QTextCursor::End);
+}
+
 void PropertyPanel::insertExpression()
 {
     QString expression = m_expression->currentText().trimmed();
