@@ -1,7 +1,9 @@
 #include "ui/DataGridDelegate.h"
 
 #include "ui/DataGrid.h"
+#include "ui/DataGridView.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace lorvan::ui {
@@ -21,6 +23,16 @@ void DataGridDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
 {
     if (auto *line = qobject_cast<QLineEdit *>(editor); line && !line->isModified())
         line->setText(index.data(Qt::EditRole).toString());
+}
+
+bool DataGridDelegate::eventFilter(QObject *editor, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_grid->view()->noteEnterInEditor();
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
 }
 
 void DataGridDelegate::setModelData(QWidget *editor, QAbstractItemModel *, const QModelIndex &index) const

@@ -45,8 +45,11 @@ bool DataGridView::edit(const QModelIndex &index, EditTrigger trigger, QEvent *e
 void DataGridView::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const QPersistentModelIndex at = m_editing;
-    // Enter in a line editor arrives as SubmitModelCache; the grid moves on by its own rule.
-    if (hint == QAbstractItemDelegate::SubmitModelCache) {
+    // Enter in a line editor arrives as SubmitModelCache (as does a move to another row, which
+    // needs nothing more); after Enter the grid moves on by its own rule.
+    const bool enter = m_enterPressed;
+    m_enterPressed = false;
+    if (hint == QAbstractItemDelegate::SubmitModelCache && enter) {
         QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
         if (at.isValid())
             emit enterInEditor(at);

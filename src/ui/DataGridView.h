@@ -17,6 +17,8 @@ public:
     bool showsEmptyText() const;
     // Ends the editing of the current cell, handing its text to the row first when commit.
     void endCellEditing(bool commit);
+    // The cell editor saw Enter: its closing is a move to the next cell, not a row change.
+    void noteEnterInEditor() { m_enterPressed = true; }
 
 signals:
     // Enter in a cell editor, after its value was handed over.
@@ -30,6 +32,7 @@ protected:
 private:
     QString m_emptyText = QStringLiteral("<Bilgi bulunmadı>");
     QPersistentModelIndex m_editing;
+    bool m_enterPressed = false;
 };
 
 } // namespace lorvan::ui

@@ -7,6 +7,7 @@
 #include "ui/DataGrid.h"
 #include "ui/DataGridView.h"
 #include "ui/GridNavigator.h"
+#include "db/Statement.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -78,6 +79,7 @@ private slots:
     void clickingNewRowLineOpensEmptyEditor();
     void leavingEditedRowStores();
     void refusedCellValueKeepsText();
+    void lockedRowStaysInEditing();
     void navigatorButtons();
     void navigatorDeletesAtOnce();
 
@@ -202,6 +204,42 @@ void TstDataGrid::refusedCellValueKeepsText()
     QCOMPARE(w.editor()->text(), tooLong);
     QCOMPARE(grup->field(QStringLiteral("GRUP_ADI")).toString(), QStringLiteral("Aile"));
     QCOMPARE(storedNames(), QStringList{"Aile"});
+}
+
+void TstDataGrid::lockedRowStaysInEditing()
+{
+    m_db.addGrup(QStringLiteral("Aile"));
+    m_db.addGrup(QStringLiteral("Dost"));
+    // Another program changes "Aile" and has not committed yet.
+    db::Connection other;
+    QVERIFY(other.open(m_db.connection.params()).ok());
+    db::Transaction otherTransaction(&other);
+    db::Statement hold(&otherTransaction, QStringLiteral("UPDATE GRUP SET GRUP_ADI = 'Aile' WHERE GRUP_ADI = 'Aile'"));
+    QCOMPARE(hold.execute().value(), 1);
+
+    auto grup = m_db.grup();
+    QVERIFY(grup->open().ok());
+    MessageLog log;
+    GridWindow w(grup.get());
+    QAbstractItemView *view = w.grid->view();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    view->edit(view->currentIndex());
+    w.editor()->selectAll();
+    typeText(w.editor(), QStringLiteral("Akraba"));
+    view->setCurrentIndex(view->model()->index(1, 0)); // leaving the row tries to store it
+
+    QVERIFY2(log.shown.size() == 1, qPrintable(log.texts().join(QStringLiteral(" || "))));
+    QVERIFY2(log.shown.first().text.contains(QStringLiteral("deadlock")), qPrintable(log.shown.first().text));
+    QCOMPARE(grup->state(), Dataset::State::Edit);
+    QCOMPARE(grup->field(QStringLiteral("GRUP_ADI")).toString(), QStringLiteral("Akraba"));
+    QTRY_COMPARE(view->currentIndex().row(), 0); // the grid goes back to the row being edited
+    QCOMPARE(storedNames(), (QStringList{"Aile", "Dost"}));
+
+    // Once the other program lets go, Kaydet stores what was typed.
+    QVERIFY(otherTransaction.rollback().ok());
+    QTest::mouseClick(w.navigator->button(GridNavigator::Button::Post), Qt::LeftButton);
+    QCOMPARE(grup->state(), Dataset::State::Browse);
+    QCOMPARE(storedNames(), (QStringList{"Akraba", "Dost"}));
 }
 
 void TstDataGrid::navigatorButtons()
