@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
+
 #include <cmath>
 
 namespace lorvan::app {
