@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -108,6 +109,8 @@ private slots:
     void propertyPanelEditsTheSelectedBox();
     void newObjectsTakeTheDefaults_data();
     void newObjectsTakeTheDefaults();
+    void droppedOverAnotherBandTheBoxJoinsIt();
+    void failedSaveKeepsChangesAndWindow();
     void deleteRemovesTheSelectedObject();
     void bandsAreAddedInPrintOrderAndResized();
     void pageSetupChangesThePage();
@@ -361,6 +364,55 @@ void ReportDesignerTest::newObjectsTakeTheDefaults()
         // 13 pixels high at 96 pixels per inch.
         QCOMPARE(text->fontSize() * 96 / 72, 13.0);
     }
+}
+
+void ReportDesignerTest::droppedOverAnotherBandTheBoxJoinsIt()
+{
+    auto designer = openDesigner();
+    DesignCanvas *canvas = designer->canvas();
+    // Memo3 (data band, top 0) goes 8 mm down: over the footer, 2 mm below its top.
+    const QRectF box = canvas->objectRect(1, 1);
+    const QPointF start = box.center();
+    drag(canvas, start, start + QPointF(0, 8 * canvas->scale() * kMm));
+    QCOMPARE(designer->selection(), (DesignSelection{2, 1}));
+    const auto &bands = designer->layout().pages()[0].bands();
+    QCOMPARE(bands[1].objectCount(), 1);
+    QCOMPARE(bands[2].objectCount(), 2);
+    const ReportObject *moved = bands[2].object(1);
+    QCOMPARE(moved->name(), QStringLiteral("Memo3"));
+    QVERIFY(qAbs(moved->top() - 2 * kMm) < 1e-9);
+    QCOMPARE(moved->left(), 68 * kMm);
+    QCOMPARE(static_cast<const TextObject *>(moved)->text(), QStringLiteral("[IS_TEL_1]"));
+    // One step to undo.
+    designer->undoStack()->undo();
+    QCOMPARE(designer->layout().toXml(), listLayout().toXml());
+}
+
+void ReportDesignerTest::failedSaveKeepsChangesAndWindow()
+{
+    const QString folder = m_dir.filePath(QStringLiteral("kapali"));
+    QVERIFY(QDir().mkpath(folder));
+    m_path = folder + QStringLiteral("/Rehber.fr3");
+    QVERIFY(listLayout().saveToFile(m_path).ok());
+    auto designer = openDesigner();
+    designer->canvas()->setSelection({1, 0});
+    QTest::keyClick(designer->canvas(), Qt::Key_Right);
+    const QByteArray changed = designer->layout().toXml();
+    // The file's folder is gone and a file stands in its place: the layout cannot be written.
+    QVERIFY(QDir(folder).removeRecursively());
+    {
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    m_answer = MessageBox::Answer::Yes;
+    QTest::keyClick(designer->canvas(), Qt::Key_Escape);
+    // Asked to save, told why it failed, and still open with the change.
+    QCOMPARE(m_messages.size(), 2);
+    QVERIFY2(m_messages.at(1).startsWith(QStringLiteral("Rapor dosyası yazılamadı")), qPrintable(m_messages.at(1)));
+    QVERIFY(designer->isVisible());
+    QVERIFY(designer->isModified());
+    QCOMPARE(designer->layout().toXml(), changed);
+    QFile::remove(folder);
 }
 
 void ReportDesignerTest::deleteRemovesTheSelectedObject()

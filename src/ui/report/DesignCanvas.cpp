@@ -435,10 +435,42 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         return;
     m_moved = false;
     switch (drag) {
-    case Drag::Move: emit editFinished(QStringLiteral("Taşı"), -1); break;
+    case Drag::Move:
+        moveToBandUnderneath();
+        emit editFinished(QStringLiteral("Taşı"), -1);
+        break;
     case Drag::Resize: emit editFinished(QStringLiteral("Boyutlandır"), -1); break;
     case Drag::BandHeight: emit editFinished(QStringLiteral("Bant yüksekliği"), -1); break;
     case Drag::None: break;
+    }
+}
+
+void DesignCanvas::moveToBandUnderneath()
+{
+    ReportObject *object = selectedObject();
+    if (!object)
+        return;
+    const QRectF rect = objectRect(m_selection.band, m_selection.object);
+    // Lines are flat: their middle decides as well as a box's does.
+    const double middle = rect.center().y();
+    for (int b = 0; b < int(page()->bands().size()); ++b) {
+        const QRectF strip = bandRect(b);
+        if (b == m_selection.band || middle < strip.top() || middle >= strip.bottom())
+            continue;
+        // The object keeps its place on the canvas; only the band it belongs to changes.
+        std::unique_ptr<ReportObject> moved = object->clone();
+        double shift = 0; // report units from the new band's top down to the old one's
+        for (int i = std::min(b, m_selection.band); i < std::max(b, m_selection.band); ++i)
+            shift += band(i)->height();
+        QRectF g = moved->geometry();
+        g.moveTop(b < m_selection.band ? g.top() + shift : g.top() - shift);
+        moved->setGeometry(g);
+        band(m_selection.band)->removeObject(object);
+        band(b)->addObject(std::move(moved));
+        m_selection = {b, band(b)->objectCount() - 1};
+        update();
+        emit selectionChanged(m_selection);
+        return;
     }
 }
 

@@ -16,7 +16,8 @@ namespace lorvan::ui {
 
 // The designer's drawing surface: one page of the layout, its bands stacked as strips at their heights (names in
 // the gutter at the left) and their objects where they print. Objects are selected, moved and resized with the
-// mouse and the arrow keys; a band's height follows its lower edge.
+// mouse and the arrow keys (dropped over another band, an object joins it); a band's height follows its lower
+// edge.
 //
 // The canvas changes the layout directly and announces each change with editStarted() before and editFinished()
 // after, so that the designer can record it for undo.
@@ -81,6 +82,8 @@ private:
     QList<QPair<int, QRectF>> handles(const QRectF &rect) const;
     void paintObject(QPainter &painter, const report::ReportObject &object, const QRectF &rect) const;
     void updateSize();
+    // After a move: an object dropped over another band joins that band.
+    void moveToBandUnderneath();
 
     report::Report *m_report = nullptr;
     int m_page = 0;
