@@ -3,13 +3,13 @@
 #include "db/Dataset.h"
 #include "db/DatasetTableModel.h"
 #include "ui/DataGridDelegate.h"
+#include "ui/DataGridSortModel.h"
 #include "ui/DataGridView.h"
 #include "ui/MessageBox.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QSortFilterProxyModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -18,7 +18,7 @@ namespace lorvan::ui {
 using db::Dataset;
 
 DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent), m_proxy(new QSortFilterProxyModel(this)), m_newRowLine(new QLineEdit(this)),
+    : QWidget(parent), m_proxy(new DataGridSortModel(this)), m_newRowLine(new QLineEdit(this)),
       m_view(new DataGridView(this))
 {
     m_newRowLine->setObjectName(QStringLiteral("newRowLine"));
@@ -32,9 +32,7 @@ DataGrid::DataGrid(QWidget *parent)
                             | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     m_view->horizontalHeader()->setStretchLastSection(true);
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 8);
-    m_proxy->setSortLocaleAware(true);
-    m_proxy->setSortCaseSensitivity(Qt::CaseSensitive);
-    m_proxy->setDynamicSortFilter(true);
+    m_view->verticalHeader()->hide();
     m_view->setModel(m_proxy);
 
     auto *layout = new QVBoxLayout(this);
@@ -56,6 +54,7 @@ void DataGrid::setDataset(Dataset *dataset, const QStringList &fields)
     m_dataset = dataset;
     m_model = new db::DatasetTableModel(dataset, this);
     m_model->setFields(fields);
+    m_proxy->setDataset(dataset);
     m_proxy->setSourceModel(m_model);
     connect(dataset, &Dataset::currentRowChanged, this, &DataGrid::followDataset);
     connect(dataset, &Dataset::rowsReset, this, &DataGrid::followDataset);

@@ -8,7 +8,6 @@
 
 class QLineEdit;
 class QModelIndex;
-class QSortFilterProxyModel;
 
 namespace lorvan::db {
 class DatasetTableModel;
@@ -16,6 +15,7 @@ class DatasetTableModel;
 
 namespace lorvan::ui {
 
+class DataGridSortModel;
 class DataGridView;
 
 // An editable grid over a Dataset: a new-row line at the top showing a prompt (clicking it or
@@ -62,7 +62,7 @@ private:
 
     QPointer<db::Dataset> m_dataset;
     db::DatasetTableModel *m_model = nullptr;
-    QSortFilterProxyModel *m_proxy;
+    DataGridSortModel *m_proxy;
     QLineEdit *m_newRowLine;
     DataGridView *m_view;
     bool m_syncing = false;

@@ -133,12 +133,16 @@ void TstDataGrid::typingIntoNewRowLine()
     QVERIFY(editor);
     QCOMPARE(editor->text(), QStringLiteral("Ö"));
     QVERIFY(w.grid->newRowLine()->text().isEmpty());
+    // The new row stands first, right under the new-row line, until it is stored.
+    QCOMPARE(w.grid->view()->currentIndex().row(), 0);
+    QCOMPARE(w.shownNames(), (QStringList{"", "Müşteri"}));
     typeText(editor, QStringLiteral("zel"));
     QTest::keyClick(editor, Qt::Key_Return);
     QTRY_COMPARE(grup->state(), Dataset::State::Browse); // Enter after the last cell stores the row
     QCOMPARE(storedNames(), (QStringList{"Müşteri", "Özel"}));
     // Sorted by name once stored.
     QCOMPARE(w.shownNames(), (QStringList{"Müşteri", "Özel"}));
+    QCOMPARE(w.grid->view()->currentIndex().row(), 1);
     QCOMPARE(grup->field(QStringLiteral("GRUP_ADI")).toString(), QStringLiteral("Özel"));
 }
 
