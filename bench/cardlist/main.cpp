@@ -77,7 +77,12 @@ int main(int argc, char **argv)
         timer.restart();
         page.grid()->sortBy(4, Qt::DescendingOrder); // "Doğum Tarihi"
         QCoreApplication::processEvents();
-        sortOther = std::max(sortOther, double(timer.nsecsElapsed()) / 1e6);
+        const double sorted = double(timer.nsecsElapsed()) / 1e6;
+        sortOther = std::max(sortOther, sorted);
+        timer.restart();
+        page.grid()->sortBy(4, Qt::AscendingOrder); // the same column again: its values are read already
+        const double resorted = double(timer.nsecsElapsed()) / 1e6;
+        std::printf("       sort by birth date %.1f ms, the other way %.1f ms\n", sorted, resorted);
         timer.restart();
         page.grid()->view()->scrollToBottom();
         page.grid()->view()->viewport()->repaint();

@@ -63,10 +63,69 @@ void GridSortProxy::fillCache(int column) const
 {
     const QAbstractItemModel *model = sourceModel();
     const int rows = model ? model->rowCount() : 0;
-    m_cache.assign(size_t(rows), QVariant());
+    m_cache.assign(size_t(rows), SortKey());
     for (int r = 0; r < rows; ++r)
-        m_cache[size_t(r)] = model->data(model->index(r, column), sortRole());
+        m_cache[size_t(r)] = keyFor(model->data(model->index(r, column), sortRole()));
     m_cacheColumn = column;
+}
+
+GridSortProxy::SortKey GridSortProxy::keyFor(const QVariant &value)
+{
+    SortKey key;
+    switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
+    case QMetaType::UnknownType: break;
+    case QMetaType::QString:
+        key.text = value.toString();
+        if (!key.text.isEmpty())
+            key.kind = SortKey::Kind::Text;
+        break;
+    case QMetaType::QDateTime: {
+        // Calendar day and time of day: no time-zone arithmetic for every row.
+        const QDateTime dt = value.toDateTime();
+        key.kind = SortKey::Kind::Number;
+        key.number = double(dt.date().toJulianDay()) * 86400000.0 + dt.time().msecsSinceStartOfDay();
+        break;
+    }
+    case QMetaType::QDate:
+        key.kind = SortKey::Kind::Number;
+        key.number = double(value.toDate().toJulianDay());
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        key.kind = SortKey::Kind::Number;
+        key.number = value.toDouble();
+        break;
+    default:
+        key.kind = SortKey::Kind::Other;
+        key.value = value;
+        break;
+    }
+    return key;
+}
+
+int GridSortProxy::compareKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.kind == SortKey::Kind::Number && b.kind == SortKey::Kind::Number)
+        return a.number < b.number ? -1 : a.number > b.number ? 1 : 0;
+    if (a.kind == SortKey::Kind::Text && b.kind == SortKey::Kind::Text)
+        return text::Turkish::compare(QStringView(a.text), QStringView(b.text));
+    if (a.kind == SortKey::Kind::Empty || b.kind == SortKey::Kind::Empty)
+        return a.kind == b.kind ? 0 : (a.kind == SortKey::Kind::Empty ? -1 : 1);
+    // Mixed kinds in one column: the general rule.
+    auto back = [](const SortKey &k) {
+        return k.kind == SortKey::Kind::Number ? QVariant(k.number)
+               : k.kind == SortKey::Kind::Text ? QVariant(k.text)
+                                               : k.value;
+    };
+    const QVariant av = back(a);
+    const QVariant bv = back(b);
+    return compareValues(av, bv);
 }
 
 int GridSortProxy::compareValues(const QVariant &a, const QVariant &b)
@@ -89,7 +148,7 @@ bool GridSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) 
 {
     if (left.column() != m_cacheColumn || m_cache.size() != size_t(sourceModel()->rowCount()))
         fillCache(left.column());
-    return compareValues(m_cache[size_t(left.row())], m_cache[size_t(right.row())]) < 0;
+    return compareKeys(m_cache[size_t(left.row())], m_cache[size_t(right.row())]) < 0;
 }
 
 QVariant GridSortProxy::data(const QModelIndex &index, int role) const

@@ -44,6 +44,18 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    // A value read once for sorting: dates and numbers as plain numbers (a local date-time compares
+    // slowly, through the time zone), texts as they are.
+    struct SortKey {
+        enum class Kind : quint8 { Empty, Number, Text, Other };
+        Kind kind = Kind::Empty;
+        double number = 0;
+        QString text;
+        QVariant value;
+    };
+    static SortKey keyFor(const QVariant &value);
+    static int compareKeys(const SortKey &a, const SortKey &b);
+
     void dropCache();
     void fillCache(int column) const;
 
@@ -53,7 +65,7 @@ private:
     QHash<QString, QIcon> m_icons;
     int m_markedRow = -1;
     mutable int m_cacheColumn = -1;
-    mutable std::vector<QVariant> m_cache;
+    mutable std::vector<SortKey> m_cache;
 };
 
 } // namespace lorvan::ui
