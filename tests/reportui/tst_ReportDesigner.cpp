@@ -111,6 +111,7 @@ private slots:
     void newObjectsTakeTheDefaults();
     void droppedOverAnotherBandTheBoxJoinsIt();
     void failedSaveKeepsChangesAndWindow();
+    void copyPasteAndDrawingOrder();
     void deleteRemovesTheSelectedObject();
     void bandsAreAddedInPrintOrderAndResized();
     void pageSetupChangesThePage();
@@ -386,6 +387,46 @@ void ReportDesignerTest::droppedOverAnotherBandTheBoxJoinsIt()
     // One step to undo.
     designer->undoStack()->undo();
     QCOMPARE(designer->layout().toXml(), listLayout().toXml());
+}
+
+void ReportDesignerTest::copyPasteAndDrawingOrder()
+{
+    auto designer = openDesigner();
+    DesignCanvas *canvas = designer->canvas();
+    const auto &bands = designer->layout().pages()[0].bands();
+    canvas->setSelection({1, 0});
+    QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(bands[1].objectCount(), 4);
+    const auto *first = static_cast<const TextObject *>(bands[1].object(2));
+    const auto *second = static_cast<const TextObject *>(bands[1].object(3));
+    QCOMPARE(first->name(), QStringLiteral("Memo5"));
+    QCOMPARE(second->name(), QStringLiteral("Memo6"));
+    QCOMPARE(first->text(), QStringLiteral("[ADI_SOYADI] - [UNVANI]"));
+    QCOMPARE(first->fontSize(), 8.0);
+    // Each copy a step further down and right than the one before.
+    QCOMPARE(first->geometry().topLeft(), QPointF(DesignCanvas::kStep, DesignCanvas::kStep));
+    QCOMPARE(second->geometry().topLeft(), QPointF(2 * DesignCanvas::kStep, 2 * DesignCanvas::kStep));
+    QCOMPARE(designer->selection(), (DesignSelection{1, 3}));
+
+    designer->sendToBack();
+    QCOMPARE(bands[1].object(0)->name(), QStringLiteral("Memo6"));
+    QCOMPARE(designer->selection(), (DesignSelection{1, 0}));
+    canvas->setSelection({1, 1});
+    designer->bringToFront();
+    QStringList order;
+    for (int i = 0; i < bands[1].objectCount(); ++i)
+        order << bands[1].object(i)->name();
+    QCOMPARE(order, (QStringList{"Memo6", "Memo3", "Memo5", "Memo2"}));
+
+    // Cut takes the box away; pasted into the footer it takes the first free name.
+    QTest::keyClick(canvas, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(bands[1].objectCount(), 3);
+    canvas->setSelection({2, -1});
+    QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(bands[2].object(1)->name(), QStringLiteral("Memo2"));
+    QCOMPARE(designer->undoStack()->count(), 6);
 }
 
 void ReportDesignerTest::failedSaveKeepsChangesAndWindow()

@@ -7,6 +7,7 @@
 #include "core/report/Units.h"
 #include "ui/report/BandNames.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -312,23 +313,16 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     }
 }
 
-void DesignCanvas::mousePressEvent(QMouseEvent *event)
+DesignCanvas::Drag DesignCanvas::pick(const QPointF &pos)
 {
-    setFocus(Qt::MouseFocusReason);
-    if (event->button() != Qt::LeftButton || !page())
-        return;
-    const QPointF pos = event->position();
-    m_pressPos = pos;
-    m_moved = false;
-    m_drag = Drag::None;
-
+    if (!page())
+        return Drag::None;
     if (ReportObject *object = selectedObject()) {
         for (const auto &handle : handles(objectRect(m_selection.band, m_selection.object))) {
             if (handle.second.adjusted(-1, -1, 1, 1).contains(pos)) {
-                m_drag = Drag::Resize;
                 m_edges = handle.first;
                 m_startGeometry = object->geometry();
-                return;
+                return Drag::Resize;
             }
         }
     }
@@ -337,9 +331,8 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
         for (int o = band(b)->objectCount() - 1; o >= 0; --o) {
             if (objectRect(b, o).adjusted(-kGrab, -kGrab, kGrab, kGrab).contains(pos)) {
                 setSelection({b, o});
-                m_drag = Drag::Move;
                 m_startGeometry = band(b)->object(o)->geometry();
-                return;
+                return Drag::Move;
             }
         }
     }
@@ -347,19 +340,37 @@ void DesignCanvas::mousePressEvent(QMouseEvent *event)
         const QRectF r = bandRect(b);
         if (std::abs(pos.y() - r.bottom()) <= kGrab && pos.x() >= r.left() && pos.x() <= r.right()) {
             setSelection({b, -1});
-            m_drag = Drag::BandHeight;
             m_startHeight = band(b)->height();
-            return;
+            return Drag::BandHeight;
         }
     }
     for (int b = 0; b < bandCount; ++b) {
         const QRectF r = bandRect(b);
         if (pos.y() >= r.top() && pos.y() < r.bottom() && pos.x() < pageRect().right()) {
             setSelection({b, -1});
-            return;
+            return Drag::None;
         }
     }
     setSelection({});
+    return Drag::None;
+}
+
+void DesignCanvas::mousePressEvent(QMouseEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    m_drag = Drag::None;
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressPos = event->position();
+    m_moved = false;
+    m_drag = pick(m_pressPos);
+}
+
+void DesignCanvas::contextMenuEvent(QContextMenuEvent *event)
+{
+    setFocus(Qt::MouseFocusReason);
+    pick(event->pos());
+    emit contextMenuRequested(event->globalPos());
 }
 
 void DesignCanvas::mouseMoveEvent(QMouseEvent *event)

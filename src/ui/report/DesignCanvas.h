@@ -59,6 +59,8 @@ signals:
     // A double click on an object: the designer puts the cursor into its text.
     void objectActivated();
     void zoomChanged(int percent);
+    // A right click; what was under the mouse is selected first.
+    void contextMenuRequested(const QPoint &globalPos);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
@@ -82,6 +85,8 @@ private:
     QList<QPair<int, QRectF>> handles(const QRectF &rect) const;
     void paintObject(QPainter &painter, const report::ReportObject &object, const QRectF &rect) const;
     void updateSize();
+    // Selects what lies under a point (handles of the selected object first); returns how a drag from there acts.
+    Drag pick(const QPointF &pos);
     // After a move: an object dropped over another band joins that band.
     void moveToBandUnderneath();
 

@@ -146,6 +146,7 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
     connect(m_canvas, &DesignCanvas::editStarted, this, &DesignerWindow::editStarted);
     connect(m_canvas, &DesignCanvas::editFinished, this, &DesignerWindow::editFinished);
     connect(m_canvas, &DesignCanvas::objectActivated, m_panel, &PropertyPanel::focusText);
+    connect(m_canvas, &DesignCanvas::contextMenuRequested, this, &DesignerWindow::showContextMenu);
     connect(zoomBox, &QComboBox::activated, this,
             [this, zoomBox](int index) { m_canvas->setZoom(zoomBox->itemData(index).toInt()); });
     connect(m_canvas, &DesignCanvas::zoomChanged, this, [zoomBox](int percent) {
@@ -426,6 +427,89 @@ void DesignerWindow::deleteSelected()
         QStringLiteral("Sil"), -1, [&band, object] { band.removeObject(object); }, {selected.band, -1});
 }
 
+void DesignerWindow::copySelected()
+{
+    const DesignSelection selected = m_canvas->selection();
+    const report::ReportPage *page = m_canvas->page();
+    if (!page || !selected.hasObject() || selected.band >= int(page->bands().size()))
+        return;
+    const ReportBand &band = page->bands()[size_t(selected.band)];
+    if (selected.object < band.objectCount())
+        m_clipboard = band.object(selected.object)->clone();
+}
+
+void DesignerWindow::cutSelected()
+{
+    copySelected();
+    deleteSelected();
+}
+
+void DesignerWindow::paste()
+{
+    if (!m_clipboard)
+        return;
+    std::unique_ptr<ReportObject> copy = m_clipboard->clone();
+    // Beside the original rather than over it, where it could not be told apart.
+    copy->setGeometry(copy->geometry().translated(DesignCanvas::kStep, DesignCanvas::kStep));
+    m_clipboard->setGeometry(copy->geometry());
+    QString prefix = QStringLiteral("Memo");
+    if (copy->kind() == ReportObject::Kind::Line)
+        prefix = QStringLiteral("Line");
+    else if (copy->kind() == ReportObject::Kind::Picture)
+        prefix = QStringLiteral("Picture");
+    addObject(std::move(copy), prefix, QStringLiteral("Yapıştır"));
+}
+
+void DesignerWindow::bringToFront() { reorderSelected(true); }
+void DesignerWindow::sendToBack() { reorderSelected(false); }
+
+void DesignerWindow::reorderSelected(bool toFront)
+{
+    const DesignSelection selected = m_canvas->selection();
+    report::ReportPage *page = m_canvas->page();
+    if (!page || !selected.hasObject() || selected.band >= int(page->bands().size()))
+        return;
+    ReportBand &band = page->bands()[size_t(selected.band)];
+    if (selected.object >= band.objectCount())
+        return;
+    const int last = band.objectCount() - 1;
+    change(
+        toFront ? QStringLiteral("Öne getir") : QStringLiteral("Arkaya gönder"), -1,
+        [&band, &selected, toFront] {
+            std::vector<std::unique_ptr<ReportObject>> order;
+            for (int i = 0; i < band.objectCount(); ++i)
+                order.push_back(band.object(i)->clone());
+            std::unique_ptr<ReportObject> moved = std::move(order[size_t(selected.object)]);
+            order.erase(order.begin() + selected.object);
+            order.insert(toFront ? order.end() : order.begin(), std::move(moved));
+            while (band.objectCount() > 0)
+                band.removeObject(band.object(0));
+            for (auto &object : order)
+                band.addObject(std::move(object));
+        },
+        {selected.band, toFront ? last : 0});
+}
+
+void DesignerWindow::showContextMenu(const QPoint &globalPos)
+{
+    const bool object = m_canvas->selection().hasObject();
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("canvasMenu"));
+    menu.addAction(QStringLiteral("Kes"), this, &DesignerWindow::cutSelected)->setEnabled(object);
+    menu.addAction(QStringLiteral("Kopyala"), this, &DesignerWindow::copySelected)->setEnabled(object);
+    menu.addAction(QStringLiteral("Yapıştır"), this, &DesignerWindow::paste)
+        ->setEnabled(m_clipboard && m_canvas->selection().hasBand());
+    menu.addAction(QStringLiteral("Sil"), this, &DesignerWindow::deleteSelected)->setEnabled(object);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Öne Getir"), this, &DesignerWindow::bringToFront)->setEnabled(object);
+    menu.addAction(QStringLiteral("Arkaya Gönder"), this, &DesignerWindow::sendToBack)->setEnabled(object);
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("Metin Ekle"), this, &DesignerWindow::addText);
+    menu.addAction(QStringLiteral("Çizgi Ekle"), this, &DesignerWindow::addLine);
+    menu.addAction(QStringLiteral("Resim Ekle"), this, &DesignerWindow::addPicture);
+    menu.exec(globalPos);
+}
+
 void DesignerWindow::addBand(ReportBand::Type type)
 {
     report::ReportPage *page = m_canvas->page();
@@ -542,6 +626,12 @@ void DesignerWindow::keyPressEvent(QKeyEvent *event)
         m_undo->redo();
     } else if (event->matches(QKeySequence::Save)) {
         save();
+    } else if (event->matches(QKeySequence::Copy)) {
+        copySelected();
+    } else if (event->matches(QKeySequence::Cut)) {
+        cutSelected();
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
     } else if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
         if (m_canvas->selection().hasObject())
             deleteSelected();

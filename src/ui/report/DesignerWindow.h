@@ -53,6 +53,12 @@ public:
     void addLine();
     void addPicture();
     void deleteSelected();
+    void copySelected();
+    void cutSelected();
+    void paste();
+    // Drawing order within the band: last drawn is on top.
+    void bringToFront();
+    void sendToBack();
     void addBand(report::ReportBand::Type type);
     void removeBand();
     void pageSetup();
@@ -72,6 +78,8 @@ private:
     void addObject(std::unique_ptr<report::ReportObject> object, const QString &prefix, const QString &what);
     QString uniqueName(const QString &prefix) const;
     void selectionChanged(const DesignSelection &selection);
+    void showContextMenu(const QPoint &globalPos);
+    void reorderSelected(bool toFront);
     void pageChosen(int index);
     void refresh();
     void updateTitle();
@@ -80,6 +88,7 @@ private:
     report::Report m_report;
     QString m_path;
     PreviewWindow::Preparer m_preparer;
+    std::unique_ptr<report::ReportObject> m_clipboard;
     QByteArray m_pendingBefore;
     DesignSelection m_pendingSelection;
 
