@@ -16,7 +16,8 @@ namespace lorvan::ui {
 // Attached to a dataset it enables New, Delete, Edit and Refresh while the dataset is browsing and
 // Save and Cancel while it is editing; Close is always enabled. The function keys act from any
 // control of the window on key release, and only while their button is enabled. What a command
-// does is the window's business: the bar emits triggered().
+// does is the window's business: the bar emits triggered(). A window that stores on Save first
+// offers what its editors still show (FieldLink::handAll) and stops if that is refused.
 class CommandBar : public QWidget {
     Q_OBJECT
 public:

@@ -13,7 +13,7 @@ class DataGrid;
 // The small record navigator under a DataGrid. A window adds only the buttons it wants, each with
 // its tool tip; the rest do not exist. Delete removes the current row at once, without a question.
 // Buttons are enabled by the dataset's state: Post and Cancel while editing, the others while not
-// (Delete and Edit also need a row).
+// (Delete and Edit also need a row). Made after the grid has its dataset.
 class GridNavigator : public QWidget {
     Q_OBJECT
 public:
