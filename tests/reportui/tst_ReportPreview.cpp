@@ -1,5 +1,5 @@
 // The preview window over real prepared pages: navigation, zoom, search, page set-up, printing and PDF export.
-// Printed and exported files are read back with poppler's pdfinfo.
+// Printed and exported files are read back with poppler (pdfinfo, pdftotext).
 #include "core/report/MemoryDataSource.h"
 #include "core/report/Report.h"
 #include "core/report/ReportRunner.h"
@@ -82,6 +82,15 @@ int pdfPages(const QString &path)
                                                          QRegularExpression::MultilineOption)
                                           .match(out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfFirstLine(const QString &path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                  QStringLiteral("1"), path, QStringLiteral("-")});
+    pdftotext.waitForFinished(30000);
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
 QString pdfPageSize(const QString &path)
@@ -375,17 +384,19 @@ void ReportPreviewTest::printThroughDialog_data()
 {
     QTest::addColumn<QString>("range"); // "all", "2-4", "current", "cancel"
     QTest::addColumn<int>("pages");     // in the printed file; -1: nothing printed
+    QTest::addColumn<QString>("firstLine"); // of the printed file's first page
 
-    QTest::newRow("all pages") << "all" << 5;
-    QTest::newRow("a range") << "2-4" << 3;
-    QTest::newRow("the current page") << "current" << 1;
-    QTest::newRow("cancelled") << "cancel" << -1;
+    QTest::newRow("all pages") << "all" << 5 << "Kişi 1";
+    QTest::newRow("a range") << "2-4" << 3 << "Kişi 11";
+    QTest::newRow("the current page") << "current" << 1 << "Kişi 31";
+    QTest::newRow("cancelled") << "cancel" << -1 << "";
 }
 
 void ReportPreviewTest::printThroughDialog()
 {
     QFETCH(QString, range);
     QFETCH(int, pages);
+    QFETCH(QString, firstLine);
     auto w = window(5 * kRowsPerPage);
     w->goToPage(3);
     const QString path = m_dir.filePath(QStringLiteral("yazici-%1.pdf").arg(QTest::currentDataTag()));
@@ -408,6 +419,8 @@ void ReportPreviewTest::printThroughDialog()
     QCOMPARE(pdfPages(path), pages);
     if (pages > 0)
         QCOMPARE(pdfPageSize(path), QStringLiteral("210x297"));
+    if (pages > 0)
+        QCOMPARE(pdfFirstLine(path), firstLine);
 }
 
 void ReportPreviewTest::pdfExportThroughChooser_data()
