@@ -12,6 +12,8 @@
 #include "ui/report/ReportPrinter.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
@@ -129,6 +131,8 @@ private slots:
     void findNextGoesOnToLaterPages();
     void pageSetupPreparesAgain();
     void failedPageSetupKeepsPages();
+    void pageSetupDialog_data();
+    void pageSetupDialog();
     void printThroughDialog_data();
     void printThroughDialog();
     void pdfExportThroughChooser_data();
@@ -378,6 +382,51 @@ void ReportPreviewTest::failedPageSetupKeepsPages()
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(w->pageCount(), 3);
     QCOMPARE(w->layout().pages().front().leftMargin(), 10.0);
+}
+
+void ReportPreviewTest::pageSetupDialog_data()
+{
+    QTest::addColumn<QString>("paper");      // entry of the paper box; empty: left as it is
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<double>("leftMargin");
+    QTest::addColumn<double>("rightMargin");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QSizeF>("size");        // as designed, portrait
+
+    QTest::newRow("A5 landscape") << "A5 (148 × 210 mm)" << true << 10.0 << 10.0 << true << QSizeF(148, 210);
+    QTest::newRow("wide margins that fit") << "" << false << 100.0 << 100.0 << true << QSizeF(210, 297);
+    QTest::newRow("margins wider than the paper") << "" << false << 110.0 << 100.0 << false << QSizeF(210, 297);
+    // Turned, A4 is 297 mm wide.
+    QTest::newRow("fit only when landscape") << "" << true << 110.0 << 100.0 << true << QSizeF(210, 297);
+}
+
+void ReportPreviewTest::pageSetupDialog()
+{
+    QFETCH(QString, paper);
+    QFETCH(bool, landscape);
+    QFETCH(double, leftMargin);
+    QFETCH(double, rightMargin);
+    QFETCH(bool, accepted);
+    QFETCH(QSizeF, size);
+    PageSetupDialog dialog(PageSetupDialog::Values{});
+    QCOMPARE(dialog.findChild<QComboBox *>("paperBox")->currentText(), QStringLiteral("A4 (210 × 297 mm)"));
+    if (!paper.isEmpty()) {
+        auto *box = dialog.findChild<QComboBox *>("paperBox");
+        box->setCurrentIndex(box->findText(paper));
+        emit box->activated(box->currentIndex());
+    }
+    if (landscape)
+        dialog.findChild<QRadioButton *>("landscapeButton")->setChecked(true);
+    dialog.findChild<QDoubleSpinBox *>("leftMarginBox")->setValue(leftMargin);
+    dialog.findChild<QDoubleSpinBox *>("rightMarginBox")->setValue(rightMargin);
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>("okButton"), Qt::LeftButton);
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(m_messages.size(), accepted ? 0 : 1);
+    const PageSetupDialog::Values values = dialog.values();
+    QCOMPARE(QSizeF(values.paperWidth, values.paperHeight), size);
+    QCOMPARE(values.orientation == ReportPage::Orientation::Landscape, landscape);
+    QCOMPARE(values.margins, QMarginsF(leftMargin, 10, rightMargin, 10));
 }
 
 void ReportPreviewTest::printThroughDialog_data()

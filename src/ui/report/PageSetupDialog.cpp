@@ -1,5 +1,7 @@
 #include "ui/report/PageSetupDialog.h"
 
+#include "ui/MessageBox.h"
+
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -151,6 +153,23 @@ PageSetupDialog::Values PageSetupDialog::values() const
                   m_landscape->isChecked() ? report::ReportPage::Orientation::Landscape
                                            : report::ReportPage::Orientation::Portrait,
                   QMarginsF(m_left->value(), m_top->value(), m_right->value(), m_bottom->value())};
+}
+
+void PageSetupDialog::accept()
+{
+    const Values chosen = values();
+    const bool landscape = chosen.orientation == report::ReportPage::Orientation::Landscape;
+    const double width = landscape ? chosen.paperHeight : chosen.paperWidth;
+    const double height = landscape ? chosen.paperWidth : chosen.paperHeight;
+    if (chosen.margins.left() + chosen.margins.right() >= width
+        || chosen.margins.top() + chosen.margins.bottom() >= height) {
+        MessageBox::show({QStringLiteral(".:: ! ::."),
+                          QStringLiteral("Kenar boşlukları kağıda sığmıyor; yazdırılacak alan kalmıyor."),
+                          MessageBox::Icon::Warning, MessageBox::Buttons::Ok},
+                         this);
+        return;
+    }
+    QDialog::accept();
 }
 
 std::optional<PageSetupDialog::Values> PageSetupDialog::ask(const Values &current, QWidget *parent)

@@ -33,6 +33,8 @@ public:
 
     explicit PageSetupDialog(const Values &values, QWidget *parent = nullptr);
     Values values() const;
+    // Refuses margins that leave no room to print on, with a message.
+    void accept() override;
 
     // Shows the dialog (or asks the responder); nothing when the user cancelled.
     static std::optional<Values> ask(const Values &current, QWidget *parent);
