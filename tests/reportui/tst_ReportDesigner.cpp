@@ -303,6 +303,9 @@ void ReportDesignerTest::propertyPanelEditsTheSelectedBox()
     QTest::sendKeyEvent(QTest::KeyAction::Click, text, Qt::Key_unknown, QStringLiteral("GRUP LİSTESİ "),
                         Qt::NoModifier);
     auto *expression = designer->findChild<QComboBox *>("expressionBox");
+    designer->setFields({QStringLiteral("ADI_SOYADI"), QStringLiteral("GRUP")});
+    QVERIFY(expression->findText(QStringLiteral("[ADI_SOYADI]")) >= 0);
+    // A column name typed without brackets gets them.
     expression->setEditText(QStringLiteral("GRUP"));
     QTest::mouseClick(designer->findChild<QPushButton *>("insertExpressionButton"), Qt::LeftButton);
     auto *hAlign = designer->findChild<QComboBox *>("hAlignBox");

@@ -260,6 +260,11 @@ PreviewWindow::Preparer DesignerWindow::samplePreparer()
     };
 }
 
+void DesignerWindow::setFields(const QStringList &fields)
+{
+    m_panel->setFields(fields);
+}
+
 DesignSelection DesignerWindow::selection() const
 {
     return m_canvas->selection();

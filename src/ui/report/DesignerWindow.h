@@ -39,6 +39,8 @@ public:
     // How "Önizleme" runs the layout; by default with sample rows that show each field's name.
     void setPreparer(PreviewWindow::Preparer preparer) { m_preparer = std::move(preparer); }
     static PreviewWindow::Preparer samplePreparer();
+    // Column names the property panel offers for expressions (the card columns, for the program's lists).
+    void setFields(const QStringList &fields);
 
     const report::Report &layout() const { return m_report; }
     QString path() const { return m_path; }

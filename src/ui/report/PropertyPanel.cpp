@@ -144,9 +144,7 @@ void PropertyPanel::buildObjectPart()
     m_expression->setObjectName(QStringLiteral("expressionBox"));
     m_expression->setEditable(true);
     m_expression->setToolTip(QStringLiteral("Bir alan adı yazın (ör. ADI_SOYADI) ya da listeden seçin"));
-    m_expression->addItems({QStringLiteral("[Date]"), QStringLiteral("[Time]"), QStringLiteral("[Page#]"),
-                            QStringLiteral("[TotalPages#]"), QStringLiteral("[Line#]")});
-    m_expression->setCurrentIndex(-1);
+    setFields({});
     auto *insert = new QPushButton(QStringLiteral("Ekle"), m_textGroup);
     insert->setObjectName(QStringLiteral("insertExpressionButton"));
     insert->setAutoDefault(false);
@@ -331,6 +329,16 @@ void PropertyPanel::edit(const QString &what, int mergeKey, const Edit &apply)
     if (m_loading || !m_editor)
         return;
     m_editor(what, mergeKey, apply);
+}
+
+void PropertyPanel::setFields(const QStringList &fields)
+{
+    m_expression->clear();
+    m_expression->addItems({QStringLiteral("[Date]"), QStringLiteral("[Time]"), QStringLiteral("[Page#]"),
+                            QStringLiteral("[TotalPages#]"), QStringLiteral("[Line#]")});
+    for (const QString &field : fields)
+        m_expression->addItem(QLatin1Char('[') + field + QLatin1Char(']'));
+    m_expression->setCurrentIndex(-1);
 }
 
 void PropertyPanel::focusText()

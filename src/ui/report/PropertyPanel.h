@@ -36,6 +36,8 @@ public:
     void setEditor(Editor editor) { m_editor = std::move(editor); }
     // Fills the panel from the selection (both null: nothing selected).
     void load(const report::ReportBand *band, const report::ReportObject *object);
+    // Column names offered in the expression box besides [Date], [Page#] and the like.
+    void setFields(const QStringList &fields);
     // Puts the cursor at the end of the text box's text, when a text box is shown.
     void focusText();
 
