@@ -14,6 +14,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace lorvan::ui {
@@ -166,8 +167,10 @@ QRectF DesignCanvas::objectRect(int bandIndex, int object) const
 
 QSize DesignCanvas::sizeHint() const
 {
+    // A layout file may hold absurd sizes; the widget cannot grow past what Qt allows.
+    constexpr double kLargest = 100000;
     const QRectF paper = pageRect();
-    return QSize(int(paper.right()) + 40, int(paper.bottom()) + 40);
+    return QSize(int(std::clamp(paper.right() + 40, 0.0, kLargest)), int(std::clamp(paper.bottom() + 40, 0.0, kLargest)));
 }
 
 void DesignCanvas::updateSize()
@@ -265,6 +268,17 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     painter.fillRect(paper, Qt::white);
     painter.setPen(QPen(QColor(200, 200, 255), 1, Qt::DashLine));
     painter.drawRect(printableRect());
+    // A dot every 5 mm on each band, counted from the band's corner as object positions are.
+    const double grid = 5 * kStep * m_scale;
+    auto drawGrid = [&painter, grid](const QRectF &strip) {
+        if (grid < 8 || strip.width() / grid * strip.height() / grid > 20000)
+            return;
+        painter.setPen(QPen(QColor(185, 185, 185), 1));
+        for (double y = strip.top(); y <= strip.bottom(); y += grid) {
+            for (double x = strip.left(); x <= strip.right(); x += grid)
+                painter.drawPoint(QPointF(x, y));
+        }
+    };
 
     QFont captionFont = font();
     captionFont.setPointSizeF(8);
@@ -273,6 +287,7 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         const QRectF r = bandRect(i);
         const bool selected = m_selection.band == i;
         painter.fillRect(r, selected ? QColor(232, 242, 255) : QColor(248, 250, 252));
+        drawGrid(r);
         painter.setPen(QPen(QColor(120, 150, 200), 1, Qt::DashLine));
         painter.drawLine(r.bottomLeft(), r.bottomRight());
         if (b.type() == ReportBand::Type::MasterData && b.columns() > 1) {
