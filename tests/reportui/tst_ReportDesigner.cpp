@@ -118,6 +118,7 @@ private slots:
     void newLayoutIsA4WithTenMillimetreMargins();
     void brokenLayoutGivesMessage_data();
     void brokenLayoutGivesMessage();
+    void absurdSizesOpenAndPaint();
     void closingAsksAboutUnsavedChanges_data();
     void closingAsksAboutUnsavedChanges();
     void previewRunsTheLayoutWithSampleRows();
@@ -571,6 +572,24 @@ void ReportDesignerTest::brokenLayoutGivesMessage()
     QVERIFY2(m_messages.first().contains(message), qPrintable(m_messages.first()));
     // The broken file is left as it was.
     QCOMPARE(fileBytes(path), content);
+}
+
+void ReportDesignerTest::absurdSizesOpenAndPaint()
+{
+    // Numbers the layout reader accepts but no page holds.
+    Report layout = listLayout();
+    layout.pages()[0].bands()[1].setHeight(1e300);
+    layout.pages()[0].bands()[1].object(0)->setGeometry(QRectF(-1e12, 1e200, 1e250, 1e-300));
+    QVERIFY(layout.saveToFile(m_path).ok());
+    auto designer = openDesigner();
+    DesignCanvas *canvas = designer->canvas();
+    QVERIFY(canvas->width() <= 100000 && canvas->height() <= 100000);
+    QVERIFY(!designer->grab().isNull());
+    canvas->setSelection({1, 0});
+    QTest::keyClick(canvas, Qt::Key_Right);
+    QVERIFY(!designer->grab().isNull());
+    designer->undoStack()->undo();
+    QCOMPARE(designer->layout().toXml(), layout.toXml());
 }
 
 void ReportDesignerTest::closingAsksAboutUnsavedChanges_data()

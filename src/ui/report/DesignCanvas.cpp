@@ -270,13 +270,22 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     painter.drawRect(printableRect());
     // A dot every 5 mm on each band, counted from the band's corner as object positions are.
     const double grid = 5 * kStep * m_scale;
-    auto drawGrid = [&painter, grid](const QRectF &strip) {
-        if (grid < 8 || strip.width() / grid * strip.height() / grid > 20000)
+    // Counted in whole steps over the part in sight: far-off coordinates from a damaged file cannot stall it.
+    const QRectF inSight = QRectF(rect());
+    auto drawGrid = [&painter, grid, &inSight](const QRectF &strip) {
+        const QRectF visible = strip.intersected(inSight);
+        if (grid < 8 || visible.isEmpty())
+            return;
+        const double x0 = strip.left() + std::ceil((visible.left() - strip.left()) / grid) * grid;
+        const double y0 = strip.top() + std::ceil((visible.top() - strip.top()) / grid) * grid;
+        const int columns = int((visible.right() - x0) / grid) + 1;
+        const int rows = int((visible.bottom() - y0) / grid) + 1;
+        if (columns <= 0 || rows <= 0 || columns * qint64(rows) > 100000)
             return;
         painter.setPen(QPen(QColor(185, 185, 185), 1));
-        for (double y = strip.top(); y <= strip.bottom(); y += grid) {
-            for (double x = strip.left(); x <= strip.right(); x += grid)
-                painter.drawPoint(QPointF(x, y));
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c)
+                painter.drawPoint(QPointF(x0 + c * grid, y0 + r * grid));
         }
     };
 
@@ -290,7 +299,7 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         drawGrid(r);
         painter.setPen(QPen(QColor(120, 150, 200), 1, Qt::DashLine));
         painter.drawLine(r.bottomLeft(), r.bottomRight());
-        if (b.type() == ReportBand::Type::MasterData && b.columns() > 1) {
+        if (b.type() == ReportBand::Type::MasterData && b.columns() > 1 && b.columns() <= 100) {
             const double column = b.columnWidth() > 0 ? b.columnWidth() * m_scale
                                                       : (r.width() - (b.columns() - 1) * b.columnGap() * m_scale)
                                                             / b.columns();

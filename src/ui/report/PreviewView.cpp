@@ -100,15 +100,18 @@ void PreviewView::setHighlight(int page, const QRectF &rect)
 
 QSizeF PreviewView::pageSizePx(int index) const
 {
+    // Paper beyond any real size (a damaged layout) is shown cut down rather than overflowing the page offsets.
+    constexpr double kLargest = 20000;
     const QSizeF mm = m_report->paperSize(index);
-    return QSizeF(report::mmToUnits(mm.width()) * m_scale, report::mmToUnits(mm.height()) * m_scale);
+    return QSizeF(std::clamp(report::mmToUnits(mm.width()) * m_scale, 1.0, kLargest),
+                  std::clamp(report::mmToUnits(mm.height()) * m_scale, 1.0, kLargest));
 }
 
 double PreviewView::fitScale() const
 {
     const QSizeF mm = m_report->paperSize(qBound(0, m_current, pageCount() - 1));
-    const double width = report::mmToUnits(mm.width());
-    const double height = report::mmToUnits(mm.height());
+    const double width = std::max(1.0, report::mmToUnits(mm.width()));
+    const double height = std::max(1.0, report::mmToUnits(mm.height()));
     const double byWidth = (viewport()->width() - 2.0 * kPageGap) / width;
     if (m_zoomMode == ZoomMode::PageWidth)
         return std::max(0.05, byWidth);
