@@ -580,6 +580,7 @@ void ReportDesignerTest::absurdSizesOpenAndPaint()
     Report layout = listLayout();
     layout.pages()[0].bands()[1].setHeight(1e300);
     layout.pages()[0].bands()[1].object(0)->setGeometry(QRectF(-1e12, 1e200, 1e250, 1e-300));
+    static_cast<TextObject *>(layout.pages()[0].bands()[0].object(0))->setFontSize(1e9);
     QVERIFY(layout.saveToFile(m_path).ok());
     auto designer = openDesigner();
     DesignCanvas *canvas = designer->canvas();

@@ -226,7 +226,8 @@ void DesignCanvas::paintObject(QPainter &painter, const ReportObject &object, co
     if (object.kind() == ReportObject::Kind::Text) {
         const auto &text = static_cast<const TextObject &>(object);
         QFont font(text.fontFamily());
-        font.setPointSizeF(std::max(1.0, text.fontSize() * report::kUnitsPerInch * m_scale / logicalDpiY()));
+        // Within what a font can be drawn at: a damaged size must not stall the text layout.
+        font.setPointSizeF(std::clamp(text.fontSize() * report::kUnitsPerInch * m_scale / logicalDpiY(), 1.0, 1000.0));
         font.setBold(text.bold());
         font.setItalic(text.italic());
         font.setUnderline(text.underline());
