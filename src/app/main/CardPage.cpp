@@ -90,6 +90,7 @@ CardPage::CardPage(TDM *dm, QWidget *parent)
     listSplitter->setChildrenCollapsible(false);
     listSplitter->setStretchFactor(0, 1);
     listSplitter->setStretchFactor(1, 0);
+    listSplitter->setSizes({10000, 118}); // the contact panel starts at its lowest height
 
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);

@@ -169,6 +169,9 @@ QPushButton *TAnaForm::commandButton(const QString &caption, const QString &obje
     icon->setAlignment(Qt::AlignCenter);
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *text = new QLabel(caption);
+    QFont small = text->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85); // "Yorumlarınız" fits the 65-pixel button
+    text->setFont(small);
     text->setAlignment(Qt::AlignCenter);
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     v->addWidget(icon);
