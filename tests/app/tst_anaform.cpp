@@ -20,6 +20,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -54,27 +55,32 @@ private:
     void setTrayKey(const QString &value);
     std::unique_ptr<TAnaForm> showWindow();
 
+    QString templatePath() const { return m_template.filePath(u"sablon.fdb"_qs); }
+
+    QTemporaryDir m_template;
     std::unique_ptr<test::AppFixture> m_fx;
     std::unique_ptr<TDM> m_dm;
 };
 
 void TestAnaForm::initTestCase()
 {
-    // Each test gets its own program folder with its ini files and database (see init()).
+    // Each test gets its own program folder with its ini files and a copy of one database with the
+    // sample cards (copied while no one has it open).
+    test::useBuildFirebird();
+    QVERIFY(m_template.isValid());
+    QVERIFY(!test::createTestDatabase(templatePath()).isEmpty());
+    db::Connection c;
+    db::ConnectionParams p;
+    p.database = templatePath();
+    QVERIFY(c.open(p).ok());
+    db::Transaction t(&c);
+    QVERIFY(test::insertCards(&t, test::sampleCards()));
 }
 
 void TestAnaForm::init()
 {
     m_fx = std::make_unique<test::AppFixture>();
-    QVERIFY(m_fx->createDatabase());
-    {
-        db::Connection c;
-        db::ConnectionParams p;
-        p.database = m_fx->folder.databasePath();
-        QVERIFY(c.open(p).ok());
-        db::Transaction t(&c);
-        QVERIFY(test::insertCards(&t, test::sampleCards()));
-    }
+    QVERIFY(QFile::copy(templatePath(), m_fx->folder.databasePath()));
     m_dm = std::make_unique<TDM>();
     QVERIFY(m_dm->connectTo(m_fx->folder.databasePath()).ok());
     setTrayKey(u"1"_qs); // no tray question unless a test asks for it
