@@ -1,6 +1,8 @@
 // lorvan: batch commands over the program folder's database.
 //   lorvan [--folder DIR] init-db FILE
 //   lorvan [--folder DIR] export-xls OUT.xls [--letter L | --search TEXT]
+//   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
+#include "LabelsCommand.h"
 #include "app/cardlist/CardListWorkbook.h"
 #include "app/cardlist/CardQueries.h"
 #include "core/settings/ClientSettings.h"
@@ -38,7 +40,9 @@ void usage()
              "  init-db DOSYA   şemadan yeni bir veritabanı dosyası oluşturur (var olan dosyanın üzerine yazmaz)\n"
              "  export-xls ÇIKTI.xls [--letter HARF | --search METİN]\n"
              "                  kart listesini Excel dosyasına yazar (program klasörünün veritabanından;\n"
-             "                  harf süzgeci, 123 ya da arama ile)\n";
+             "                  harf süzgeci, 123 ya da arama ile)\n"
+             "  labels ŞABLON ÇIKTI.pdf [--start N] [--all]\n"
+             "                  seçili kartların etiketlerini kayıtlı şablonla PDF dosyasına yazar\n";
     err().flush();
 }
 
@@ -119,8 +123,8 @@ int exportXls(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    const auto app = lorvan::cli::makeApplication(argc, argv);
+    QStringList args = app->arguments().mid(1);
 
     if (args.size() >= 2 && args.first() == QStringLiteral("--folder")) {
         const QString folder = QFileInfo(args.at(1)).absoluteFilePath();
@@ -142,6 +146,8 @@ int main(int argc, char *argv[])
         return initDb(args);
     if (command == QStringLiteral("export-xls"))
         return exportXls(args);
+    if (command == QStringLiteral("labels"))
+        return lorvan::cli::labelsCommand(args);
 
     err() << "Hata: bilinmeyen komut: " << command << "\n";
     usage();

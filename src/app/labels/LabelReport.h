@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/Result.h"
+#include "core/labels/LabelReportGeometry.h"
+#include "core/labels/LabelTemplate.h"
+#include "core/labels/TemplateItem.h"
+#include "core/report/PreparedReport.h"
+#include "core/report/Report.h"
+
+#include <QList>
+#include <QString>
+
+namespace lorvan::db {
+class Dataset;
+class Transaction;
+} // namespace lorvan::db
+
+namespace lorvan::report {
+class DataSource;
+}
+
+namespace lorvan::app {
+
+// A stored template with its items, as the label printout needs it.
+struct StoredTemplate {
+    labels::LabelTemplate labelTemplate;
+    QList<labels::TemplateItem> items;
+};
+
+// The label printout: the "Etiket" layout shipped beside the program, filled from a template's
+// geometry, run over the chosen cards with the first positions of the first sheet left empty.
+// Used by the template selection window, the wizard's preview and the command-line tool alike.
+class LabelReport {
+public:
+    // Raporlar/Etiket.fr3 below the program folder.
+    static QString layoutPath();
+
+    static QString noCardsMessage() { return QStringLiteral("Lütfen Etiket Basılacak Kartları Bir Önceki Ekrandan Seçiniz.."); }
+    static QString layoutMissingMessage() { return QStringLiteral("Rapor Dosyası Bulunamıyor.."); }
+
+    // SELECT * FROM KART WHERE SEC='E', narrowed by the card selection's filter condition when set.
+    static QString selectedCardsSql(const QString &filterCondition);
+
+    // Closes the query, gives it the selected-card statement (every card with allCards) and opens it.
+    // No row is an error with the message the user sees; the query is then closed again.
+    static Result<void> openSelectedCards(db::Dataset &query, const QString &filterCondition, bool allCards = false);
+
+    // Loads the layout file and fills Page1 and MasterData1 from the geometry; a missing file or a
+    // layout without those parts is refused with a clear message.
+    static Result<report::Report> build(const labels::LabelReportGeometry &geometry);
+    static Result<report::Report> build(const labels::LabelReportGeometry &geometry, const QString &layoutFile);
+
+    // Runs the built layout over the cards, the first startPosition - 1 positions left empty
+    // (given to the layout as BOS). A start position below 1 counts as 1.
+    static Result<report::PreparedReport> prepare(const report::Report &layout, report::DataSource *cards,
+                                                  qint64 startPosition);
+
+    // A template and its items by the template's name (exact, as stored).
+    static Result<StoredTemplate> readTemplate(db::Transaction *transaction, const QString &name);
+
+    // Template, geometry at the given pixels per millimetre, layout, selected cards, PDF: the whole
+    // road without a screen. Returns the number of cards printed.
+    static Result<int> writePdf(db::Transaction *transaction, const QString &templateName, const QString &pdfPath,
+                                qint64 startPosition, bool allCards, double pixelsPerMillimetre,
+                                const QString &filterCondition = {});
+};
+
+} // namespace lorvan::app

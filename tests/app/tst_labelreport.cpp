@@ -1,0 +1,378 @@
+// The label printout through the shipped "Etiket" layout and a real database: which cards print,
+// at which label position and at which millimetre place, read back from the PDF with poppler;
+// the refusals; the command-line tool; the wizard's preview door.
+
+#include "AppFixture.h"
+#include "LabelFixture.h"
+
+#include "app/data/TDM.h"
+#include "app/labels/LabelOutput.h"
+#include "app/labels/LabelPreview.h"
+#include "app/labels/LabelReport.h"
+#include "app/labels/LabelPrinting.h"
+#include "core/labels/LabelReportGeometry.h"
+#include "core/labels/ScreenDensity.h"
+#include "core/report/PdfExport.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
+#include "support/PopplerPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace lorvan;
+using namespace lorvan::app;
+using Kind = labels::TemplateItem::Kind;
+
+namespace {
+
+constexpr double kUnitsPerMm = 3.78;
+constexpr double kGapXMm = 2.0 / kUnitsPerMm; // a text box's inner gap
+constexpr double kGapYMm = 1.0 / kUnitsPerMm;
+constexpr double kTolerance = 0.6;            // mm; glyph boxes as poppler measures them
+const QString kTemplate = QStringLiteral("Varsayılan");
+
+// Where the text of an item at (leftPx, topPx) of label position p (from 1) starts on its sheet,
+// for the default template at 96 pixels per inch.
+struct Place {
+    int sheet;
+    double x;
+    double y;
+};
+
+Place placeOf(qint64 position, double leftPx, double topPx)
+{
+    const double ppm = 96.0 / 25.4;
+    const qint64 index = position - 1;
+    const int column = int(index % 3);
+    const int row = int(index % 18 / 3);
+    return {int(index / 18), 7 + column * 66.0 + leftPx / ppm + kGapXMm, 15 + row * 41.0 + topPx / ppm + kGapYMm};
+}
+
+bool near(const test::PopplerPdf::Word &word, const Place &place)
+{
+    return word.page == place.sheet && std::abs(word.box.left() - place.x) < kTolerance
+        && std::abs(word.box.top() - place.y) < kTolerance;
+}
+
+} // namespace
+
+class TestLabelReport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void cardsStandAtTheirPositions_data();
+    void cardsStandAtTheirPositions();
+    void refusals_data();
+    void refusals();
+    void commandLine();
+    void wizardPreviewShowsEveryCard();
+
+private:
+    bool resetCards();
+    QStringList orderOf(const QString &sql);
+
+    std::unique_ptr<test::AppFixture> m_fx;
+    std::unique_ptr<TDM> m_dm;
+    QTemporaryDir m_out;
+};
+
+void TestLabelReport::initTestCase()
+{
+    m_fx = std::make_unique<test::AppFixture>();
+    QVERIFY(m_fx->createDatabase());
+    QVERIFY(m_fx->folder.copyShippedFiles(QStringLiteral("Raporlar")));
+    m_dm = std::make_unique<TDM>();
+    QVERIFY(m_dm->connectTo(m_fx->folder.databasePath()).ok());
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 1;
+    t.name = kTemplate;
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
+}
+
+void TestLabelReport::init()
+{
+    QVERIFY(labels::ScreenDensity::setLogicalDpi(96).ok());
+}
+
+void TestLabelReport::cleanup()
+{
+    LabelPreview::clearHandler();
+    LabelOutput::setPreviewShower({});
+}
+
+void TestLabelReport::cleanupTestCase()
+{
+    m_dm->closeAll();
+    m_dm.reset();
+    m_fx.reset();
+}
+
+bool TestLabelReport::resetCards()
+{
+    db::Statement wipe(&m_dm->VMTS, QStringLiteral("DELETE FROM KART"));
+    return wipe.execute().ok() && m_dm->VMTS.commitRetaining().ok();
+}
+
+QStringList TestLabelReport::orderOf(const QString &sql)
+{
+    QStringList names;
+    db::Statement select(&m_dm->VMTS, sql);
+    if (!select.open())
+        return names;
+    while (select.next())
+        names << select.value(QStringLiteral("ADI_SOYADI")).toString();
+    return names;
+}
+
+void TestLabelReport::cardsStandAtTheirPositions_data()
+{
+    QTest::addColumn<int>("ticked");
+    QTest::addColumn<int>("ticked_elsewhere"); // ticked, but in another town than the filter lets through
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("pages");
+
+    QTest::newRow("five cards from position 4") << 5 << 0 << QString() << 4 << 1;
+    QTest::newRow("twenty cards: 18 and 2") << 20 << 0 << QString() << 1 << 2;
+    QTest::newRow("one card at position 1") << 1 << 0 << QString() << 1 << 1;
+    QTest::newRow("one card at position 2") << 1 << 0 << QString() << 2 << 1;
+    QTest::newRow("one card at the last position") << 1 << 0 << QString() << 18 << 1;
+    QTest::newRow("skipping runs onto a second sheet") << 3 << 0 << QString() << 18 << 2;
+    QTest::newRow("ticked but hidden by the filter") << 3 << 4 << QStringLiteral("(IS_IL = 'İzmir')") << 2 << 1;
+}
+
+void TestLabelReport::cardsStandAtTheirPositions()
+{
+    QFETCH(int, ticked);
+    QFETCH(int, ticked_elsewhere);
+    QFETCH(QString, filter);
+    QFETCH(int, start);
+    QFETCH(int, pages);
+
+    QVERIFY(resetCards());
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), ticked), QStringLiteral("E"),
+                                   QStringLiteral("İzmir")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 100, test::cardNames(QStringLiteral("Diger"), ticked_elsewhere),
+                                   QStringLiteral("E"), QStringLiteral("Muğla")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 200, test::cardNames(QStringLiteral("Secilmemis"), 2),
+                                   QStringLiteral("H"), QStringLiteral("İzmir")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 300, {QStringLiteral("Bos")}, QString(), QStringLiteral("İzmir")));
+
+    const QString pdfPath = m_out.filePath(QStringLiteral("etiket.pdf"));
+    QFile::remove(pdfPath);
+    auto written = LabelReport::writePdf(&m_dm->VMTS, kTemplate, pdfPath, start, false,
+                                         labels::ScreenDensity::pixelsPerMillimetre(), filter);
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    QCOMPARE(written.value(), ticked);
+
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QCOMPARE(pdf.pageCount(), pages);
+    QVERIFY(std::abs(pdf.pageSizeMm(0).width() - 210) < 0.5 && std::abs(pdf.pageSizeMm(0).height() - 297) < 0.5);
+
+    // The labels follow the database's order of the selected cards.
+    const QStringList order = orderOf(LabelReport::selectedCardsSql(filter));
+    QCOMPARE(order.size(), ticked);
+    QStringList printed;
+    QList<test::PopplerPdf::Word> sayin;
+    for (const auto &word : pdf.words()) {
+        printed << word.text;
+        if (word.text == QStringLiteral("Sayın"))
+            sayin << word;
+    }
+    const QString all = printed.join(QLatin1Char(' '));
+    QVERIFY2(!all.contains(QStringLiteral("Diger")) && !all.contains(QStringLiteral("Secilmemis"))
+                 && !printed.contains(QStringLiteral("Bos")),
+             qPrintable(all));
+    QVERIFY2(sayin.size() == ticked, qPrintable(all));
+    for (int k = 0; k < ticked; ++k) {
+        const qint64 position = start + k;
+        QList<test::PopplerPdf::Word> found;
+        for (int p = 0; p < pdf.pageCount(); ++p)
+            found += pdf.find(p, order.at(k));
+        QCOMPARE(found.size(), 1);
+        const Place name = placeOf(position, test::kNameLeftPx, test::kNameTopPx);
+        QVERIFY2(near(found.first(), name), qPrintable(QStringLiteral("%1 at sheet %2 %3,%4 mm, expected %5 %6,%7")
+                                                           .arg(order.at(k))
+                                                           .arg(found.first().page)
+                                                           .arg(found.first().box.left())
+                                                           .arg(found.first().box.top())
+                                                           .arg(name.sheet)
+                                                           .arg(name.x)
+                                                           .arg(name.y)));
+        const Place fixed = placeOf(position, test::kNameLeftPx, test::kSayinTopPx);
+        QVERIFY2(std::any_of(sayin.begin(), sayin.end(), [&](const auto &w) { return near(w, fixed); }),
+                 qPrintable(QStringLiteral("no \"Sayın\" at label position %1").arg(position)));
+    }
+}
+
+void TestLabelReport::refusals_data()
+{
+    QTest::addColumn<QString>("templateName");
+    QTest::addColumn<QByteArray>("layout"); // replaces the shipped layout when not empty; "-" removes it
+    QTest::addColumn<bool>("anyTicked");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no card ticked") << kTemplate << QByteArray() << false << LabelReport::noCardsMessage();
+    QTest::newRow("no such template") << QStringLiteral("Yok") << QByteArray() << true
+                                      << QStringLiteral("\"Yok\" adında bir şablon yok.");
+    QTest::newRow("no columns") << QStringLiteral("Kolonsuz") << QByteArray() << true << QString();
+    QTest::newRow("no row height") << QStringLiteral("Boysuz") << QByteArray() << true << QString();
+    QTest::newRow("layout file missing") << kTemplate << QByteArray("-") << true << LabelReport::layoutMissingMessage();
+    QTest::newRow("layout file broken") << kTemplate << QByteArray("<report><page") << true
+                                        << QStringLiteral("Etiket rapor dosyası okunamadı");
+    QTest::newRow("layout without the label band")
+        << kTemplate << QByteArray("<report version=\"1\"><page name=\"Page1\"/></report>") << true
+        << QStringLiteral("Etiket rapor dosyası bozuk");
+}
+
+void TestLabelReport::refusals()
+{
+    QFETCH(QString, templateName);
+    QFETCH(QByteArray, layout);
+    QFETCH(bool, anyTicked);
+    QFETCH(QString, message);
+
+    QVERIFY(resetCards());
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 2),
+                                   anyTicked ? QStringLiteral("E") : QStringLiteral("H")));
+    static bool unprintableStored = false;
+    if (!unprintableStored) {
+        labels::LabelTemplate noColumns = labels::LabelTemplate::defaults();
+        noColumns.id = 2;
+        noColumns.name = QStringLiteral("Kolonsuz");
+        noColumns.columnCount = 0;
+        labels::LabelTemplate noHeight = labels::LabelTemplate::defaults();
+        noHeight.id = 3;
+        noHeight.name = QStringLiteral("Boysuz");
+        noHeight.labelHeight = 3;
+        noHeight.verticalGap = -3;
+        QVERIFY(test::insertTemplate(&m_dm->VMTS, noColumns, test::nameAndSayin()));
+        QVERIFY(test::insertTemplate(&m_dm->VMTS, noHeight, test::nameAndSayin()));
+        unprintableStored = true;
+    }
+
+    const QString shipped = LabelReport::layoutPath();
+    const QByteArray original = m_fx->folder.readFile(QStringLiteral("Raporlar/Etiket.fr3"));
+    if (layout == "-")
+        QVERIFY(QFile::remove(shipped));
+    else if (!layout.isEmpty())
+        QVERIFY(m_fx->folder.writeFile(QStringLiteral("Raporlar/Etiket.fr3"), layout));
+
+    const QString pdfPath = m_out.filePath(QStringLiteral("refused.pdf"));
+    QFile::remove(pdfPath);
+    auto written = LabelReport::writePdf(&m_dm->VMTS, templateName, pdfPath, 1, false,
+                                         labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY(m_fx->folder.writeFile(QStringLiteral("Raporlar/Etiket.fr3"), original));
+
+    QVERIFY(!written.ok());
+    QVERIFY(!written.error().message.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(written.error().message.startsWith(message), qPrintable(written.error().message));
+    QVERIFY(!QFile::exists(pdfPath));
+}
+
+void TestLabelReport::commandLine()
+{
+    // The tool runs on a program folder of its own, with a copy of the build's Firebird root and a
+    // database of its own: two engines with different lock folders must never share a file.
+    test::TempProgramFolder tool;
+    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
+    const QDir to(tool.filePath(QStringLiteral("Firebird")));
+    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
+    for (const QString &name : {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"),
+                                QStringLiteral("server.conf"), QStringLiteral("intl/fbintl.conf"),
+                                QStringLiteral("intl/libfbintl.so")})
+        if (QFile::exists(from.filePath(name)))
+            QVERIFY(QFile::copy(from.filePath(name), to.filePath(name)));
+    QVERIFY(tool.copyShippedFiles(QStringLiteral("Raporlar")));
+    QVERIFY(!test::createTestDatabase(tool.databasePath()).isEmpty());
+    {
+        db::Connection connection;
+        db::ConnectionParams params;
+        params.database = tool.databasePath();
+        QVERIFY(connection.open(params).ok());
+        db::Transaction tra(&connection);
+        labels::LabelTemplate t = labels::LabelTemplate::defaults();
+        t.id = 7;
+        t.name = QStringLiteral("O'Neil");
+        QVERIFY(test::insertTemplate(&tra, t, test::nameAndSayin()));
+        QVERIFY(test::insertLabelCards(&tra, 1, test::cardNames(QStringLiteral("Kart"), 5), QStringLiteral("E")));
+        QVERIFY(test::insertLabelCards(&tra, 10, test::cardNames(QStringLiteral("Digeri"), 2), QStringLiteral("H")));
+        QVERIFY(tra.commit().ok());
+        connection.close();
+    }
+
+    auto run = [&](const QStringList &args, QString *stdErr) {
+        QProcess p;
+        p.start(QStringLiteral(LORVAN_CLI_PATH), QStringList{QStringLiteral("--folder"), tool.path()} + args);
+        p.waitForFinished(300000);
+        *stdErr = QString::fromUtf8(p.readAllStandardError());
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    QString stdErr;
+    const QString pdfPath = m_out.filePath(QStringLiteral("cli.pdf"));
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--start"),
+                  QStringLiteral("4")},
+                 &stdErr),
+             0);
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    const auto fourth = pdf.find(0, QStringLiteral("Kart01"));
+    QCOMPARE(fourth.size(), 1);
+    QVERIFY(near(fourth.first(), placeOf(4, test::kNameLeftPx, test::kNameTopPx)));
+    QVERIFY(pdf.find(0, QStringLiteral("Digeri01")).isEmpty());
+
+    // --all prints the unticked cards too.
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--all")}, &stdErr), 0);
+    test::PopplerPdf every(pdfPath);
+    QCOMPARE(every.find(0, QStringLiteral("Digeri02")).size(), 1);
+
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("Yok"), pdfPath}, &stdErr), 1);
+    QVERIFY2(stdErr.contains(QStringLiteral("\"Yok\" adında bir şablon yok.")), qPrintable(stdErr));
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--start"),
+                  QStringLiteral("0")},
+                 &stdErr),
+             2);
+}
+
+void TestLabelReport::wizardPreviewShowsEveryCard()
+{
+    QVERIFY(resetCards());
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 2), QStringLiteral("H")));
+    LabelPrinting::installPreviewHandler();
+    QVERIFY(LabelPreview::hasHandler());
+    int shownPages = 0;
+    QString pdfPath = m_out.filePath(QStringLiteral("wizard.pdf"));
+    LabelOutput::setPreviewShower([&](report::PreparedReport pages, QWidget *) -> Result<void> {
+        shownPages = pages.pageCount();
+        return report::PdfExport::write(pages, pdfPath);
+    });
+    LabelPreviewRequest request;
+    request.labelTemplate = labels::LabelTemplate::defaults();
+    request.items = test::nameAndSayin();
+    auto geometry = labels::LabelReportGeometry::build(request.labelTemplate, request.items,
+                                                       labels::ScreenDensity::pixelsPerMillimetre(), true);
+    QVERIFY(geometry.ok());
+    request.geometry = geometry.value();
+    auto shown = LabelPreview::show(request, nullptr);
+    QVERIFY2(shown.ok(), qPrintable(shown.error().message));
+    QCOMPARE(shownPages, 1);
+    test::PopplerPdf pdf(pdfPath);
+    QCOMPARE(pdf.find(0, QStringLiteral("Kart02")).size(), 1); // unticked cards too: the wizard shows every card
+}
+
+QTEST_MAIN(TestLabelReport)
+#include "tst_labelreport.moc"
