@@ -240,33 +240,33 @@ void ReportDesignerTest::undoRestoresAndRedoRepeats()
 {
     auto designer = openDesigner();
     DesignCanvas *canvas = designer->canvas();
-    QList<QByteArray> states{designer->layout().toXml()};
+    QList<QByteArray> states{designer->reportLayout().toXml()};
 
     const QRectF box = canvas->objectRect(1, 0);
     drag(canvas, box.center(), box.center() + QPointF(0, 3 * canvas->scale() * kMm));
-    states << designer->layout().toXml();
+    states << designer->reportLayout().toXml();
     designer->addText();
-    states << designer->layout().toXml();
+    states << designer->reportLayout().toXml();
     designer->findChild<QCheckBox *>("boldCheck")->setChecked(true);
-    states << designer->layout().toXml();
+    states << designer->reportLayout().toXml();
     canvas->setSelection({0, 1});
     designer->deleteSelected();
-    states << designer->layout().toXml();
+    states << designer->reportLayout().toXml();
     designer->addBand(ReportBand::Type::ReportSummary);
-    states << designer->layout().toXml();
+    states << designer->reportLayout().toXml();
     QCOMPARE(designer->undoStack()->count(), 5);
     QVERIFY(designer->isModified());
 
     auto *undo = designer->findChild<QPushButton *>("undoButton");
     for (int i = states.size() - 2; i >= 0; --i) {
         QTest::mouseClick(undo, Qt::LeftButton);
-        QCOMPARE(designer->layout().toXml(), states.at(i));
+        QCOMPARE(designer->reportLayout().toXml(), states.at(i));
     }
     QVERIFY(!undo->isEnabled());
     QVERIFY(!designer->isModified());
     for (int i = 1; i < states.size(); ++i) {
         QTest::keyClick(designer.get(), Qt::Key_Y, Qt::ControlModifier);
-        QCOMPARE(designer->layout().toXml(), states.at(i));
+        QCOMPARE(designer->reportLayout().toXml(), states.at(i));
     }
 }
 
@@ -274,7 +274,7 @@ void ReportDesignerTest::arrowStepsUndoTogether()
 {
     auto designer = openDesigner();
     DesignCanvas *canvas = designer->canvas();
-    const QByteArray original = designer->layout().toXml();
+    const QByteArray original = designer->reportLayout().toXml();
     canvas->setSelection({1, 0});
     for (int i = 0; i < 5; ++i)
         QTest::keyClick(canvas, Qt::Key_Right);
@@ -285,7 +285,7 @@ void ReportDesignerTest::arrowStepsUndoTogether()
     designer->undoStack()->undo();
     QCOMPARE(designer->selection(), (DesignSelection{1, 1}));
     designer->undoStack()->undo();
-    QCOMPARE(designer->layout().toXml(), original);
+    QCOMPARE(designer->reportLayout().toXml(), original);
     QCOMPARE(designer->selection(), (DesignSelection{1, 0}));
 }
 
@@ -316,7 +316,7 @@ void ReportDesignerTest::propertyPanelEditsTheSelectedBox()
     designer->findChild<QCheckBox *>("frameBottomCheck")->setChecked(true);
     designer->findChild<QDoubleSpinBox *>("fontSizeBox")->setValue(12);
 
-    const auto *box = static_cast<const TextObject *>(designer->layout().pages()[0].bands()[0].object(0));
+    const auto *box = static_cast<const TextObject *>(designer->reportLayout().pages()[0].bands()[0].object(0));
     QCOMPARE(box->text(), QStringLiteral("GRUP LİSTESİ [GRUP]"));
     QCOMPARE(box->hAlign(), TextObject::HAlign::Right);
     QVERIFY(box->italic());
@@ -327,7 +327,7 @@ void ReportDesignerTest::propertyPanelEditsTheSelectedBox()
     QCOMPARE(designer->undoStack()->count(), 5);
     for (int i = 0; i < 5; ++i)
         designer->undoStack()->undo();
-    QCOMPARE(designer->layout().toXml(), listLayout().toXml());
+    QCOMPARE(designer->reportLayout().toXml(), listLayout().toXml());
     QCOMPARE(text->toPlainText(), QStringLiteral("KART LİSTESİ"));
 }
 
@@ -356,7 +356,7 @@ void ReportDesignerTest::newObjectsTakeTheDefaults()
     auto designer = openDesigner();
     designer->canvas()->setSelection({1, -1});
     QTest::mouseClick(designer->findChild<QPushButton *>(button), Qt::LeftButton);
-    const ReportBand &band = designer->layout().pages()[0].bands()[1];
+    const ReportBand &band = designer->reportLayout().pages()[0].bands()[1];
     QCOMPARE(band.objectCount(), 3);
     const ReportObject *object = band.object(2);
     QCOMPARE(int(object->kind()), kind);
@@ -380,7 +380,7 @@ void ReportDesignerTest::droppedOverAnotherBandTheBoxJoinsIt()
     const QPointF start = box.center();
     drag(canvas, start, start + QPointF(0, 8 * canvas->scale() * kMm));
     QCOMPARE(designer->selection(), (DesignSelection{2, 1}));
-    const auto &bands = designer->layout().pages()[0].bands();
+    const auto &bands = designer->reportLayout().pages()[0].bands();
     QCOMPARE(bands[1].objectCount(), 1);
     QCOMPARE(bands[2].objectCount(), 2);
     const ReportObject *moved = bands[2].object(1);
@@ -390,14 +390,14 @@ void ReportDesignerTest::droppedOverAnotherBandTheBoxJoinsIt()
     QCOMPARE(static_cast<const TextObject *>(moved)->text(), QStringLiteral("[IS_TEL_1]"));
     // One step to undo.
     designer->undoStack()->undo();
-    QCOMPARE(designer->layout().toXml(), listLayout().toXml());
+    QCOMPARE(designer->reportLayout().toXml(), listLayout().toXml());
 }
 
 void ReportDesignerTest::copyPasteAndDrawingOrder()
 {
     auto designer = openDesigner();
     DesignCanvas *canvas = designer->canvas();
-    const auto &bands = designer->layout().pages()[0].bands();
+    const auto &bands = designer->reportLayout().pages()[0].bands();
     canvas->setSelection({1, 0});
     QTest::keyClick(canvas, Qt::Key_C, Qt::ControlModifier);
     QTest::keyClick(canvas, Qt::Key_V, Qt::ControlModifier);
@@ -442,7 +442,7 @@ void ReportDesignerTest::failedSaveKeepsChangesAndWindow()
     auto designer = openDesigner();
     designer->canvas()->setSelection({1, 0});
     QTest::keyClick(designer->canvas(), Qt::Key_Right);
-    const QByteArray changed = designer->layout().toXml();
+    const QByteArray changed = designer->reportLayout().toXml();
     // The file's folder is gone and a file stands in its place: the layout cannot be written.
     QVERIFY(QDir(folder).removeRecursively());
     {
@@ -456,7 +456,7 @@ void ReportDesignerTest::failedSaveKeepsChangesAndWindow()
     QVERIFY2(m_messages.at(1).startsWith(QStringLiteral("Rapor dosyası yazılamadı")), qPrintable(m_messages.at(1)));
     QVERIFY(designer->isVisible());
     QVERIFY(designer->isModified());
-    QCOMPARE(designer->layout().toXml(), changed);
+    QCOMPARE(designer->reportLayout().toXml(), changed);
     QFile::remove(folder);
 }
 
@@ -469,25 +469,25 @@ void ReportDesignerTest::deleteRemovesTheSelectedObject()
     sendMouse(canvas, QEvent::MouseButtonRelease, rule.center(), Qt::NoButton);
     QCOMPARE(designer->selection(), (DesignSelection{0, 1}));
     QTest::keyClick(canvas, Qt::Key_Delete);
-    QCOMPARE(designer->layout().pages()[0].bands()[0].objectCount(), 1);
-    QCOMPARE(designer->layout().pages()[0].bands()[0].object(0)->name(), QStringLiteral("Memo1"));
+    QCOMPARE(designer->reportLayout().pages()[0].bands()[0].objectCount(), 1);
+    QCOMPARE(designer->reportLayout().pages()[0].bands()[0].object(0)->name(), QStringLiteral("Memo1"));
     QCOMPARE(designer->selection(), (DesignSelection{0, -1}));
     // With only a band selected, Delete asks before the band goes with its objects; "Hayır" keeps it.
     QTest::keyClick(canvas, Qt::Key_Delete);
     QCOMPARE(m_messages.size(), 1);
     QVERIFY(m_messages.first().contains(QStringLiteral("PageHeader1")));
-    QCOMPARE(designer->layout().pages()[0].bands().size(), size_t(3));
+    QCOMPARE(designer->reportLayout().pages()[0].bands().size(), size_t(3));
     m_answer = MessageBox::Answer::Yes;
     QTest::keyClick(canvas, Qt::Key_Delete);
-    QCOMPARE(designer->layout().pages()[0].bands().size(), size_t(2));
-    QCOMPARE(designer->layout().pages()[0].bands()[0].name(), QStringLiteral("MasterData1"));
+    QCOMPARE(designer->reportLayout().pages()[0].bands().size(), size_t(2));
+    QCOMPARE(designer->reportLayout().pages()[0].bands()[0].name(), QStringLiteral("MasterData1"));
 }
 
 void ReportDesignerTest::bandsAreAddedInPrintOrderAndResized()
 {
     auto designer = openDesigner();
     designer->addBand(ReportBand::Type::GroupHeader);
-    const auto &bands = designer->layout().pages()[0].bands();
+    const auto &bands = designer->reportLayout().pages()[0].bands();
     QCOMPARE(bands.size(), size_t(4));
     QCOMPARE(bands[1].type(), ReportBand::Type::GroupHeader);
     QCOMPARE(bands[1].name(), QStringLiteral("GroupHeader1"));
@@ -521,19 +521,19 @@ void ReportDesignerTest::pageSetupChangesThePage()
         return std::optional(values);
     });
     QTest::mouseClick(designer->findChild<QPushButton *>("pageSetupButton"), Qt::LeftButton);
-    const ReportPage &page = designer->layout().pages()[0];
+    const ReportPage &page = designer->reportLayout().pages()[0];
     QCOMPARE(page.printedPaperSize(), QSizeF(210, 148));
     QCOMPARE(page.margins(), QMarginsF(5, 6, 7, 8));
     designer->undoStack()->undo();
-    QCOMPARE(designer->layout().toXml(), listLayout().toXml());
+    QCOMPARE(designer->reportLayout().toXml(), listLayout().toXml());
 }
 
 void ReportDesignerTest::newLayoutIsA4WithTenMillimetreMargins()
 {
     DesignerWindow designer;
     QVERIFY(designer.open(QString()).ok());
-    QCOMPARE(designer.layout().pages().size(), size_t(1));
-    const ReportPage &page = designer.layout().pages()[0];
+    QCOMPARE(designer.reportLayout().pages().size(), size_t(1));
+    const ReportPage &page = designer.reportLayout().pages()[0];
     QCOMPARE(page.printedPaperSize(), QSizeF(210, 297));
     QCOMPARE(page.margins(), QMarginsF(10, 10, 10, 10));
     // No band yet: adding an object says what to do first.
@@ -590,7 +590,7 @@ void ReportDesignerTest::absurdSizesOpenAndPaint()
     QTest::keyClick(canvas, Qt::Key_Right);
     QVERIFY(!designer->grab().isNull());
     designer->undoStack()->undo();
-    QCOMPARE(designer->layout().toXml(), layout.toXml());
+    QCOMPARE(designer->reportLayout().toXml(), layout.toXml());
 }
 
 void ReportDesignerTest::closingAsksAboutUnsavedChanges_data()

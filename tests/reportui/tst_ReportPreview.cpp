@@ -170,7 +170,7 @@ std::unique_ptr<PreviewWindow> ReportPreviewTest::window(int count)
 {
     auto w = std::make_unique<PreviewWindow>();
     w->resize(900, 700);
-    const auto set = w->setLayout(listLayout(), people(count));
+    const auto set = w->setReportLayout(listLayout(), people(count));
     if (!set)
         qWarning() << set.error().message;
     w->show();
@@ -366,7 +366,7 @@ void ReportPreviewTest::pageSetupPreparesAgain()
     QCOMPARE(w->preparedReport().paperSize(0), QSizeF(297, 210));
     QCOMPARE(w->pageCount(), 20);
     QCOMPARE(w->pageText(), QStringLiteral("Sayfa 1 / 20"));
-    QCOMPARE(w->layout().pages().front().leftMargin(), 20.0);
+    QCOMPARE(w->reportLayout().pages().front().leftMargin(), 20.0);
 }
 
 void ReportPreviewTest::failedPageSetupKeepsPages()
@@ -381,7 +381,7 @@ void ReportPreviewTest::failedPageSetupKeepsPages()
     w->pageSetup();
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(w->pageCount(), 3);
-    QCOMPARE(w->layout().pages().front().leftMargin(), 10.0);
+    QCOMPARE(w->reportLayout().pages().front().leftMargin(), 10.0);
 }
 
 void ReportPreviewTest::pageSetupDialog_data()
@@ -555,7 +555,7 @@ void ReportPreviewTest::escapeCloses()
 void ReportPreviewTest::emptyLayoutShowsEmptyPreview()
 {
     PreviewWindow w;
-    QVERIFY(w.setLayout(Report(), people(3)).ok());
+    QVERIFY(w.setReportLayout(Report(), people(3)).ok());
     w.show();
     QCOMPARE(w.pageCount(), 0);
     QCOMPARE(w.pageText(), QStringLiteral("Sayfa 0 / 0"));

@@ -71,7 +71,7 @@ void DesignCanvas::setZoom(int percent)
     emit zoomChanged(percent);
 }
 
-void DesignCanvas::setLayout(report::Report *report, int page)
+void DesignCanvas::setReport(report::Report *report, int page)
 {
     m_report = report;
     m_page = page;

@@ -34,7 +34,7 @@ public:
 
     explicit DesignCanvas(QWidget *parent = nullptr);
 
-    void setLayout(report::Report *report, int page);
+    void setReport(report::Report *report, int page);
     int pageIndex() const { return m_page; }
     report::ReportPage *page() const;
 

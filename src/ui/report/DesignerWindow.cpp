@@ -206,7 +206,7 @@ Result<void> DesignerWindow::open(const QString &path)
     for (const report::ReportPage &page : m_report.pages())
         m_pageBox->addItem(page.name());
     m_pageBox->setVisible(m_report.pages().size() > 1);
-    m_canvas->setLayout(&m_report, 0);
+    m_canvas->setReport(&m_report, 0);
     m_canvas->setSelection({});
     refresh();
     updateTitle();
@@ -277,7 +277,7 @@ bool DesignerWindow::isModified() const
 
 void DesignerWindow::refresh()
 {
-    m_canvas->setLayout(&m_report, m_canvas->pageIndex() < int(m_report.pages().size()) ? m_canvas->pageIndex() : 0);
+    m_canvas->setReport(&m_report, m_canvas->pageIndex() < int(m_report.pages().size()) ? m_canvas->pageIndex() : 0);
     selectionChanged(m_canvas->selection());
     m_canvas->update();
 }
@@ -303,7 +303,7 @@ void DesignerWindow::selectionChanged(const DesignSelection &selected)
 
 void DesignerWindow::pageChosen(int index)
 {
-    m_canvas->setLayout(&m_report, index);
+    m_canvas->setReport(&m_report, index);
     m_canvas->setSelection({});
     selectionChanged({});
 }
@@ -338,7 +338,7 @@ void DesignerWindow::change(const QString &what, int mergeKey, const std::functi
         return;
     m_undo->push(new LayoutChange(what, before, after, selectionBefore, selectionAfter, mergeKey,
                                   [this](const QByteArray &xml, const DesignSelection &s) { restore(xml, s); }));
-    m_canvas->setLayout(&m_report, m_canvas->pageIndex());
+    m_canvas->setReport(&m_report, m_canvas->pageIndex());
     if (selectionAfter != m_canvas->selection()) {
         m_canvas->setSelection(selectionAfter);
     }
@@ -353,7 +353,7 @@ void DesignerWindow::restore(const QByteArray &xml, const DesignSelection &selec
         MessageBox::showError(loaded.error(), this);
         return;
     }
-    m_canvas->setLayout(&m_report, std::min(m_canvas->pageIndex(), int(m_report.pages().size()) - 1));
+    m_canvas->setReport(&m_report, std::min(m_canvas->pageIndex(), int(m_report.pages().size()) - 1));
     m_canvas->setSelection(selected);
     selectionChanged(m_canvas->selection());
     m_canvas->update();

@@ -42,7 +42,7 @@ public:
     // Column names the property panel offers for expressions (the card columns, for the program's lists).
     void setFields(const QStringList &fields);
 
-    const report::Report &layout() const { return m_report; }
+    const report::Report &reportLayout() const { return m_report; }
     QString path() const { return m_path; }
     DesignCanvas *canvas() const { return m_canvas; }
     PropertyPanel *propertyPanel() const { return m_panel; }

@@ -157,7 +157,7 @@ void PreviewWindow::setPreparedReport(report::PreparedReport report)
     showPages();
 }
 
-Result<void> PreviewWindow::setLayout(const report::Report &layout, Preparer preparer)
+Result<void> PreviewWindow::setReportLayout(const report::Report &layout, Preparer preparer)
 {
     Result<report::PreparedReport> prepared = preparer(layout);
     if (!prepared)
@@ -172,7 +172,7 @@ Result<void> PreviewWindow::setLayout(const report::Report &layout, Preparer pre
 Result<void> PreviewWindow::showModal(const report::Report &layout, Preparer preparer, QWidget *parent)
 {
     PreviewWindow window(parent);
-    Result<void> set = window.setLayout(layout, std::move(preparer));
+    Result<void> set = window.setReportLayout(layout, std::move(preparer));
     if (!set)
         return set;
     window.exec();

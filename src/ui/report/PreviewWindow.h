@@ -34,14 +34,14 @@ public:
     // Pages without a layout behind them: page set-up is not offered.
     void setPreparedReport(report::PreparedReport report);
     // Prepares the layout and shows the pages; on an error nothing is shown and the error returned.
-    Result<void> setLayout(const report::Report &layout, Preparer preparer);
+    Result<void> setReportLayout(const report::Report &layout, Preparer preparer);
 
     // Runs the layout and shows the pages modally; a run error is returned without opening the window.
     static Result<void> showModal(const report::Report &layout, Preparer preparer, QWidget *parent = nullptr);
     static void showModal(report::PreparedReport report, QWidget *parent = nullptr);
 
     const report::PreparedReport &preparedReport() const { return m_prepared; }
-    const report::Report &layout() const { return m_layout; }
+    const report::Report &reportLayout() const { return m_layout; }
     PreviewView *view() const { return m_view; }
     int currentPage() const;
     int pageCount() const { return m_prepared.pageCount(); }
