@@ -1,0 +1,353 @@
+#include "app/labels/TSablonSecForm.h"
+
+#include "app/data/TDM.h"
+#include "app/labels/CentimetreRuler.h"
+#include "app/labels/LabelPrinting.h"
+#include "core/labels/LabelGrid.h"
+#include "core/labels/ScreenDensity.h"
+#include "core/labels/StartPositionMap.h"
+#include "core/labels/Units.h"
+#include "core/settings/ProgramFolder.h"
+#include "db/DatasetTableModel.h"
+#include "ui/WindowPlacement.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace lorvan::app {
+
+namespace {
+
+const QString kItemsSql = QStringLiteral("SELECT * FROM ALANLAR WHERE SABLON_ID=:SABLON_ID");
+
+struct ValueRow {
+    const char *caption;
+    const char *column;
+    bool millimetres;
+};
+
+const ValueRow kPageRows[] = {{"Sayfa Eni :", "SAYFA_ENI", true},   {"Sayfa Boyu :", "SAYFA_BOYU", true},
+                              {"Sol Boşluk :", "SOL_BOSLUK", true}, {"Sağ Boşluk :", "SAG_BOSLUK", true},
+                              {"Üst Boşluk :", "UST_BOSLUK", true}, {"Alt Boşluk :", "ALT_BOSLUK", true}};
+const ValueRow kLabelRows[] = {{"Etiket Eni :", "ETIKET_ENI", true},     {"Etiket Boyu :", "ETIKET_BOYU", true},
+                               {"Yatay Ara :", "YATAY_MESAFE", true},    {"Dikey Ara :", "DIKEY_MESAFE", true},
+                               {"Kolon Sayısı :", "KOLON_SAYISI", false}};
+
+} // namespace
+
+TSablonSecForm::TSablonSecForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
+{
+    setObjectName(QStringLiteral("SablonSecForm"));
+    setWindowTitle(QStringLiteral("Şablon Seç "));
+    setSizeGripEnabled(true);
+    resize(900, 560);
+
+    // Templates.
+    auto *templates = new QGroupBox(QStringLiteral("Şablonlar"), this);
+    m_model = new db::DatasetTableModel(&m_dm->SablonTB, this);
+    m_model->setFields({QStringLiteral("SABLON_ADI")});
+    m_model->setHeaderCaption(QStringLiteral("SABLON_ADI"), QStringLiteral("Şablon Adı"));
+    m_list = new QTableView(templates);
+    m_list->setObjectName(QStringLiteral("SablonList"));
+    m_list->setModel(m_model);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    m_list->horizontalHeader()->setStretchLastSection(true);
+    m_emptyList = new QLabel(noTemplateText(), templates);
+    m_emptyList->setObjectName(QStringLiteral("EmptyListLabel"));
+    m_emptyList->setAlignment(Qt::AlignCenter);
+    auto *templatesLayout = new QVBoxLayout(templates);
+    templatesLayout->addWidget(m_emptyList);
+    templatesLayout->addWidget(m_list, 1);
+
+    // Label sample: rulers (their markers stay at 0 here) around a grey scrollable area.
+    auto *sample = new QGroupBox(QStringLiteral("Etiket Örneği"), this);
+    auto *top = new CentimetreRuler(Qt::Horizontal, sample);
+    auto *left = new CentimetreRuler(Qt::Vertical, sample);
+    auto *area = new QScrollArea(sample);
+    area->setObjectName(QStringLiteral("LabelArea"));
+    area->setBackgroundRole(QPalette::Dark);
+    auto *canvas = new QWidget;
+    canvas->setObjectName(QStringLiteral("LabelCanvas"));
+    canvas->setAutoFillBackground(true);
+    QPalette grey = canvas->palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    canvas->setPalette(grey);
+    m_surface = new QWidget(canvas);
+    m_surface->setObjectName(QStringLiteral("LabelSurface"));
+    m_surface->setAutoFillBackground(true);
+    QPalette white = m_surface->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_surface->setPalette(white);
+    m_surface->hide();
+    area->setWidget(canvas);
+    area->setWidgetResizable(true);
+    auto *previewButton = new QPushButton(QStringLiteral("Önizleme"), sample);
+    previewButton->setObjectName(QStringLiteral("PreviewButton"));
+    auto *printButton = new QPushButton(QStringLiteral("Yazdır"), sample);
+    printButton->setObjectName(QStringLiteral("PrintButton"));
+    auto *deleteButton = new QPushButton(QStringLiteral("Şablon Sil"), sample);
+    deleteButton->setObjectName(QStringLiteral("DeleteButton"));
+    auto *closeButton = new QPushButton(QStringLiteral("Kapat"), sample);
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    auto *sampleGrid = new QGridLayout(sample);
+    sampleGrid->setSpacing(0);
+    sampleGrid->addWidget(top, 0, 1);
+    sampleGrid->addWidget(left, 1, 0);
+    sampleGrid->addWidget(area, 1, 1);
+    auto *bar = new QHBoxLayout;
+    for (QPushButton *b : {previewButton, printButton, deleteButton, closeButton})
+        bar->addWidget(b);
+    sampleGrid->addLayout(bar, 2, 0, 1, 2);
+
+    // Values and the start-position map; the map stands at a fixed place of this panel.
+    m_values = new QGroupBox(QStringLiteral("Şablon Özellikleri"), this);
+    m_values->setObjectName(QStringLiteral("ValuesPanel"));
+    m_values->setMinimumSize(200, 400);
+    int y = 18;
+    auto addHeading = [&](const QString &text) {
+        auto *heading = new QLabel(text, m_values);
+        heading->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
+        heading->setGeometry(8, y, 180, 16);
+        y += 18;
+    };
+    auto addRows = [&](const auto &rows) {
+        for (const ValueRow &row : rows) {
+            auto *caption = new QLabel(QString::fromUtf8(row.caption), m_values);
+            caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            caption->setGeometry(8, y, 90, 16);
+            auto *value = new QLabel(m_values);
+            value->setObjectName(QStringLiteral("Value_") + QString::fromLatin1(row.column));
+            value->setProperty("column", QString::fromLatin1(row.column));
+            value->setProperty("unit", row.millimetres ? QStringLiteral(" mm") : QString());
+            QFont bold = value->font();
+            bold.setBold(true);
+            value->setFont(bold);
+            value->setGeometry(102, y, 90, 16);
+            m_valueLabels.append(value);
+            y += 17;
+        }
+    };
+    addHeading(QStringLiteral("Sayfa Bilgileri"));
+    addRows(kPageRows);
+    y += 4;
+    addHeading(QStringLiteral("Etiket Bilgileri"));
+    addRows(kLabelRows);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(templates, 1);
+    layout->addWidget(sample, 3);
+    layout->addWidget(m_values, 0);
+
+    connect(previewButton, &QPushButton::clicked, this, [this] { runOutput(false); });
+    connect(printButton, &QPushButton::clicked, this, [this] { runOutput(true); });
+    connect(deleteButton, &QPushButton::clicked, this, &TSablonSecForm::deleteTemplate);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid() && current.row() != m_dm->SablonTB.currentRow())
+                    m_model->setCurrentRow(current.row());
+            });
+
+    new ui::WindowPlacement(this, settings::ProgramFolder::iniFile(QStringLiteral("Formlar.ini")),
+                            QStringLiteral("Şablon Seç Yazdır"), /*sizeable*/ true);
+    openDatasets();
+}
+
+TSablonSecForm::~TSablonSecForm()
+{
+    if (!m_closed)
+        done(QDialog::Rejected);
+}
+
+void TSablonSecForm::openDatasets()
+{
+    m_pixelsPerMillimetre = labels::ScreenDensity::pixelsPerMillimetre();
+    db::Dataset &templates = m_dm->SablonTB;
+    db::Dataset &items = m_dm->AlanTB;
+    templates.close();
+    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON"));
+    if (auto opened = templates.open(); !opened)
+        showError(opened.error().message);
+    items.close();
+    items.setMasterLink(&templates, QStringLiteral("SABLON_ID"), QStringLiteral("SABLON_ID"));
+    items.setSelectSql(kItemsSql);
+    if (templates.isOpen())
+        items.setParam(QStringLiteral("SABLON_ID"), templates.field(QStringLiteral("SABLON_ID")));
+    if (auto opened = items.open(); !opened)
+        showError(opened.error().message);
+    // Connected after the master link, so that the items have followed when the window redraws.
+    connect(&templates, &db::Dataset::afterScroll, this, &TSablonSecForm::templateChanged);
+    connect(&templates, &db::Dataset::rowsReset, this, &TSablonSecForm::templateChanged);
+    templateChanged();
+}
+
+void TSablonSecForm::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        disconnect(&m_dm->SablonTB, nullptr, this, nullptr);
+        m_dm->AlanTB.close();
+        m_dm->AlanTB.setMasterLink(nullptr, QString(), QString());
+        m_dm->SablonTB.close();
+    }
+    QDialog::done(result);
+}
+
+StoredTemplate TSablonSecForm::focusedTemplate() const
+{
+    const db::Dataset &templates = m_dm->SablonTB;
+    const db::Dataset &items = m_dm->AlanTB;
+    StoredTemplate stored;
+    stored.labelTemplate = labels::LabelTemplate::fromFields([&](const QString &c) { return templates.field(c); });
+    for (int row = 0; row < items.rowCount(); ++row)
+        stored.items.append(labels::TemplateItem::fromFields(
+            [&](const QString &c) { return items.value(row, items.fieldIndex(c)); }));
+    return stored;
+}
+
+void TSablonSecForm::templateChanged()
+{
+    const bool any = m_dm->SablonTB.isOpen() && !m_dm->SablonTB.isEmpty();
+    m_emptyList->setVisible(!any);
+    if (any && m_list->currentIndex().row() != m_dm->SablonTB.currentRow())
+        m_list->setCurrentIndex(m_model->index(m_dm->SablonTB.currentRow(), 0));
+    showValues();
+    buildPreview();
+    buildMap();
+}
+
+void TSablonSecForm::showValues()
+{
+    const bool any = m_dm->SablonTB.isOpen() && !m_dm->SablonTB.isEmpty();
+    for (QLabel *value : m_valueLabels) {
+        const QVariant v = any ? m_dm->SablonTB.field(value->property("column").toString()) : QVariant();
+        value->setText(any ? QString::number(v.toLongLong()) + value->property("unit").toString() : QString());
+    }
+}
+
+void TSablonSecForm::buildPreview()
+{
+    qDeleteAll(m_items);
+    m_items.clear();
+    if (!m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty()) {
+        m_surface->hide();
+        return;
+    }
+    const StoredTemplate stored = focusedTemplate();
+    const labels::LabelTemplate &t = stored.labelTemplate;
+    // A surface too large to draw is kept to a size a widget can have; the values panel shows the truth.
+    constexpr int kLargest = 16000;
+    const int height = std::clamp(labels::Units::millimetresToPixels(t.labelHeight, m_pixelsPerMillimetre), 0, kLargest);
+    const int width = std::clamp(labels::Units::millimetresToPixels(t.labelWidth, m_pixelsPerMillimetre), 0, kLargest);
+    m_surface->setGeometry(0, 0, width, height);
+    m_surface->parentWidget()->setMinimumSize(width, height);
+    m_surface->show();
+    for (const labels::TemplateItem &item : stored.items) {
+        auto *box = new QLabel(item.text, m_surface);
+        box->setObjectName(QStringLiteral("PreviewItem"));
+        box->setFrameShape(QFrame::Box);
+        box->setLineWidth(1);
+        box->setAutoFillBackground(true);
+        QPalette silver = box->palette();
+        silver.setColor(QPalette::Window, QColor(192, 192, 192));
+        box->setPalette(silver);
+        QFont font = this->font();
+        if (item.fontSize > 0)
+            font.setPointSize(item.fontSize);
+        font.setBold(item.bold);
+        font.setItalic(item.italic);
+        box->setFont(font);
+        box->setGeometry(int(item.left), int(item.top), int(item.width), int(item.height));
+        box->show();
+        m_items.append(box);
+    }
+}
+
+void TSablonSecForm::buildMap()
+{
+    delete m_map;
+    m_map = nullptr;
+    m_positions = nullptr;
+    m_positionButtons.clear();
+    m_startPosition = 1;
+    if (!m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty())
+        return;
+    auto map = labels::StartPositionMap::build(focusedTemplate().labelTemplate, m_pixelsPerMillimetre);
+    if (!map) {
+        // An unprintable template: no positions to choose; printing says why.
+        return;
+    }
+    m_map = new QFrame(m_values);
+    m_map->setObjectName(QStringLiteral("PositionMap"));
+    m_map->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_map->setGeometry(labels::StartPositionMap::kPanelLeft, labels::StartPositionMap::kPanelTop, map->size.width(),
+                       map->size.height());
+    m_positions = new QButtonGroup(m_map);
+    m_positions->setExclusive(true);
+    for (const labels::StartPositionButton &b : map->buttons) {
+        auto *button = new QToolButton(m_map);
+        button->setObjectName(QStringLiteral("Position%1").arg(b.number));
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setStyleSheet(QStringLiteral("QToolButton { background: transparent; }"
+                                             "QToolButton:checked { background: palette(highlight); }"));
+        button->setGeometry(b.rect);
+        button->setToolTip(QString::number(b.number));
+        m_positions->addButton(button, b.number);
+        m_positionButtons.append(button);
+        connect(button, &QToolButton::clicked, this, [this, number = b.number] { m_startPosition = number; });
+    }
+    if (!m_positionButtons.isEmpty())
+        m_positionButtons.first()->setChecked(true);
+    m_map->show();
+}
+
+void TSablonSecForm::runOutput(bool print)
+{
+    if (!m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty())
+        return;
+    auto done = LabelPrinting::run(*m_dm, focusedTemplate(), m_pixelsPerMillimetre, m_filter, m_startPosition,
+                                   print ? LabelPrinting::Output::Print : LabelPrinting::Output::Preview, this);
+    if (!done)
+        showError(done.error().message);
+}
+
+void TSablonSecForm::deleteTemplate()
+{
+    db::Dataset &templates = m_dm->SablonTB;
+    if (!templates.isOpen() || templates.isEmpty())
+        return;
+    m_dm->SoruSor.setText(QStringLiteral("Seçilen Şablon Silinsin mi ?"));
+    if (!m_dm->SoruSor.confirmed(this))
+        return;
+    // The template's ALANLAR rows stay: keys are never reused, so nothing reads them again.
+    if (auto removed = templates.remove(); !removed) {
+        showError(removed.error().message);
+        return;
+    }
+    templateChanged();
+}
+
+void TSablonSecForm::showError(const QString &message)
+{
+    m_dm->MesajVer.setText(message);
+    m_dm->MesajVer.execute(this);
+}
+
+} // namespace lorvan::app
