@@ -1,10 +1,12 @@
 // lorvan: batch commands over the program folder's database.
 //   lorvan [--folder DIR] init-db FILE
 //   lorvan [--folder DIR] export-xls OUT.xls [--letter L | --search TEXT]
+//   lorvan [--folder DIR] report NAME OUT.pdf [--card ID] [--group TEXT | --all-groups] [--order name|title]
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 #include "LabelsCommand.h"
 #include "app/cardlist/CardListWorkbook.h"
 #include "app/cardlist/CardQueries.h"
+#include "ReportCommand.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/settings/ServerSettings.h"
@@ -42,7 +44,8 @@ void usage()
              "                  kart listesini Excel dosyasına yazar (program klasörünün veritabanından;\n"
              "                  harf süzgeci, 123 ya da arama ile)\n"
              "  labels ŞABLON ÇIKTI.pdf [--start N] [--all]\n"
-             "                  seçili kartların etiketlerini kayıtlı şablonla PDF dosyasına yazar\n";
+             "                  seçili kartların etiketlerini kayıtlı şablonla PDF dosyasına yazar\n"
+          << lorvan::cli::ReportCommand::usage();
     err().flush();
 }
 
@@ -123,7 +126,9 @@ int exportXls(const QStringList &args)
 
 int main(int argc, char *argv[])
 {
-    const auto app = lorvan::cli::makeApplication(argc, argv);
+    const auto app = lorvan::cli::ReportCommand::wanted(argc, argv)
+                         ? lorvan::cli::ReportCommand::makeApplication(argc, argv)
+                         : lorvan::cli::makeApplication(argc, argv);
     QStringList args = app->arguments().mid(1);
 
     if (args.size() >= 2 && args.first() == QStringLiteral("--folder")) {
@@ -146,6 +151,8 @@ int main(int argc, char *argv[])
         return initDb(args);
     if (command == QStringLiteral("export-xls"))
         return exportXls(args);
+    if (command == QStringLiteral("report"))
+        return lorvan::cli::ReportCommand::run(args);
     if (command == QStringLiteral("labels"))
         return lorvan::cli::labelsCommand(args);
 
