@@ -8,7 +8,12 @@
 
 #include "app/data/TDM.h"
 #include "app/labels/CardFilter.h"
+#include "app/labels/LabelOutput.h"
 #include "app/labels/TEtiketForm.h"
+#include "app/labels/TSablonSecForm.h"
+#include "core/labels/ScreenDensity.h"
+#include "core/report/PdfExport.h"
+#include "support/PopplerPdf.h"
 #include "ui/ReadOnlyGrid.h"
 
 #include <QAbstractItemModel>
@@ -16,7 +21,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -40,6 +47,7 @@ private slots:
     void tickIsStoredBeforeTheSelectionWindow();
     void selectAllOverTheFilteredCards();
     void layoutKeptWithoutTheFilter();
+    void printingThroughTheWindows();
 
 private:
     QMap<QString, QString> flags();
@@ -55,6 +63,11 @@ void TestEtiketForm::initTestCase()
     QVERIFY(m_fx->createDatabase());
     m_dm = std::make_unique<TDM>();
     QVERIFY(m_dm->connectTo(m_fx->folder.databasePath()).ok());
+    QVERIFY(m_fx->folder.copyShippedFiles(QStringLiteral("Raporlar")));
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 1;
+    t.name = QStringLiteral("Varsayılan");
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
 }
 
 void TestEtiketForm::init()
@@ -73,6 +86,7 @@ void TestEtiketForm::cleanup()
 {
     TEtiketForm::setSelectionOpener({});
     TEtiketForm::setWizardOpener({});
+    LabelOutput::setPreviewShower({});
 }
 
 void TestEtiketForm::cleanupTestCase()
@@ -232,6 +246,53 @@ void TestEtiketForm::layoutKeptWithoutTheFilter()
     QVERIFY(again.grid()->view()->isColumnHidden(2));
     QVERIFY(again.filterCondition().isEmpty());
     QCOMPARE(listed(again).size(), 6);
+}
+
+void TestEtiketForm::printingThroughTheWindows()
+{
+    QVERIFY(labels::ScreenDensity::setLogicalDpi(96).ok());
+    QTemporaryDir out;
+    const QString pdfPath = out.filePath(QStringLiteral("etiket.pdf"));
+    LabelOutput::setPreviewShower([&](report::PreparedReport pages, QWidget *) -> Result<void> {
+        return report::PdfExport::write(pages, pdfPath);
+    });
+
+    TEtiketForm form(m_dm.get());
+    form.show();
+    QVERIFY(form.setColumnFilter(QStringLiteral("IS_IL"), QStringLiteral("zmir")));
+    // Ömer is ticked too, but the filter hides him: he must not print.
+    db::Statement tick(&m_dm->VMTS, QStringLiteral("UPDATE KART SET SEC='E' WHERE ADI_SOYADI='Ömer'"));
+    QVERIFY(tick.execute().ok() && m_dm->VMTS.commitRetaining().ok());
+    QAbstractItemModel *model = form.grid()->view()->model();
+    const int zeki = int(listed(form).indexOf(QStringLiteral("Zeki")));
+    QVERIFY(zeki >= 0);
+    QVERIFY(model->setData(model->index(zeki, 0), Qt::Checked, Qt::CheckStateRole));
+
+    bool clicked = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *selection = form.findChild<TSablonSecForm *>();
+        if (!selection)
+            return;
+        QTest::mouseClick(selection->positionButtons().at(2), Qt::LeftButton);
+        QTest::mouseClick(selection->findChild<QPushButton *>(QStringLiteral("PreviewButton")), Qt::LeftButton);
+        clicked = true;
+        selection->close();
+    });
+    QTest::mouseClick(form.findChild<QPushButton *>(QStringLiteral("SelectButton")), Qt::LeftButton);
+    QVERIFY(clicked);
+    QVERIFY2(m_fx->shown.isEmpty(), qPrintable(m_fx->shownTexts().join(QLatin1Char('|'))));
+
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QCOMPARE(pdf.pageCount(), 1);
+    QVERIFY(pdf.find(0, QStringLiteral("Ömer")).isEmpty());
+    QVERIFY(pdf.find(0, QStringLiteral("Cem")).isEmpty());
+    const auto found = pdf.find(0, QStringLiteral("Zeki"));
+    QCOMPARE(found.size(), 1);
+    // Position 3: the third label of the first row.
+    const double x = 7 + 2 * 66 + test::kNameLeftPx / (96.0 / 25.4) + 2 / 3.78;
+    const double y = 15 + test::kNameTopPx / (96.0 / 25.4) + 1 / 3.78;
+    QVERIFY(std::abs(found.first().box.left() - x) < 0.6 && std::abs(found.first().box.top() - y) < 0.6);
 }
 
 QTEST_MAIN(TestEtiketForm)
