@@ -109,6 +109,7 @@ private slots:
     void closingWhileEditing();
     void enterMovesOnFromNotes();
     void deleteAndEditOnEmptyTable();
+    void refreshShowsAnotherProgramsChange();
     void refusedStoreKeepsTypedValues_data();
     void refusedStoreKeepsTypedValues();
     void groupsWindowRefreshesDropDown();
@@ -456,6 +457,32 @@ void TstKartForm::deleteAndEditOnEmptyTable()
     pressKey(form, Qt::Key_F3);
     QCOMPARE(m_dm->KartTB.rowCount(), 0);
     QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM KART")).toInt(), 0);
+    form.close();
+}
+
+void TstKartForm::refreshShowsAnotherProgramsChange()
+{
+    const int id = addCard({{QStringLiteral("ADI"), QStringLiteral("Ali")}, {QStringLiteral("MESLEGI"), QStringLiteral("Aşçı")}});
+    app::KartKaynak = QStringLiteral("ANA");
+    app::SeciliKartID = QString::number(id);
+    TKartForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCOMPARE(form.textBox(QStringLiteral("MESLEGI"))->text(), QStringLiteral("Aşçı"));
+    {
+        db::Connection other;
+        db::ConnectionParams p;
+        p.database = m_fx->folder.databasePath();
+        QVERIFY(other.open(p).ok());
+        db::Transaction t(&other);
+        db::Statement change(&t, QStringLiteral("UPDATE KART SET MESLEGI = 'Şoför' WHERE KART_ID = %1").arg(id));
+        QCOMPARE(change.execute().value(), 1);
+        QVERIFY(t.commit().ok());
+    }
+    pressKey(form, Qt::Key_F5);
+    QCOMPARE(form.textBox(QStringLiteral("MESLEGI"))->text(), QStringLiteral("Şoför"));
+    QCOMPARE(m_dm->KartTB.state(), State::Browse);
+    QVERIFY(m_fx->shown.isEmpty());
     form.close();
 }
 
