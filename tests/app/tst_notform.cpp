@@ -349,14 +349,20 @@ void TstNotForm::emptyPageDoesNothing()
 
 void TstNotForm::gridOrderOpenAndDelete_data()
 {
+    QTest::addColumn<bool>("inWindow");
     QTest::addColumn<Answer>("answer");
     QTest::addColumn<QStringList>("left");
-    QTest::newRow("Evet deletes the clicked note") << Answer::Yes << QStringList{"Sonra", "Önce"};
-    QTest::newRow("Hayır keeps it") << Answer::No << QStringList{"Sonra", "Önce", "Ortada"};
+    const QStringList all{"Sonra", "Önce", "Ortada"};
+    const QStringList deleted{"Sonra", "Önce"};
+    QTest::newRow("Notu Sil, Evet deletes the clicked note") << false << Answer::Yes << deleted;
+    QTest::newRow("Notu Sil, Hayır keeps it") << false << Answer::No << all;
+    QTest::newRow("F3 in the window, Evet") << true << Answer::Yes << deleted;
+    QTest::newRow("F3 in the window, Hayır") << true << Answer::No << all;
 }
 
 void TstNotForm::gridOrderOpenAndDelete()
 {
+    QFETCH(bool, inWindow);
     QFETCH(Answer, answer);
     QFETCH(QStringList, left);
 
@@ -384,7 +390,14 @@ void TstNotForm::gridOrderOpenAndDelete()
                            }));
 
     m_fx->answers << answer;
-    QTest::mouseClick(m_page->silButton(), Qt::LeftButton);
+    if (inWindow) {
+        QVERIFY(withNoteWindow(m_page->acButton(), [](TNotForm &form) {
+            QCOMPARE(form.konuBox()->currentText(), QStringLiteral("Ortada"));
+            QTest::keyClick(form.notBox(), Qt::Key_F3);
+        }));
+    } else {
+        QTest::mouseClick(m_page->silButton(), Qt::LeftButton);
+    }
     QCOMPARE(m_fx->shownTexts(), QStringList{"Bu Kaydı Silmek İstediğinizden Emin misiniz ?"});
     QStringList stored;
     for (const StoredNote &n : storedNotes())
