@@ -56,6 +56,7 @@ QString parse(const QStringList &args, Options *o)
     if (o->name.isEmpty())
         return QStringLiteral("bilinmeyen rapor \"%1\"; olanlar: %2.").arg(args.at(0), names.join(QStringLiteral(", ")));
     o->output = args.at(1);
+    bool orderGiven = false;
     for (int i = 2; i < args.size(); ++i) {
         const QString option = args.at(i);
         const bool hasValue = i + 1 < args.size();
@@ -72,6 +73,7 @@ QString parse(const QStringList &args, Options *o)
             o->allGroups = true;
         } else if (option == QLatin1String("--order") && hasValue) {
             const QString order = args.at(++i);
+            orderGiven = true;
             if (order == QLatin1String("name"))
                 o->order = CardReports::Order::Name;
             else if (order == QLatin1String("title"))
@@ -84,6 +86,13 @@ QString parse(const QStringList &args, Options *o)
     }
     if (o->groupGiven && o->allGroups)
         return QStringLiteral("--group ile --all-groups birlikte verilemez.");
+    // An option the chosen list does not read would be silently ignored: refuse it instead.
+    if ((o->groupGiven || o->allGroups) && o->name != CardReports::kGrupLis)
+        return QStringLiteral("--group ve --all-groups yalnız GrupLis ile kullanılır.");
+    if (orderGiven && o->name != CardReports::kRehber)
+        return QStringLiteral("--order yalnız Rehber ile kullanılır.");
+    if (!o->card.isEmpty() && o->name != CardReports::kBilgiFormu)
+        return QStringLiteral("--card yalnız BilgiFormu ile kullanılır.");
     return {};
 }
 

@@ -477,6 +477,15 @@ void TstCardReports::missingDirectoryLayout()
     QVERIFY2(m_runError.isEmpty(), qPrintable(m_runError));
     // An empty layout never asks for TIP: the query stays as it stood.
     QCOMPARE(m_dm->KartQR.selectSql(), CardQueries::all());
+
+    // "Düzenle" looks the file up the same way and opens the designer on an empty report.
+    QString designedPath = QStringLiteral("-");
+    ReportShow::setDesignerHandler([&](const QString &path, const ui::PreviewWindow::Preparer &) { designedPath = path; });
+    m_events.clear();
+    QTest::mouseClick(form.editButton(), Qt::LeftButton);
+    QCOMPARE(m_events, QStringList{"mesaj: Rapor Dosyası Bulunamıyor.."});
+    QCOMPARE(designedPath, QString());
+    QVERIFY(form.isVisible());
 }
 
 QTEST_MAIN(TstCardReports)

@@ -126,6 +126,8 @@ void TstReportCli::refused_data()
                                << QStringLiteral("\"name\" ya da \"title\"");
     QTest::newRow("card not there") << QStringList{"BilgiFormu", "x.pdf", "--card", "999"} << 1
                                     << QStringLiteral("999 numaralı kart yok");
+    QTest::newRow("group option on another list") << QStringList{"TekSatir", "x.pdf", "--all-groups"} << 2
+                                                  << QStringLiteral("yalnız GrupLis ile");
     QTest::newRow("card not a number") << QStringList{"BilgiFormu", "x.pdf", "--card", "beş"} << 2
                                        << QStringLiteral("sayı olmalı");
 }
