@@ -48,6 +48,8 @@ private slots:
     void directoryGroupsByFirstLetter_data();
     void directoryGroupsByFirstLetter();
     void missingDirectoryLayout();
+    void brokenLayoutFile_data();
+    void brokenLayoutFile();
 
 private:
     bool exec(const QString &sql);
@@ -486,6 +488,32 @@ void TstCardReports::missingDirectoryLayout()
     QCOMPARE(m_events, QStringList{"mesaj: Rapor Dosyası Bulunamıyor.."});
     QCOMPARE(designedPath, QString());
     QVERIFY(form.isVisible());
+}
+
+void TstCardReports::brokenLayoutFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+
+    QTest::newRow("not xml") << QByteArray("bu bir rapor değil");
+    QTest::newRow("unknown band") << QByteArray(R"(<report version="1"><page name="Page1"><band type="sideBand" name="B1" height="10"/></page></report>)");
+    QTest::newRow("bad number") << QByteArray(R"(<report version="1"><page name="Page1"><band type="masterData" name="B1" height="on" dataset="Kartlar"/></page></report>)");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TstCardReports::brokenLayoutFile()
+{
+    QFETCH(QByteArray, content);
+
+    QVERIFY(m_fx->folder.writeFile(QStringLiteral("Raporlar/TekSatir.fr3"), content));
+    CardReportCommands::tekSatirli();
+    // The reader's complaint, then the preview on an empty report; the file stays as it was.
+    QCOMPARE(m_events.size(), 2);
+    QVERIFY(m_events[0].startsWith(QStringLiteral("mesaj: ")));
+    QVERIFY2(m_events[0].size() > 12, qPrintable(m_events[0]));
+    QCOMPARE(m_fx->shown.first().icon, ui::MessageBox::Icon::Error);
+    QCOMPARE(m_events[1], QStringLiteral("önizleme"));
+    QVERIFY(m_lastLayoutEmpty);
+    QCOMPARE(m_fx->folder.readFile(QStringLiteral("Raporlar/TekSatir.fr3")), content);
 }
 
 QTEST_MAIN(TstCardReports)
