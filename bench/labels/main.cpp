@@ -1,0 +1,170 @@
+// Labels of many selected cards to PDF through the shipped "Etiket" layout (default sheet, three card fields),
+// against drawing the same strings at the same places with a bare QPainter on QPdfWriter. Prints the times,
+// labels per second, peak memory and "ratio <x>" (engine time / bare time).
+#include "app/labels/LabelReport.h"
+#include "core/labels/LabelReportGeometry.h"
+#include "core/labels/LabelTemplate.h"
+#include "core/labels/Units.h"
+#include "core/report/MemoryDataSource.h"
+#include "core/report/PdfExport.h"
+#include "core/report/Units.h"
+
+#include <QElapsedTimer>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace lorvan;
+
+namespace {
+
+constexpr double kPixelsPerMm = 96.0 / 25.4;
+const char *const kFields[] = {"ADI_SOYADI", "UNVANI", "IS_ADRES_1"};
+constexpr double kItemLeftPx = 19;
+constexpr double kItemTopsPx[] = {8, 30, 52};
+
+report::MemoryDataSource makeCards(int count)
+{
+    report::MemoryDataSource cards;
+    cards.setFields({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI"), QStringLiteral("IS_ADRES_1")});
+    for (int i = 0; i < count; ++i)
+        cards.appendRow({QStringLiteral("Kişi Adı Soyadı %1").arg(i), QStringLiteral("Ünvan Şirketi %1").arg(i % 997),
+                         QStringLiteral("Atatürk Cad. No %1").arg(i % 500)});
+    return cards;
+}
+
+QList<labels::TemplateItem> items()
+{
+    QList<labels::TemplateItem> list;
+    for (int i = 0; i < 3; ++i) {
+        labels::TemplateItem item;
+        item.text = QString::fromLatin1(kFields[i]);
+        item.left = kItemLeftPx;
+        item.top = kItemTopsPx[i];
+        item.width = 200;
+        item.height = 20;
+        item.fontSize = 8;
+        list.append(item);
+    }
+    return list;
+}
+
+// The same sheets, strings and places, drawn directly.
+int drawBare(report::MemoryDataSource &cards, const QString &path)
+{
+    QPdfWriter writer(path);
+    writer.setResolution(96);
+    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(210, 297), QPageSize::Millimeter), QPageLayout::Portrait,
+                                     QMarginsF()));
+    QPainter painter(&writer);
+    painter.scale(96 / report::kUnitsPerInch, 96 / report::kUnitsPerInch);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8 * report::kUnitsPerInch / writer.logicalDpiY());
+    font.setHintingPreference(QFont::PreferNoHinting);
+    painter.setFont(font);
+    const double ascent = QFontMetricsF(font, &writer).ascent();
+    const double gapX = 2, gapY = 1;
+    int k = 0;
+    int pages = 1;
+    for (cards.first(); !cards.eof(); cards.next(), ++k) {
+        if (k > 0 && k % 18 == 0) {
+            writer.newPage();
+            ++pages;
+        }
+        const int column = k % 3;
+        const int row = k % 18 / 3;
+        const double x = report::mmToUnits(7 + column * 66) + labels::Units::pixelsToReport(kItemLeftPx, kPixelsPerMm);
+        const double y = report::mmToUnits(15 + row * 41);
+        for (int f = 0; f < 3; ++f)
+            painter.drawText(QPointF(x + gapX, y + labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm) + gapY
+                                                   + ascent),
+                             cards.value(f).toString());
+    }
+    painter.end();
+    return pages;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto geometry = labels::LabelReportGeometry::build(labels::LabelTemplate::defaults(), items(), kPixelsPerMm);
+    if (!geometry) {
+        std::fprintf(stderr, "%s\n", qPrintable(geometry.error().message));
+        return 1;
+    }
+    auto layout = app::LabelReport::build(*geometry, QStringLiteral(LORVAN_LABEL_LAYOUT));
+    if (!layout) {
+        std::fprintf(stderr, "%s\n", qPrintable(layout.error().message));
+        return 1;
+    }
+    {
+        report::MemoryDataSource few = makeCards(200);
+        drawBare(few, dir.filePath(QStringLiteral("warm.pdf")));
+    }
+
+    QList<int> counts;
+    for (int i = 1; i < argc; ++i)
+        counts << QByteArray(argv[i]).toInt();
+    if (counts.isEmpty())
+        counts = {10000, 100000};
+    double ratio = 0;
+    for (const int count : counts) {
+        report::MemoryDataSource cards = makeCards(count);
+        // The machine is shared: each side runs twice, alternating, and the faster run counts.
+        double bareSeconds = 1e30, engineSeconds = 1e30, prepareSeconds = 0;
+        int barePages = 0, pages = 0;
+        qint64 preparedBytes = 0;
+        for (int round = 0; round < 2; ++round) {
+            QElapsedTimer timer;
+            timer.start();
+            barePages = drawBare(cards, dir.filePath(QStringLiteral("bare.pdf")));
+            bareSeconds = std::min(bareSeconds, timer.nsecsElapsed() / 1e9);
+
+            timer.restart();
+            auto prepared = app::LabelReport::prepare(*layout, &cards, 1);
+            if (!prepared) {
+                std::fprintf(stderr, "%s\n", qPrintable(prepared.error().message));
+                return 1;
+            }
+            const double preparedAt = timer.nsecsElapsed() / 1e9;
+            if (auto written = report::PdfExport::write(prepared.value(), dir.filePath(QStringLiteral("labels.pdf")));
+                !written) {
+                std::fprintf(stderr, "%s\n", qPrintable(written.error().message));
+                return 1;
+            }
+            if (timer.nsecsElapsed() / 1e9 < engineSeconds) {
+                engineSeconds = timer.nsecsElapsed() / 1e9;
+                prepareSeconds = preparedAt;
+            }
+            pages = prepared.value().pageCount();
+            preparedBytes = prepared.value().memoryBytes();
+        }
+        ratio = engineSeconds / bareSeconds;
+        std::printf("%d labels: bare QPainter %d pages in %.2f s (%.0f labels/s); engine %d pages in %.2f s "
+                    "(prepare %.2f s, PDF %.2f s; %.0f labels/s), prepared pages in memory %.1f MB; ratio %.2f\n",
+                    count, barePages, bareSeconds, count / bareSeconds, pages, engineSeconds, prepareSeconds,
+                    engineSeconds - prepareSeconds, count / engineSeconds,
+                    preparedBytes / 1048576.0, ratio);
+    }
+    std::printf("peak memory %.1f MB\n", peakMegabytes());
+    std::printf("ratio %.2f\n", ratio);
+    return 0;
+}
