@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -707,17 +708,21 @@ void TstKartForm::brokenPictureAndRealSize()
     const int plain = addCard({{QStringLiteral("ADI"), QStringLiteral("Resimsiz")}});
     const int pictured = addCard({{QStringLiteral("ADI"), QStringLiteral("Resimli")},
                                   {QStringLiteral("KART_RESMI"), pictureBytes("PNG", QSize(37, 23))}});
+    const int huge = addCard({{QStringLiteral("ADI"), QStringLiteral("Büyük")},
+                              {QStringLiteral("KART_RESMI"), pictureBytes("PNG", QSize(2400, 1900))}});
     app::KartKaynak = QStringLiteral("ANA");
 
     struct Case {
         int id;
-        QSize client;
+        QSize client; // invalid: as large as the screen allows
+        QSize picture;
     };
-    for (const Case &c : {Case{broken, QSize(1, 1)}, Case{plain, QSize(1, 1)}, Case{pictured, QSize(37, 23)}}) {
+    for (const Case &c : {Case{broken, QSize(1, 1), QSize()}, Case{plain, QSize(1, 1), QSize()},
+                          Case{pictured, QSize(37, 23), QSize(37, 23)}, Case{huge, QSize(), QSize(2400, 1900)}}) {
         app::SeciliKartID = QString::number(c.id);
         TKartForm form;
         form.show();
-        QCOMPARE(form.pictureBox()->image().isNull(), c.id != pictured);
+        QCOMPARE(form.pictureBox()->image().isNull(), !c.picture.isValid());
         form.pictureBox()->repaint(); // paints the empty box, no crash
         QSize shownSize;
         QImage shownImage;
@@ -735,10 +740,16 @@ void TstKartForm::brokenPictureAndRealSize()
         QTest::mouseClick(form.realSizeButton(), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Gerçek Boyut"));
         QVERIFY(flags.testFlag(Qt::Tool));
-        QCOMPARE(shownSize, c.client);
-        QCOMPARE(shownImage.isNull(), c.id != pictured);
-        if (c.id == pictured)
-            QCOMPARE(shownImage.size(), QSize(37, 23));
+        if (c.client.isValid()) {
+            QCOMPARE(shownSize, c.client);
+        } else {
+            const QSize screen = form.screen()->availableGeometry().size();
+            QVERIFY2(shownSize.width() <= screen.width() && shownSize.height() <= screen.height(),
+                     qPrintable(QStringLiteral("%1x%2").arg(shownSize.width()).arg(shownSize.height())));
+        }
+        QCOMPARE(shownImage.isNull(), !c.picture.isValid());
+        if (c.picture.isValid())
+            QCOMPARE(shownImage.size(), c.picture);
         // Looking at it changes nothing.
         QCOMPARE(m_dm->KartTB.state(), State::Browse);
         form.close();
