@@ -16,6 +16,7 @@
 #include "core/report/Report.h"
 #include "db/Statement.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +25,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -48,6 +50,7 @@ private slots:
     void directoryGroupsByFirstLetter_data();
     void directoryGroupsByFirstLetter();
     void missingDirectoryLayout();
+    void previewWindowShowsPages();
     void brokenLayoutFile_data();
     void brokenLayoutFile();
 
@@ -488,6 +491,26 @@ void TstCardReports::missingDirectoryLayout()
     QCOMPARE(m_events, QStringList{"mesaj: Rapor Dosyası Bulunamıyor.."});
     QCOMPARE(designedPath, QString());
     QVERIFY(form.isVisible());
+}
+
+void TstCardReports::previewWindowShowsPages()
+{
+    // Without a test handler the command opens the real preview window, modally.
+    ReportShow::clearHandlers();
+    int pages = -1;
+    QString title;
+    QTimer::singleShot(0, this, [&] {
+        auto *window = qobject_cast<ui::PreviewWindow *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        pages = window->pageCount();
+        title = window->windowTitle();
+        window->close();
+    });
+    CardReportCommands::tekSatirli();
+    QCOMPARE(pages, 1);
+    QVERIFY(!title.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
 }
 
 void TstCardReports::brokenLayoutFile_data()
