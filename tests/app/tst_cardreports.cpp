@@ -15,6 +15,7 @@
 #include "core/report/PdfExport.h"
 #include "core/report/Report.h"
 #include "db/Statement.h"
+#include "ui/report/DesignerWindow.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -51,6 +52,8 @@ private slots:
     void directoryGroupsByFirstLetter();
     void missingDirectoryLayout();
     void previewWindowShowsPages();
+    void shippedLayoutsOpenInDesigner_data();
+    void shippedLayoutsOpenInDesigner();
     void brokenLayoutFile_data();
     void brokenLayoutFile();
 
@@ -510,6 +513,29 @@ void TstCardReports::previewWindowShowsPages()
     CardReportCommands::tekSatirli();
     QCOMPARE(pages, 1);
     QVERIFY(!title.isEmpty());
+    QVERIFY(m_fx->shown.isEmpty());
+}
+
+void TstCardReports::shippedLayoutsOpenInDesigner_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : {CardReports::kBilgiFormu, CardReports::kTekSatir, CardReports::kGrupLis, CardReports::kRehber})
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void TstCardReports::shippedLayoutsOpenInDesigner()
+{
+    QFETCH(QString, name);
+
+    // The shipped files are what "Düzenle" opens and saves over: they read, and write back unchanged.
+    const QString path = CardReports::layoutPath(name);
+    ui::DesignerWindow designer;
+    QVERIFY(designer.open(path).ok());
+    report::Report layout;
+    QVERIFY(layout.loadFromFile(path).ok());
+    report::Report again;
+    QVERIFY(again.loadFromXml(layout.toXml()).ok());
+    QCOMPARE(again.toXml(), layout.toXml());
     QVERIFY(m_fx->shown.isEmpty());
 }
 
