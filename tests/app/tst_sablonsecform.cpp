@@ -37,6 +37,7 @@ private slots:
     void previewAndMapOfTheDefaultTemplate();
     void startPositionReachesThePrintout_data();
     void startPositionReachesThePrintout();
+    void printRightAfterOpening();
     void unprintableTemplateSaysWhy();
     void deletingTemplates();
 
@@ -72,7 +73,11 @@ void TestSablonSecForm::init()
     });
 }
 
-void TestSablonSecForm::cleanup() { LabelOutput::setPreviewShower({}); }
+void TestSablonSecForm::cleanup()
+{
+    LabelOutput::setPreviewShower({});
+    LabelOutput::setPrintShower({});
+}
 
 void TestSablonSecForm::cleanupTestCase()
 {
@@ -178,6 +183,24 @@ void TestSablonSecForm::startPositionReachesThePrintout()
     const int index = position - 1;
     QVERIFY(std::abs(first.first().box.left() - (7 + index % 3 * 66 + test::kNameLeftPx / ppm + 2 / 3.78)) < 0.6);
     QVERIFY(std::abs(first.first().box.top() - (15 + index / 3 * 41 + test::kNameTopPx / ppm + 1 / 3.78)) < 0.6);
+}
+
+void TestSablonSecForm::printRightAfterOpening()
+{
+    QVERIFY(clearTemplates());
+    QVERIFY(store(1, QStringLiteral("Varsayılan")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 20), QStringLiteral("E")));
+    int printedPages = 0;
+    LabelOutput::setPrintShower([&](report::PreparedReport pages, QWidget *) -> Result<void> {
+        printedPages = pages.pageCount();
+        return {};
+    });
+    TSablonSecForm form(m_dm.get());
+    form.show();
+    QTest::mouseClick(button(form, "PrintButton"), Qt::LeftButton);
+    QCOMPARE(printedPages, 2);
+    QCOMPARE(m_shown, 0);
+    QVERIFY(!m_dm->EtiketQR.isOpen());
 }
 
 void TestSablonSecForm::unprintableTemplateSaysWhy()
