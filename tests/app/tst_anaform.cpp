@@ -44,6 +44,7 @@ private slots:
     void trayQuestion();
     void pages();
     void terminalSettingsOpenModally();
+    void groupsWindowFromTheCardPageOnly();
     void closing_data();
     void closing();
     void layoutsComeBackAtTheNextStart();
@@ -136,7 +137,7 @@ void TestAnaForm::titleAndMenus()
                         "Ücretsiz Kayıt olun"_qs,
                         u"Çıkış: Kapat"_qs}));
     // Windows that are not part of the program yet are not offered.
-    QCOMPARE(offered, (QStringList{u"Terminal Ayarları"_qs, u"Kapat"_qs}));
+    QCOMPARE(offered, (QStringList{u"Grup Tanımları"_qs, u"Terminal Ayarları"_qs, u"Kapat"_qs}));
 
     QStringList cardBar;
     for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",
@@ -146,7 +147,7 @@ void TestAnaForm::titleAndMenus()
         QCOMPARE(b->size(), QSize(65, 57));
         cardBar << b->property("caption").toString() + (b->isEnabled() ? QString() : u"(-)"_qs);
     }
-    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı(-)"_qs, u"Gruplar(-)"_qs, u"Etiket(-)"_qs, u"Yorumlarınız(-)"_qs,
+    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı(-)"_qs, u"Gruplar"_qs, u"Etiket(-)"_qs, u"Yorumlarınız(-)"_qs,
                                    u"Hakkında(-)"_qs, u"Velmor(-)"_qs, u"Notlar"_qs, u"Ajanda"_qs, u"Kapat"_qs}));
 }
 
@@ -274,6 +275,31 @@ void TestAnaForm::terminalSettingsOpenModally()
     w->findChild<QAction *>(u"TerminalAyarlariItem"_qs)->trigger();
     QVERIFY(!seen.isNull());
     QVERIFY(w->isVisible());
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::groupsWindowFromTheCardPageOnly()
+{
+    auto w = showWindow();
+    QString opened;
+    auto closeModalSoon = [&] {
+        QTimer::singleShot(200, this, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened = QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+    };
+    w->showPage(TAnaForm::Page::Agenda);
+    closeModalSoon();
+    w->findChild<QAction *>(u"GrupTanimlariItem"_qs)->trigger();
+    QCOMPARE(w->currentPage(), TAnaForm::Page::Cards);
+    QTest::qWait(300);
+    QVERIFY(opened.isEmpty());
+
+    closeModalSoon();
+    QTest::mouseClick(w->findChild<QPushButton *>(u"GruplarBtn"_qs), Qt::LeftButton);
+    QCOMPARE(opened, u"lorvan::app::TGrupForm"_qs);
     m_fx->answers = {Answer::Yes};
 }
 

@@ -1,6 +1,7 @@
 #include "app/main/TAnaForm.h"
 
 #include "app/data/TDM.h"
+#include "app/cards/TGrupForm.h"
 #include "app/main/CardPage.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
@@ -119,7 +120,9 @@ void TAnaForm::buildMenus()
     QMenu *kartlar = bar->addMenu(QStringLiteral("Kartlar"));
     kartlar->setObjectName(QStringLiteral("KartlarMenu"));
     notYet(kartlar, QStringLiteral("Kişi Kartları"), QStringLiteral("KisiKartlariItem"));
-    notYet(kartlar, QStringLiteral("Grup Tanımları"), QStringLiteral("GrupTanimlariItem"));
+    QAction *gruplar = kartlar->addAction(QStringLiteral("Grup Tanımları"));
+    gruplar->setObjectName(QStringLiteral("GrupTanimlariItem"));
+    connect(gruplar, &QAction::triggered, this, &TAnaForm::GruplarClick);
 
     QMenu *raporlar = bar->addMenu(QStringLiteral("Raporlar"));
     raporlar->setObjectName(QStringLiteral("RaporlarMenu"));
@@ -195,8 +198,9 @@ QWidget *TAnaForm::buildCardPage()
     auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("AjandaBtn"), QStyle::SP_FileDialogListView);
     auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("KapatBtn"), QStyle::SP_DialogCloseButton);
     // The card editor, groups, labels, mail forms and about boxes are not part of the program yet.
-    for (QPushButton *b : {kisiKarti, gruplar, etiket, yorum, hakkinda, velmor})
+    for (QPushButton *b : {kisiKarti, etiket, yorum, hakkinda, velmor})
         b->setEnabled(false);
+    connect(gruplar, &QPushButton::clicked, this, &TAnaForm::GruplarClick);
     connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
     connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
     connect(kapat, &QPushButton::clicked, this, &QWidget::close);
@@ -295,6 +299,14 @@ bool TAnaForm::switchFromAgenda()
         return false;
     showPage(Page::Cards);
     return true;
+}
+
+void TAnaForm::GruplarClick()
+{
+    if (switchFromAgenda())
+        return;
+    TGrupForm form(this);
+    form.exec();
 }
 
 void TAnaForm::TerminalAyarlariClick()

@@ -51,6 +51,8 @@ public:
 
     // "Gruplar" / "Kişi Kartı" on the agenda page only bring the card page back; true when that happened.
     bool switchFromAgenda();
+    // "Gruplar" / "Grup Tanımları": the groups window (on the agenda page only the card page comes back).
+    void GruplarClick();
     // "Terminal Ayarları": the terminal settings window; the settings take effect at the next start.
     void TerminalAyarlariClick();
     // The exit question; true on "Evet".
