@@ -8,6 +8,7 @@
 #include "app/data/TDM.h"
 #include "app/main/CardPage.h"
 #include "app/main/LetterPanel.h"
+#include "app/cards/TKartForm.h"
 #include "app/main/TAnaForm.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
@@ -44,7 +45,8 @@ private slots:
     void trayQuestion();
     void pages();
     void terminalSettingsOpenModally();
-    void groupsWindowFromTheCardPageOnly();
+    void commandsOpenTheirWindows_data();
+    void commandsOpenTheirWindows();
     void closing_data();
     void closing();
     void layoutsComeBackAtTheNextStart();
@@ -137,7 +139,8 @@ void TestAnaForm::titleAndMenus()
                         "Ücretsiz Kayıt olun"_qs,
                         u"Çıkış: Kapat"_qs}));
     // Windows that are not part of the program yet are not offered.
-    QCOMPARE(offered, (QStringList{u"Grup Tanımları"_qs, u"Terminal Ayarları"_qs, u"Kapat"_qs}));
+    QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs,
+                                   u"Terminal Ayarları"_qs, u"Kapat"_qs}));
 
     QStringList cardBar;
     for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",
@@ -147,7 +150,7 @@ void TestAnaForm::titleAndMenus()
         QCOMPARE(b->size(), QSize(65, 57));
         cardBar << b->property("caption").toString() + (b->isEnabled() ? QString() : u"(-)"_qs);
     }
-    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı(-)"_qs, u"Gruplar"_qs, u"Etiket(-)"_qs, u"Yorumlarınız(-)"_qs,
+    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı"_qs, u"Gruplar"_qs, u"Etiket"_qs, u"Yorumlarınız(-)"_qs,
                                    u"Hakkında(-)"_qs, u"Velmor(-)"_qs, u"Notlar"_qs, u"Ajanda"_qs, u"Kapat"_qs}));
 }
 
@@ -278,28 +281,50 @@ void TestAnaForm::terminalSettingsOpenModally()
     m_fx->answers = {Answer::Yes};
 }
 
-void TestAnaForm::groupsWindowFromTheCardPageOnly()
+void TestAnaForm::commandsOpenTheirWindows_data()
 {
-    auto w = showWindow();
-    QString opened;
-    auto closeModalSoon = [&] {
-        QTimer::singleShot(200, this, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                opened = QString::fromLatin1(modal->metaObject()->className());
-                modal->close();
-            }
-        });
-    };
-    w->showPage(TAnaForm::Page::Agenda);
-    closeModalSoon();
-    w->findChild<QAction *>(u"GrupTanimlariItem"_qs)->trigger();
-    QCOMPARE(w->currentPage(), TAnaForm::Page::Cards);
-    QTest::qWait(300);
-    QVERIFY(opened.isEmpty());
+    QTest::addColumn<TAnaForm::Page>("page");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("window"); // empty: none opens
+    QTest::addColumn<TAnaForm::Page>("pageAfter");
+    using P = TAnaForm::Page;
+    QTest::newRow("Grup Tanımları on the agenda page") << P::Agenda << u"GrupTanimlariItem"_qs << QString() << P::Cards;
+    QTest::newRow("Gruplar") << P::Cards << u"GruplarBtn"_qs << u"lorvan::app::TGrupForm"_qs << P::Cards;
+    QTest::newRow("Kişi Kartları on the agenda page") << P::Agenda << u"KisiKartlariItem"_qs << QString() << P::Cards;
+    QTest::newRow("Kişi Kartları on the notes page") << P::Notes << u"KisiKartlariItem"_qs
+                                                     << u"lorvan::app::TKartForm"_qs << P::Notes;
+    QTest::newRow("Kişi Kartı") << P::Cards << u"KisiKartiBtn"_qs << u"lorvan::app::TKartForm"_qs << P::Cards;
+    QTest::newRow("Etiket") << P::Cards << u"EtiketBtn"_qs << u"lorvan::app::TEtiketForm"_qs << P::Cards;
+    QTest::newRow("Etiket Basımı on the agenda page") << P::Agenda << u"EtiketBasimiItem"_qs
+                                                      << u"lorvan::app::TEtiketForm"_qs << P::Agenda;
+}
 
-    closeModalSoon();
-    QTest::mouseClick(w->findChild<QPushButton *>(u"GruplarBtn"_qs), Qt::LeftButton);
-    QCOMPARE(opened, u"lorvan::app::TGrupForm"_qs);
+void TestAnaForm::commandsOpenTheirWindows()
+{
+    QFETCH(TAnaForm::Page, page);
+    QFETCH(QString, command);
+    QFETCH(QString, window);
+    QFETCH(TAnaForm::Page, pageAfter);
+    auto w = showWindow();
+    w->showPage(page);
+    QString opened;
+    QTimer::singleShot(300, this, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = QString::fromLatin1(modal->metaObject()->className());
+            modal->close();
+        }
+    });
+    if (auto *action = w->findChild<QAction *>(command))
+        action->trigger();
+    else
+        QTest::mouseClick(w->findChild<QPushButton *>(command), Qt::LeftButton);
+    QTest::qWait(400);
+    QCOMPARE(opened, window);
+    QCOMPARE(w->currentPage(), pageAfter);
+    if (window == u"lorvan::app::TKartForm"_qs) {
+        QCOMPARE(KartKaynak, u"ANA"_qs);
+        QCOMPARE(SeciliKartID, w->cardPage()->currentKartId());
+    }
     m_fx->answers = {Answer::Yes};
 }
 

@@ -1,7 +1,10 @@
 #include "app/main/TAnaForm.h"
 
 #include "app/data/TDM.h"
+#include "app/cards/NotesPage.h"
 #include "app/cards/TGrupForm.h"
+#include "app/cards/TKartForm.h"
+#include "app/labels/TEtiketForm.h"
 #include "app/main/CardPage.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
@@ -119,14 +122,18 @@ void TAnaForm::buildMenus()
 
     QMenu *kartlar = bar->addMenu(QStringLiteral("Kartlar"));
     kartlar->setObjectName(QStringLiteral("KartlarMenu"));
-    notYet(kartlar, QStringLiteral("Kişi Kartları"), QStringLiteral("KisiKartlariItem"));
+    QAction *kisiKartlari = kartlar->addAction(QStringLiteral("Kişi Kartları"));
+    kisiKartlari->setObjectName(QStringLiteral("KisiKartlariItem"));
+    connect(kisiKartlari, &QAction::triggered, this, &TAnaForm::KisiKartiClick);
     QAction *gruplar = kartlar->addAction(QStringLiteral("Grup Tanımları"));
     gruplar->setObjectName(QStringLiteral("GrupTanimlariItem"));
     connect(gruplar, &QAction::triggered, this, &TAnaForm::GruplarClick);
 
     QMenu *raporlar = bar->addMenu(QStringLiteral("Raporlar"));
     raporlar->setObjectName(QStringLiteral("RaporlarMenu"));
-    notYet(raporlar, QStringLiteral("Etiket Basımı"), QStringLiteral("EtiketBasimiItem"));
+    QAction *etiket = raporlar->addAction(QStringLiteral("Etiket Basımı"));
+    etiket->setObjectName(QStringLiteral("EtiketBasimiItem"));
+    connect(etiket, &QAction::triggered, this, &TAnaForm::EtiketClick);
     raporlar->addSeparator();
     notYet(raporlar, QStringLiteral("Bilgi Formu"), QStringLiteral("BilgiFormuItem"));
     notYet(raporlar, QStringLiteral("Tek Satırlı"), QStringLiteral("TekSatirliItem"));
@@ -198,14 +205,17 @@ QWidget *TAnaForm::buildCardPage()
     auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("AjandaBtn"), QStyle::SP_FileDialogListView);
     auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("KapatBtn"), QStyle::SP_DialogCloseButton);
     // The card editor, groups, labels, mail forms and about boxes are not part of the program yet.
-    for (QPushButton *b : {kisiKarti, etiket, yorum, hakkinda, velmor})
+    for (QPushButton *b : {yorum, hakkinda, velmor})
         b->setEnabled(false);
+    connect(kisiKarti, &QPushButton::clicked, this, &TAnaForm::KisiKartiClick);
     connect(gruplar, &QPushButton::clicked, this, &TAnaForm::GruplarClick);
+    connect(etiket, &QPushButton::clicked, this, &TAnaForm::EtiketClick);
     connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
     connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
     connect(kapat, &QPushButton::clicked, this, &QWidget::close);
 
     m_cardPage = new CardPage(m_dm, page);
+    connect(m_cardPage, &CardPage::cardEditRequested, this, &TAnaForm::KisiKartiClick);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -252,33 +262,13 @@ QWidget *TAnaForm::buildNotesPage()
     connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
     connect(kapat, &QPushButton::clicked, this, &QWidget::close);
 
-    // The notes list (its own buttons and the note window come with the notes).
-    const QStringList fields = {QStringLiteral("DURUM"), QStringLiteral("KAYIT_TARIHI"), QStringLiteral("KONU"),
-                                QStringLiteral("ACIKLAMA")};
-    m_notesModel = new db::DatasetTableModel(&m_dm->NotlarTB, this);
-    m_notesModel->setFields(fields);
-    m_notesModel->setHeaderCaption(QStringLiteral("DURUM"), QString(QLatin1Char(' ')));
-    m_notesModel->setHeaderCaption(QStringLiteral("KAYIT_TARIHI"), QStringLiteral("Tarih"));
-    m_notesModel->setHeaderCaption(QStringLiteral("KONU"), QStringLiteral("Konu"));
-    m_notesModel->setHeaderCaption(QStringLiteral("ACIKLAMA"), QStringLiteral("Not"));
-    m_notesGrid = new ui::ReadOnlyGrid;
-    m_notesGrid->setObjectName(QStringLiteral("NotlarGrid"));
-    m_notesGrid->view()->setObjectName(QStringLiteral("NotlarGridView"));
-    m_notesGrid->proxy()->setColumnNames(fields);
-    m_notesGrid->proxy()->setValueIcons(0, {{QStringLiteral("0"), style()->standardIcon(QStyle::SP_FileDialogInfoView)},
-                                            {QStringLiteral("1"), style()->standardIcon(QStyle::SP_FileIcon)}});
-    m_notesGrid->setSourceModel(m_notesModel);
-    m_notesGrid->view()->horizontalHeader()->resizeSection(0, 25);
-    m_notesGrid->view()->horizontalHeader()->resizeSection(1, 130);
-    m_notesGrid->view()->horizontalHeader()->resizeSection(2, 200);
-    m_notesGrid->view()->horizontalHeader()->setStretchLastSection(true);
-    m_notesGrid->sortBy(1, Qt::AscendingOrder);
-
+    m_notesPage = new NotesPage(m_dm, page);
+    m_notesGrid = m_notesPage->grid();
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(commandBar({}, {rehber, ajanda, kapat}));
-    layout->addWidget(m_notesGrid, 1);
+    layout->addWidget(m_notesPage, 1);
     return page;
 }
 
@@ -299,6 +289,27 @@ bool TAnaForm::switchFromAgenda()
         return false;
     showPage(Page::Cards);
     return true;
+}
+
+void TAnaForm::KisiKartiClick()
+{
+    if (switchFromAgenda())
+        return;
+    const QString current = m_cardPage->currentKartId();
+    KartKaynak = current.isEmpty() ? QString() : QStringLiteral("ANA");
+    SeciliKartID = current;
+    {
+        TKartForm form(this);
+        form.exec();
+    }
+    // The editor works on its own dataset: the list is read again with its filter, on the same card.
+    m_cardPage->reloadKeepingCard();
+}
+
+void TAnaForm::EtiketClick()
+{
+    TEtiketForm form(m_dm, this);
+    form.exec();
 }
 
 void TAnaForm::GruplarClick()

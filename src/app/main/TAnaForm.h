@@ -20,6 +20,7 @@ class ReadOnlyGrid;
 namespace lorvan::app {
 
 class CardPage;
+class NotesPage;
 class TDM;
 
 // The program's main window: the menu, the banner strip and three pages without tabs (cards,
@@ -51,6 +52,10 @@ public:
 
     // "Gruplar" / "Kişi Kartı" on the agenda page only bring the card page back; true when that happened.
     bool switchFromAgenda();
+    // "Kişi Kartı" / "Kişi Kartları" / double-click on the list: the card editor on the list's current card.
+    void KisiKartiClick();
+    // "Etiket" / "Etiket Basımı": the label selection window.
+    void EtiketClick();
     // "Gruplar" / "Grup Tanımları": the groups window (on the agenda page only the card page comes back).
     void GruplarClick();
     // "Terminal Ayarları": the terminal settings window; the settings take effect at the next start.
@@ -79,8 +84,8 @@ private:
     QWidget *m_cardsWidget = nullptr;
     QWidget *m_agendaWidget = nullptr;
     QWidget *m_notesWidget = nullptr;
-    db::DatasetTableModel *m_notesModel = nullptr;
     ui::ReadOnlyGrid *m_notesGrid = nullptr;
+    NotesPage *m_notesPage = nullptr;
     QTimer *m_trayTimer;
     QTimer *m_bannerTimer;
     bool m_shownOnce = false;
