@@ -139,7 +139,8 @@ void TestAnaForm::titleAndMenus()
                         "Ücretsiz Kayıt olun"_qs,
                         u"Çıkış: Kapat"_qs}));
     // Windows that are not part of the program yet are not offered.
-    QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs,
+    QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs, u"Bilgi Formu"_qs,
+                                   u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs,
                                    u"Terminal Ayarları"_qs, u"Kapat"_qs}));
 
     QStringList cardBar;
@@ -295,6 +296,8 @@ void TestAnaForm::commandsOpenTheirWindows_data()
                                                      << u"lorvan::app::TKartForm"_qs << P::Notes;
     QTest::newRow("Kişi Kartı") << P::Cards << u"KisiKartiBtn"_qs << u"lorvan::app::TKartForm"_qs << P::Cards;
     QTest::newRow("Etiket") << P::Cards << u"EtiketBtn"_qs << u"lorvan::app::TEtiketForm"_qs << P::Cards;
+    QTest::newRow("Grup Listesi") << P::Cards << u"GrupListesiItem"_qs << u"lorvan::app::TGrupLisForm"_qs << P::Cards;
+    QTest::newRow("Rehber Basımı") << P::Cards << u"RehberBasimiItem"_qs << u"lorvan::app::TRehberForm"_qs << P::Cards;
     QTest::newRow("Etiket Basımı on the agenda page") << P::Agenda << u"EtiketBasimiItem"_qs
                                                       << u"lorvan::app::TEtiketForm"_qs << P::Agenda;
 }

@@ -6,6 +6,9 @@
 #include "app/cards/TKartForm.h"
 #include "app/labels/TEtiketForm.h"
 #include "app/main/CardPage.h"
+#include "app/reports/CardReportCommands.h"
+#include "app/reports/TGrupLisForm.h"
+#include "app/reports/TRehberForm.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/ProgramFolder.h"
@@ -135,11 +138,19 @@ void TAnaForm::buildMenus()
     etiket->setObjectName(QStringLiteral("EtiketBasimiItem"));
     connect(etiket, &QAction::triggered, this, &TAnaForm::EtiketClick);
     raporlar->addSeparator();
-    notYet(raporlar, QStringLiteral("Bilgi Formu"), QStringLiteral("BilgiFormuItem"));
-    notYet(raporlar, QStringLiteral("Tek Satırlı"), QStringLiteral("TekSatirliItem"));
-    notYet(raporlar, QStringLiteral("Grup Listesi"), QStringLiteral("GrupListesiItem"));
+    QAction *bilgiFormuItem = raporlar->addAction(QStringLiteral("Bilgi Formu"));
+    bilgiFormuItem->setObjectName(QStringLiteral("BilgiFormuItem"));
+    connect(bilgiFormuItem, &QAction::triggered, this, [this] { CardReportCommands::bilgiFormu(this); });
+    QAction *tekSatirliItem = raporlar->addAction(QStringLiteral("Tek Satırlı"));
+    tekSatirliItem->setObjectName(QStringLiteral("TekSatirliItem"));
+    connect(tekSatirliItem, &QAction::triggered, this, [this] { CardReportCommands::tekSatirli(this); });
+    QAction *grupListesiItem = raporlar->addAction(QStringLiteral("Grup Listesi"));
+    grupListesiItem->setObjectName(QStringLiteral("GrupListesiItem"));
+    connect(grupListesiItem, &QAction::triggered, this, [this] { TGrupLisForm form(this); form.exec(); });
     raporlar->addSeparator();
-    notYet(raporlar, QStringLiteral("Rehber Basımı"), QStringLiteral("RehberBasimiItem"));
+    QAction *rehberBasimiItem = raporlar->addAction(QStringLiteral("Rehber Basımı"));
+    rehberBasimiItem->setObjectName(QStringLiteral("RehberBasimiItem"));
+    connect(rehberBasimiItem, &QAction::triggered, this, [this] { TRehberForm form(this); form.exec(); });
 
     QMenu *ayarlar = bar->addMenu(QStringLiteral("Ayarlar"));
     ayarlar->setObjectName(QStringLiteral("AyarlarMenu"));
