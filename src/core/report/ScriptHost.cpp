@@ -20,7 +20,8 @@ var vars = new Proxy({}, { get: function (t, k) { return typeof k === "string" ?
 ScriptHost::ScriptHost(Report &layout, ScriptContext &context) : m_layout(layout), m_context(context)
 {
     auto *api = new ScriptReportApi(this, &m_context, &m_owner);
-    m_engine.globalObject().setProperty(QStringLiteral("report"), m_engine.newQObject(api));
+    m_global = m_engine.globalObject();
+    m_global.setProperty(QStringLiteral("report"), m_engine.newQObject(api));
     m_engine.evaluate(QString::fromLatin1(kPrelude));
 }
 
@@ -42,12 +43,17 @@ Result<void> ScriptHost::load(const QString &script)
 
 Result<void> ScriptHost::call(const QString &function, ReportBand *band)
 {
-    QJSValue fn = m_engine.globalObject().property(function);
+    // Looked up on every call: the script may replace its handlers while the report runs.
+    QJSValue fn = m_global.property(function);
     if (!fn.isCallable())
         return reportError(QStringLiteral("Rapor betiğinde \"%1\" işlevi bulunamadı.").arg(function));
     QJSValueList args;
-    if (band)
-        args << m_engine.newQObject(bandApi(band));
+    if (band) {
+        QJSValue &value = m_bandValues[band];
+        if (value.isUndefined())
+            value = m_engine.newQObject(bandApi(band));
+        args << value;
+    }
     const QJSValue result = fn.call(args);
     if (result.isError())
         return scriptError(result);

@@ -50,6 +50,10 @@ private:
     QJSEngine m_engine;
     QHash<const void *, QObject *> m_wrappers;
     QHash<QString, QJSValue> m_expressions; // compiled once, called per row
+    // Held for the engine's life: a handler called per label would otherwise take and free the
+    // engine's persistent storage page (an mmap and munmap) on every call.
+    QJSValue m_global;
+    QHash<const ReportBand *, QJSValue> m_bandValues;
 };
 
 } // namespace lorvan::report
