@@ -12,6 +12,8 @@
 #include "app/main/TAnaForm.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
+#include "db/Statement.h"
+#include "ui/DataTextBox.h"
 #include "ui/ReadOnlyGrid.h"
 
 #include <QAction>
@@ -20,6 +22,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -45,6 +48,7 @@ private slots:
     void trayQuestion();
     void pages();
     void terminalSettingsOpenModally();
+    void firmWithOnlyATitleIsListedUnderItsLetter();
     void commandsOpenTheirWindows_data();
     void commandsOpenTheirWindows();
     void closing_data();
@@ -279,6 +283,42 @@ void TestAnaForm::terminalSettingsOpenModally()
     w->findChild<QAction *>(u"TerminalAyarlariItem"_qs)->trigger();
     QVERIFY(!seen.isNull());
     QVERIFY(w->isVisible());
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::firmWithOnlyATitleIsListedUnderItsLetter()
+{
+    // The sample cards came with keys of their own; new cards take theirs from the generator.
+    db::Statement skip(&m_dm->VMTS, u"SELECT GEN_ID(GEN_KART_ID, 1000) FROM RDB$DATABASE"_qs);
+    QVERIFY(skip.scalar().ok());
+    auto w = showWindow();
+    bool stored = false;
+    QTimer::singleShot(300, this, [&] {
+        auto *form = qobject_cast<TKartForm *>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        form->YeniClick();
+        QWidget *title = form->textBox(u"UNVANI"_qs);
+        title->setFocus();
+        QTest::keyClicks(title, u"Zirve Ltd."_qs);
+        form->firmButton()->click();
+        form->KaydetClick();
+        stored = !form->isEditing();
+        if (!stored) {
+            // Leave the editor whatever happened, so that the test reports instead of waiting.
+            m_fx->answers = {Answer::Yes};
+            form->VazgecClick();
+        }
+        form->close();
+    });
+    QTest::mouseClick(w->findChild<QPushButton *>(u"KisiKartiBtn"_qs), Qt::LeftButton);
+    QVERIFY2(stored, qPrintable(m_fx->shownTexts().join(u" | "_qs)));
+    w->cardPage()->HarfClick(u"Z"_qs);
+    const int column = m_dm->KartQR.fieldIndex(u"ADI_SOYADI"_qs);
+    QStringList names;
+    for (int row = 0; row < m_dm->KartQR.rowCount(); ++row)
+        names << m_dm->KartQR.value(row, column).toString();
+    QVERIFY2(names.contains(u"Zirve Ltd."_qs), qPrintable(names.join(u", "_qs)));
     m_fx->answers = {Answer::Yes};
 }
 
