@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtDebug>
 
+#include "support/CsvText.h"
+
 namespace lorvan::test {
 
 // One workbook as xlrd sees it: every sheet's rows, each cell as [type, value].
@@ -32,47 +34,6 @@ inline QJsonObject readWithXlrd(const QString &file, const QString &onlyRows = Q
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).array().at(0).toObject();
-}
-
-inline QList<QStringList> parseCsv(const QString &text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        any = true;
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row << field;
-            field.clear();
-        } else if (c == u'\n') {
-            row << field;
-            rows << row;
-            row.clear();
-            field.clear();
-            any = false;
-        } else if (c != u'\r') {
-            field += c;
-        }
-    }
-    if (any) {
-        row << field;
-        rows << row;
-    }
-    return rows;
 }
 
 // Every sheet of the workbook through LibreOffice, rows of all sheets one after the other (sheets

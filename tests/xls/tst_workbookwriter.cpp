@@ -1,6 +1,8 @@
 // Workbooks written by WorkbookWriter, read back by two readers that share no code with it:
 // python3-xlrd (cell types and values) and LibreOffice (the cells as a spreadsheet shows them).
+
 #include "core/xls/WorkbookWriter.h"
+#include "support/CsvText.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -18,6 +20,8 @@
 
 using lorvan::xls::Cell;
 using lorvan::xls::WorkbookWriter;
+
+using lorvan::test::parseCsv;
 
 namespace {
 
@@ -149,47 +153,6 @@ bool convertWithLibreOffice(const QStringList &files, const QString &outDir, con
         return false;
     }
     return true;
-}
-
-QList<QStringList> parseCsv(const QString &text)
-{
-    QList<QStringList> rows;
-    QStringList row;
-    QString field;
-    bool quoted = false;
-    bool any = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        any = true;
-        if (quoted) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field += u'"';
-                ++i;
-            } else if (c == u'"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == u'"') {
-            quoted = true;
-        } else if (c == u',') {
-            row << field;
-            field.clear();
-        } else if (c == u'\n') {
-            row << field;
-            rows << row;
-            row.clear();
-            field.clear();
-            any = false;
-        } else if (c != u'\r') {
-            field += c;
-        }
-    }
-    if (any) {
-        row << field;
-        rows << row;
-    }
-    return rows;
 }
 
 QString cutText(const QString &t)
