@@ -2,10 +2,9 @@
 
 #include "app/labels/LabelReport.h"
 #include "core/labels/ScreenDensity.h"
-#include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
-#include "core/settings/ServerSettings.h"
 #include "db/Connection.h"
+#include "db/ProgramDatabase.h"
 #include "db/Transaction.h"
 
 #include <QDir>
@@ -82,15 +81,9 @@ int labelsCommand(const QStringList &args)
         return 1;
     }
 
-    // The same database the program opens: Client.ini decides between the local file and a host's.
-    const auto client = settings::ClientSettings::read(settings::ClientSettings::defaultPath());
-    const auto server = settings::ServerSettings::read(settings::ServerSettings::defaultPath());
-    db::ConnectionParams params;
-    params.database = client.databaseName(settings::ProgramFolder::path());
-    params.user = server.user;
-    params.password = server.password;
+    // The same database the program opens.
     db::Connection connection;
-    if (auto opened = connection.open(params); !opened) {
+    if (auto opened = connection.open(db::ProgramDatabase::params()); !opened) {
         errStream() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }

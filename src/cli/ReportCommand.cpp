@@ -3,11 +3,10 @@
 #include "app/reports/data/CardReports.h"
 #include "core/report/PdfExport.h"
 #include "core/report/Report.h"
-#include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
-#include "core/settings/ServerSettings.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "db/ProgramDatabase.h"
 #include "db/Transaction.h"
 
 #include <QFileInfo>
@@ -143,14 +142,8 @@ int ReportCommand::run(const QStringList &args)
         return 1;
     }
 
-    const auto client = settings::ClientSettings::read(settings::ClientSettings::defaultPath());
-    const auto server = settings::ServerSettings::read(settings::ServerSettings::defaultPath());
-    db::ConnectionParams params;
-    params.database = client.databaseName(settings::ProgramFolder::path());
-    params.user = server.user;
-    params.password = server.password;
     db::Connection connection;
-    if (auto opened = connection.open(params); !opened) {
+    if (auto opened = connection.open(db::ProgramDatabase::params()); !opened) {
         err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }

@@ -7,11 +7,10 @@
 #include "app/cardlist/CardListWorkbook.h"
 #include "app/cardlist/CardQueries.h"
 #include "ReportCommand.h"
-#include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
-#include "core/settings/ServerSettings.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
+#include "db/ProgramDatabase.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 
@@ -100,15 +99,9 @@ int exportXls(const QStringList &args)
     }
     const QString path = lorvan::app::CardListWorkbook::xlsFileName(QFileInfo(args.first()).absoluteFilePath());
 
-    // The same database the program opens: Client.ini decides between the local file and a host's.
-    const auto client = lorvan::settings::ClientSettings::read(lorvan::settings::ClientSettings::defaultPath());
-    const auto server = lorvan::settings::ServerSettings::read(lorvan::settings::ServerSettings::defaultPath());
-    lorvan::db::ConnectionParams params;
-    params.database = client.databaseName(lorvan::settings::ProgramFolder::path());
-    params.user = server.user;
-    params.password = server.password;
+    // The same database the program opens.
     lorvan::db::Connection connection;
-    if (auto opened = connection.open(params); !opened) {
+    if (auto opened = connection.open(lorvan::db::ProgramDatabase::params()); !opened) {
         err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }

@@ -3,8 +3,8 @@
 #include "app/data/DatasetStatements.h"
 #include "core/Clock.h"
 #include "core/settings/ProgramFolder.h"
-#include "core/settings/ServerSettings.h"
 #include "core/text/Turkish.h"
+#include "db/ProgramDatabase.h"
 #include "db/Statement.h"
 #include "ui/GridLayoutAdapter.h"
 #include "ui/MessageBox.h"
@@ -117,12 +117,7 @@ Result<void> TDM::connectTo(const QString &databaseName)
 {
     closeAll();
     VMDB.close();
-    const auto server = settings::ServerSettings::read(settings::ServerSettings::defaultPath());
-    db::ConnectionParams params;
-    params.database = databaseName;
-    params.user = server.user;
-    params.password = server.password;
-    return VMDB.open(params);
+    return VMDB.open(db::ProgramDatabase::paramsFor(databaseName));
 }
 
 QString TDM::BuyukYap(const QString &text) { return text::Turkish::buyukYap(text); }

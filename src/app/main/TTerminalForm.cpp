@@ -3,7 +3,7 @@
 #include "app/data/TDM.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
-#include "core/settings/ServerSettings.h"
+#include "db/ProgramDatabase.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
 #include "ui/Style.h"
@@ -244,11 +244,7 @@ void TTerminalForm::TestBtnClick()
     }
     closeTestConnection();
 
-    const auto server = settings::ServerSettings::read(settings::ServerSettings::defaultPath());
-    db::ConnectionParams params;
-    params.database = settings::ClientSettings::testDatabaseName(ip, yol);
-    params.user = server.user;
-    params.password = server.password;
+    const auto params = db::ProgramDatabase::paramsFor(settings::ClientSettings::testDatabaseName(ip, yol));
     if (auto opened = TERMDB.open(params); !opened) {
         // Only the outcome is shown, never the database's message.
         setStatus(failedText(), Qt::red);

@@ -1,0 +1,25 @@
+#include "db/ProgramDatabase.h"
+
+#include "core/settings/ClientSettings.h"
+#include "core/settings/ProgramFolder.h"
+#include "core/settings/ServerSettings.h"
+
+namespace lorvan::db {
+
+ConnectionParams ProgramDatabase::paramsFor(const QString &database)
+{
+    const auto server = settings::ServerSettings::read(settings::ServerSettings::defaultPath());
+    ConnectionParams params;
+    params.database = database;
+    params.user = server.user;
+    params.password = server.password;
+    return params;
+}
+
+ConnectionParams ProgramDatabase::params()
+{
+    const auto client = settings::ClientSettings::read(settings::ClientSettings::defaultPath());
+    return paramsFor(client.databaseName(settings::ProgramFolder::path()));
+}
+
+} // namespace lorvan::db
