@@ -29,8 +29,9 @@ private:
 void TestStartup::initTestCase()
 {
     m_server = test::testServer();
-    if (m_server.isEmpty() && test::runningInCi())
-        QFAIL("LORVAN_TEST_SERVER is not set");
+    // CTest starts the loopback server for these tests; without it they cannot show anything.
+    if (m_server.isEmpty())
+        QFAIL("LORVAN_TEST_SERVER is not set; run the tests through ctest");
 }
 
 static const QString kLocalFailure = QStringLiteral("Veritabanına Bağlanılamıyor...");
@@ -89,8 +90,6 @@ void TestStartup::outcome()
     QFETCH(QStringList, messages);
     QFETCH(bool, settingsOpened);
 
-    if (clientIni.contains("%SERVER%") && m_server.isEmpty())
-        QSKIP("no test server; run through ctest");
 
     test::AppFixture fx;
     fx.answers = answers;

@@ -83,8 +83,9 @@ private:
 void TestTerminalForm::initTestCase()
 {
     m_server = test::testServer();
-    if (m_server.isEmpty() && test::runningInCi())
-        QFAIL("LORVAN_TEST_SERVER is not set");
+    // CTest starts the loopback server for these tests; without it they cannot show anything.
+    if (m_server.isEmpty())
+        QFAIL("LORVAN_TEST_SERVER is not set; run the tests through ctest");
 }
 
 void TestTerminalForm::closingAtOnceWritesDefaults()
@@ -143,8 +144,6 @@ void TestTerminalForm::readsTheFileWhenShown()
 
 void TestTerminalForm::testConnectionStates()
 {
-    if (m_server.isEmpty())
-        QSKIP("no test server; run through ctest");
     test::AppFixture fx;
     QVERIFY(fx.createDatabase());
     TDM dm;

@@ -1,12 +1,14 @@
 #include "core/settings/IniFile.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QTest>
 
-#include <unistd.h>
+#include <optional>
 
 using lorvan::settings::IniFile;
+using lorvan::test::ReadOnlyFolder;
 using lorvan::test::TempProgramFolder;
 
 class TstIniFile : public QObject {
@@ -125,18 +127,18 @@ void TstIniFile::saveRefusesFolder()
 {
     QFETCH(QString, relative);
     QFETCH(bool, readOnlyFolder);
-    if (readOnlyFolder && ::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     TempProgramFolder folder;
     QVERIFY(folder.writeFile(u"IniFile/Client.ini"_qs, "[CLIENT]\n"));
-    if (readOnlyFolder)
-        QFile::setPermissions(folder.iniFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    std::optional<ReadOnlyFolder> readOnly;
+    if (readOnlyFolder) {
+        readOnly.emplace(folder.iniFolder());
+        QVERIFY(readOnly->isReadOnly());
+    }
     const QString path = relative.startsWith(u'/') ? relative : folder.filePath(relative);
     IniFile ini(path);
     ini.setValue(u"A"_qs, u"b"_qs, u"c"_qs);
     const auto r = ini.save();
-    if (readOnlyFolder)
-        QFile::setPermissions(folder.iniFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    readOnly.reset();
     QVERIFY(!r.ok());
     QVERIFY2(r.error().message.startsWith(u"Ayar dosyası kaydedilemedi"_qs), qPrintable(r.error().message));
     QVERIFY(r.error().message.contains(u"Formlar.ini"_qs));
@@ -145,17 +147,16 @@ void TstIniFile::saveRefusesFolder()
 
 void TstIniFile::failedSaveKeepsOldFile()
 {
-    if (::geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     TempProgramFolder folder;
     const QByteArray old = "[A]\nb=eski\n";
     QVERIFY(folder.writeFile(u"IniFile/Formlar.ini"_qs, old));
     IniFile ini;
     QVERIFY(ini.load(folder.filePath(u"IniFile/Formlar.ini"_qs)).ok());
     ini.setValue(u"A"_qs, u"b"_qs, u"yeni"_qs);
-    QFile::setPermissions(folder.iniFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    std::optional<ReadOnlyFolder> readOnly(std::in_place, folder.iniFolder());
+    QVERIFY(readOnly->isReadOnly());
     const auto r = ini.save();
-    QFile::setPermissions(folder.iniFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    readOnly.reset();
     QVERIFY(!r.ok());
     QCOMPARE(folder.readFile(u"IniFile/Formlar.ini"_qs), old);
 }

@@ -38,11 +38,9 @@ private:
 void TestServer::initTestCase()
 {
     m_server = qEnvironmentVariable("LORVAN_TEST_SERVER");
-    if (m_server.isEmpty()) {
-        if (test::runningInCi())
-            QFAIL("LORVAN_TEST_SERVER is not set");
-        QSKIP("LORVAN_TEST_SERVER is not set; run through ctest");
-    }
+    // CTest starts the loopback server for this test; without it the test cannot show anything.
+    if (m_server.isEmpty())
+        QFAIL("LORVAN_TEST_SERVER is not set; run the tests through ctest");
     test::useBuildFirebird();
     m_path = test::createTestDatabase(QFileInfo(m_dir.filePath(QStringLiteral("server.fdb"))).absoluteFilePath());
     QVERIFY(!m_path.isEmpty());

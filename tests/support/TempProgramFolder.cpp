@@ -49,6 +49,5 @@ bool TempProgramFolder::copyShippedFiles(const QString &subFolder) const
 
 QString buildProgramFolder() { return qEnvironmentVariable("LORVAN_TEST_PROGRAM_DIR"); }
 QString sourceFolder() { return qEnvironmentVariable("LORVAN_TEST_SOURCE_DIR"); }
-bool runningInCi() { return !qEnvironmentVariable("CI").isEmpty(); }
 
 } // namespace lorvan::test

@@ -34,7 +34,4 @@ private:
 QString buildProgramFolder();
 QString sourceFolder();
 
-// True when the environment says this is a CI run: database tests must not skip there.
-bool runningInCi();
-
 } // namespace lorvan::test

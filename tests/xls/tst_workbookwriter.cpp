@@ -3,6 +3,7 @@
 
 #include "core/xls/WorkbookWriter.h"
 #include "support/CsvText.h"
+#include "support/ReadOnlyFolder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -499,26 +500,8 @@ void TstWorkbookWriter::readOnlyFolder()
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"salt-okunur"_qs);
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    // The superuser writes through permission bits; an immutable folder stops it too.
-    struct Immutable {
-        QString path;
-        bool set = false;
-        ~Immutable()
-        {
-            if (set)
-                QProcess::execute(u"chattr"_qs, {u"-i"_qs, path});
-            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        }
-    } guard{folder};
-    QFile probe(folder + u"/deneme"_qs);
-    if (probe.open(QIODevice::WriteOnly)) {
-        probe.close();
-        probe.remove();
-        guard.set = QProcess::execute(u"chattr"_qs, {u"+i"_qs, folder}) == 0;
-        if (!guard.set)
-            QSKIP("this user can write into any folder here");
-    }
+    const lorvan::test::ReadOnlyFolder readOnly(folder);
+    QVERIFY(readOnly.isReadOnly());
 
     WorkbookWriter w;
     const auto opened = w.open(folder + u"/liste.xls"_qs);

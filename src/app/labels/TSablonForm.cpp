@@ -128,12 +128,12 @@ QWidget *TSablonForm::buildGeometryPage()
     page->setObjectName(QStringLiteral("SayfaBilgileri"));
     const labels::TemplateInput defaults;
 
-    struct Spec {
+    struct NumberField {
         const char *caption;
         const char *objectName;
         double labels::TemplateInput::*member;
     };
-    const Spec sheet[] = {
+    const NumberField sheet[] = {
         {"Sol Boşluk", "SolBoslukEdit", &labels::TemplateInput::leftMargin},
         {"Sağ Boşluk", "SagBoslukEdit", &labels::TemplateInput::rightMargin},
         {"Üst Boşluk", "UstBoslukEdit", &labels::TemplateInput::topMargin},
@@ -141,7 +141,7 @@ QWidget *TSablonForm::buildGeometryPage()
         {"Sayfa Eni", "SayfaEniEdit", &labels::TemplateInput::pageWidth},
         {"Sayfa Boyu", "SayfaBoyuEdit", &labels::TemplateInput::pageHeight},
     };
-    const Spec label[] = {
+    const NumberField label[] = {
         {"Etiket Eni", "EtiketEniEdit", &labels::TemplateInput::labelWidth},
         {"Etiket Boyu", "EtiketBoyuEdit", &labels::TemplateInput::labelHeight},
         {"Yatay Ara Mesafe", "YatayMesafeEdit", &labels::TemplateInput::horizontalGap},
@@ -149,17 +149,17 @@ QWidget *TSablonForm::buildGeometryPage()
         {"Kolon Sayısı", "KolonSayisiEdit", &labels::TemplateInput::columnCount},
     };
 
-    auto panel = [&](const QString &title, const QString &objectName, const Spec *specs, int count) {
+    auto panel = [&](const QString &title, const QString &objectName, const NumberField *fields, int count) {
         auto *box = new QGroupBox(title, page);
         box->setObjectName(objectName);
         auto *grid = new QGridLayout(box);
         for (int i = 0; i < count; ++i) {
-            const QString text = QString::fromUtf8(specs[i].caption);
-            auto *edit = decimalField(QString::fromLatin1(specs[i].objectName), box);
-            edit->setNumber(defaults.*specs[i].member);
+            const QString text = QString::fromUtf8(fields[i].caption);
+            auto *edit = decimalField(QString::fromLatin1(fields[i].objectName), box);
+            edit->setNumber(defaults.*fields[i].member);
             grid->addWidget(caption(text, box), i, 0);
             grid->addWidget(edit, i, 1);
-            m_geometryFields.append({edit, text, specs[i].member});
+            m_geometryFields.append({edit, text, fields[i].member});
         }
         grid->setRowStretch(count, 1);
         auto *column = new QVBoxLayout;
