@@ -29,20 +29,11 @@ int main(int argc, char **argv)
     const int repeats = 7;
 
     QTemporaryDir dir;
-    settings::ProgramFolder::setPath(dir.path());
-    const QString path = dir.filePath(QStringLiteral("bench.fdb"));
+    const auto dm = bench::dataModuleWithCards(dir, cards);
+    if (!dm)
+        return 1;
+    app::TDM *tdm = dm.get();
     QElapsedTimer timer;
-    timer.start();
-    if (!bench::createCards(path, cards))
-        return 1;
-    std::printf("loaded %d cards in %.0f ms\n", cards, double(timer.elapsed()));
-
-    auto dm = app::TDM::create();
-    if (!dm || !dm.value()->connectTo(path)) {
-        std::fprintf(stderr, "cannot connect\n");
-        return 1;
-    }
-    app::TDM *tdm = dm.value().get();
 
     double bestBare = 1e300;
     double bestOpen = 1e300;

@@ -3,6 +3,8 @@
 // What the card list benchmarks share: a temporary database with generated cards (one prepared
 // insert, one commit) and the baseline, a bare fetch of a statement straight through the Firebird API.
 
+#include "app/data/TDM.h"
+#include "core/settings/ProgramFolder.h"
 #include "core/text/Windows1254.h"
 #include "db/Connection.h"
 #include "db/Schema.h"
@@ -15,8 +17,10 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace bench {
@@ -109,6 +113,25 @@ inline double bareFetch(lorvan::db::Connection &connection, lorvan::db::Transact
     }
     st.dispose();
     return ms;
+}
+
+// A data module connected to a new database of `count` generated cards in the temporary folder,
+// which also becomes the program folder. Empty when that fails (the reason is printed).
+inline std::unique_ptr<lorvan::app::TDM> dataModuleWithCards(const QTemporaryDir &dir, int count)
+{
+    lorvan::settings::ProgramFolder::setPath(dir.path());
+    const QString path = dir.filePath(QStringLiteral("bench.fdb"));
+    QElapsedTimer timer;
+    timer.start();
+    if (!createCards(path, count))
+        return nullptr;
+    std::printf("loaded %d cards in %.0f ms\n", count, double(timer.elapsed()));
+    auto dm = lorvan::app::TDM::create();
+    if (!dm || !dm.value()->connectTo(path)) {
+        std::fprintf(stderr, "cannot connect\n");
+        return nullptr;
+    }
+    return std::move(dm).value();
 }
 
 } // namespace bench

@@ -31,20 +31,11 @@ int main(int argc, char **argv)
     const int repeats = 5;
 
     QTemporaryDir dir;
-    settings::ProgramFolder::setPath(dir.path());
-    const QString path = dir.filePath(QStringLiteral("bench.fdb"));
+    const auto dm = bench::dataModuleWithCards(dir, cards);
+    if (!dm)
+        return 1;
+    app::TDM *tdm = dm.get();
     QElapsedTimer timer;
-    timer.start();
-    if (!bench::createCards(path, cards))
-        return 1;
-    std::printf("loaded %d cards in %.0f ms\n", cards, double(timer.elapsed()));
-
-    auto dm = app::TDM::create();
-    if (!dm || !dm.value()->connectTo(path)) {
-        std::fprintf(stderr, "cannot connect\n");
-        return 1;
-    }
-    app::TDM *tdm = dm.value().get();
     app::CardPage page(tdm);
     page.resize(1000, 700);
     page.show();
