@@ -62,8 +62,7 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "the editor does not show card %d\n", id);
             return 1;
         }
-        std::printf("run %d: bare %.2f ms, editor open %.2f ms (window built in %.1f ms)\n", i + 1, bare, open,
-                    build);
+        std::printf("run %d: bare %.2f ms, editor open %.2f ms (window built in %.1f ms)\n", i + 1, bare, open, build);
         form.close();
     }
 

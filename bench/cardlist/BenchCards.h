@@ -39,9 +39,10 @@ inline bool createCards(const QString &path, int count)
         std::fprintf(stderr, "open: %s\n", qPrintable(opened.error().message));
         return false;
     }
-    static const QStringList given = {u"Ahmet"_qs, u"Ayşe"_qs, u"Ali"_qs, u"Çağrı"_qs, u"İbrahim"_qs, u"Işıl"_qs,
-                                      u"Ömer"_qs,  u"Şükrü"_qs, u"Üzeyir"_qs, u"Gülşen"_qs, u"Zeynep"_qs, u"Hatice"_qs};
-    static const QStringList family = {u"Yılmaz"_qs, u"Şahin"_qs, u"Çelik"_qs, u"Öztürk"_qs, u"Doğan"_qs, u"Kılıç"_qs,
+    static const QStringList given = {u"Ahmet"_qs,   u"Ayşe"_qs,   u"Ali"_qs,    u"Çağrı"_qs,
+                                      u"İbrahim"_qs, u"Işıl"_qs,   u"Ömer"_qs,   u"Şükrü"_qs,
+                                      u"Üzeyir"_qs,  u"Gülşen"_qs, u"Zeynep"_qs, u"Hatice"_qs};
+    static const QStringList family = {u"Yılmaz"_qs, u"Şahin"_qs, u"Çelik"_qs, u"Öztürk"_qs, u"Doğan"_qs,   u"Kılıç"_qs,
                                        u"Işık"_qs,   u"Uğur"_qs,  u"Akgül"_qs, u"Ersoy"_qs,  u"Kalender"_qs};
     static const QStringList firms = {u"Ticaret Ltd. Şti."_qs, u"İnşaat A.Ş."_qs, u"Gıda San. ve Tic. A.Ş."_qs,
                                       u"Kalite Danışmanlık"_qs};

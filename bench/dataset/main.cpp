@@ -26,21 +26,30 @@ using namespace lorvan::db;
 
 namespace {
 
-const QStringList kGiven = {"Ahmet", "Mehmet", "Ayşe", "Fatma", "Mustafa", "Emine", "Ali", "Hatice", "Hüseyin",
-                            "Zeynep", "İbrahim", "Elif", "Hasan", "Şükrü", "Gülşen", "Özlem", "Çağrı", "Ömer",
-                            "Yıldız", "Ebru", "Murat", "Serkan", "Öznur", "Işıl", "Tuğba", "Gökhan", "Şeyma"};
-const QStringList kSurname = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın",
-                              "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara", "Koç", "Kurt",
-                              "Özkan", "Şimşek", "Polat", "Erdoğan", "Güneş", "Akgül", "Işık", "Uğur"};
-const QStringList kCity = {"İstanbul", "Ankara", "İzmir", "Bursa", "Antalya", "Konya", "Gaziantep", "Şanlıurfa",
-                           "Kocaeli", "Mersin", "Diyarbakır", "Eskişehir", "Muğla", "Çanakkale", "Iğdır"};
-const QStringList kDistrict = {"Kadıköy", "Üsküdar", "Çankaya", "Karşıyaka", "Nilüfer", "Muratpaşa", "Selçuklu",
-                               "Şahinbey", "İzmit", "Yenişehir", "Bağlar", "Odunpazarı", "Bodrum", "Merkez"};
-const QStringList kStreet = {"Atatürk Cad.", "Cumhuriyet Mah. İnönü Sok.", "Gazi Osman Paşa Bulvarı",
-                             "Fevzi Çakmak Cad.", "Kazım Karabekir Sok.", "Mimar Sinan Mah. Lale Sok.",
-                             "Şehit Öğretmen Sok.", "Bağdat Cad.", "İstiklal Cad.", "Gül Sok."};
-const QStringList kFirm = {"Ticaret Ltd. Şti.", "İnşaat A.Ş.", "Gıda San. ve Tic. A.Ş.", "Danışmanlık",
-                           "Tekstil Ltd. Şti.", "Mühendislik A.Ş.", "Otomotiv", "Yazılım Hizmetleri"};
+const QStringList kGiven = {"Ahmet",  "Mehmet",  "Ayşe",  "Fatma",  "Mustafa", "Emine",  "Ali",   "Hatice", "Hüseyin",
+                            "Zeynep", "İbrahim", "Elif",  "Hasan",  "Şükrü",   "Gülşen", "Özlem", "Çağrı",  "Ömer",
+                            "Yıldız", "Ebru",    "Murat", "Serkan", "Öznur",   "Işıl",   "Tuğba", "Gökhan", "Şeyma"};
+const QStringList kSurname = {"Yılmaz",  "Kaya",   "Demir", "Şahin",   "Çelik", "Yıldız", "Yıldırım", "Öztürk", "Aydın",
+                              "Özdemir", "Arslan", "Doğan", "Kılıç",   "Aslan", "Çetin",  "Kara",     "Koç",    "Kurt",
+                              "Özkan",   "Şimşek", "Polat", "Erdoğan", "Güneş", "Akgül",  "Işık",     "Uğur"};
+const QStringList kCity = {"İstanbul",   "Ankara",    "İzmir",     "Bursa",     "Antalya",
+                           "Konya",      "Gaziantep", "Şanlıurfa", "Kocaeli",   "Mersin",
+                           "Diyarbakır", "Eskişehir", "Muğla",     "Çanakkale", "Iğdır"};
+const QStringList kDistrict = {"Kadıköy",  "Üsküdar", "Çankaya",   "Karşıyaka", "Nilüfer",    "Muratpaşa", "Selçuklu",
+                               "Şahinbey", "İzmit",   "Yenişehir", "Bağlar",    "Odunpazarı", "Bodrum",    "Merkez"};
+const QStringList kStreet = {"Atatürk Cad.",
+                             "Cumhuriyet Mah. İnönü Sok.",
+                             "Gazi Osman Paşa Bulvarı",
+                             "Fevzi Çakmak Cad.",
+                             "Kazım Karabekir Sok.",
+                             "Mimar Sinan Mah. Lale Sok.",
+                             "Şehit Öğretmen Sok.",
+                             "Bağdat Cad.",
+                             "İstiklal Cad.",
+                             "Gül Sok."};
+const QStringList kFirm = {"Ticaret Ltd. Şti.", "İnşaat A.Ş.",       "Gıda San. ve Tic. A.Ş.",
+                           "Danışmanlık",       "Tekstil Ltd. Şti.", "Mühendislik A.Ş.",
+                           "Otomotiv",          "Yazılım Hizmetleri"};
 const QStringList kJob = {"Mühendis", "Öğretmen", "Doktor", "Avukat", "Muhasebeci", "Esnaf", "Mimar", "Eczacı"};
 
 QString pick(QRandomGenerator &r, const QStringList &list) { return list.at(int(r.bounded(int(list.size())))); }
@@ -65,12 +74,14 @@ QString ascii(QString s)
 
 bool load(Transaction *tra, int count)
 {
-    Statement insert(tra, QStringLiteral(
-        "INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, MESLEGI, GRUP, IS_ADRES_1, IS_ADRES_2, IS_IL, IS_ILCE, "
-        "IS_TEL_1, IS_POSTA_KODU, FAKS, WEB, MAIL, EV_ADRES_1, EV_IL, EV_ILCE, EV_TEL, CEP_TEL_1, DOGUM_TARIHI, "
-        "KAYIT_TARIHI, FIRMA_SAHIS, TCKIMLIK, NOTLAR) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :MESLEGI, :GRUP, :ADRES1, "
-        ":ADRES2, :IL, :ILCE, :TEL, :PK, :FAKS, :WEB, :MAIL, :EVADRES, :EVIL, :EVILCE, :EVTEL, :CEP, :DOGUM, "
-        ":KAYIT, :FS, :TC, :NOTLAR)"));
+    Statement insert(
+        tra,
+        QStringLiteral(
+            "INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, MESLEGI, GRUP, IS_ADRES_1, IS_ADRES_2, IS_IL, IS_ILCE, "
+            "IS_TEL_1, IS_POSTA_KODU, FAKS, WEB, MAIL, EV_ADRES_1, EV_IL, EV_ILCE, EV_TEL, CEP_TEL_1, DOGUM_TARIHI, "
+            "KAYIT_TARIHI, FIRMA_SAHIS, TCKIMLIK, NOTLAR) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :MESLEGI, :GRUP, :ADRES1, "
+            ":ADRES2, :IL, :ILCE, :TEL, :PK, :FAKS, :WEB, :MAIL, :EVADRES, :EVIL, :EVILCE, :EVTEL, :CEP, :DOGUM, "
+            ":KAYIT, :FS, :TC, :NOTLAR)"));
     QRandomGenerator r(20261213);
     const QDateTime now = QDateTime::currentDateTime();
     for (int i = 1; i <= count; ++i) {
@@ -101,13 +112,15 @@ bool load(Transaction *tra, int count)
                                    .arg(100 + r.bounded(900))
                                    .arg(r.bounded(100), 2, 10, QLatin1Char('0'))
                                    .arg(r.bounded(100), 2, 10, QLatin1Char('0')));
-        insert.setParam("DOGUM", QDateTime(QDate(1940 + r.bounded(65), 1 + r.bounded(12), 1 + r.bounded(28)), QTime(0, 0)));
+        insert.setParam("DOGUM",
+                        QDateTime(QDate(1940 + r.bounded(65), 1 + r.bounded(12), 1 + r.bounded(28)), QTime(0, 0)));
         insert.setParam("KAYIT", now.addSecs(-qint64(r.bounded(300000000))));
         insert.setParam("FS", firm ? QStringLiteral("F") : QStringLiteral("S"));
         insert.setParam("TC", QString::number(10000000000LL + r.bounded(899999999) * 100LL));
-        insert.setParam("NOTLAR", r.bounded(10) == 0 ? QVariant(QStringLiteral("Görüşme notu: fiyat teklifi "
-                                                                               "gönderildi, ödeme şartları konuşulacak."))
-                                                    : QVariant());
+        insert.setParam("NOTLAR", r.bounded(10) == 0
+                                      ? QVariant(QStringLiteral("Görüşme notu: fiyat teklifi "
+                                                                "gönderildi, ödeme şartları konuşulacak."))
+                                      : QVariant());
         if (Result<int> done = insert.execute(); !done) {
             std::fprintf(stderr, "insert: %s\n", qPrintable(done.error().message));
             return false;

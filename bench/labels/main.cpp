@@ -62,8 +62,8 @@ int drawBare(report::MemoryDataSource &cards, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setResolution(96);
-    writer.setPageLayout(QPageLayout(QPageSize(QSizeF(210, 297), QPageSize::Millimeter), QPageLayout::Portrait,
-                                     QMarginsF()));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QSizeF(210, 297), QPageSize::Millimeter), QPageLayout::Portrait, QMarginsF()));
     QPainter painter(&writer);
     painter.scale(96 / report::kUnitsPerInch, 96 / report::kUnitsPerInch);
     QFont font(QStringLiteral("Arial"));
@@ -84,9 +84,9 @@ int drawBare(report::MemoryDataSource &cards, const QString &path)
         const double x = report::mmToUnits(7 + column * 66) + labels::Units::pixelsToReport(kItemLeftPx, kPixelsPerMm);
         const double y = report::mmToUnits(15 + row * 41);
         for (int f = 0; f < 3; ++f)
-            painter.drawText(QPointF(x + gapX, y + labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm) + gapY
-                                                   + ascent),
-                             cards.value(f).toString());
+            painter.drawText(
+                QPointF(x + gapX, y + labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm) + gapY + ascent),
+                cards.value(f).toString());
     }
     painter.end();
     return pages;
@@ -161,8 +161,7 @@ int main(int argc, char **argv)
         std::printf("%d labels: bare QPainter %d pages in %.2f s (%.0f labels/s); engine %d pages in %.2f s "
                     "(prepare %.2f s, PDF %.2f s; %.0f labels/s), prepared pages in memory %.1f MB; ratio %.2f\n",
                     count, barePages, bareSeconds, count / bareSeconds, pages, engineSeconds, prepareSeconds,
-                    engineSeconds - prepareSeconds, count / engineSeconds,
-                    preparedBytes / 1048576.0, ratio);
+                    engineSeconds - prepareSeconds, count / engineSeconds, preparedBytes / 1048576.0, ratio);
     }
     std::printf("peak memory %.1f MB\n", peakMegabytes());
     std::printf("ratio %.2f\n", ratio);

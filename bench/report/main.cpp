@@ -33,7 +33,8 @@ struct Column {
     double widthMm;
     const char *field;
 };
-constexpr Column kColumns[] = {{0, 60, "ADI_SOYADI"}, {60, 50, "UNVANI"}, {110, 40, "IS_TEL_1"}, {150, 40, "CEP_TEL_1"}};
+constexpr Column kColumns[] = {
+    {0, 60, "ADI_SOYADI"}, {60, 50, "UNVANI"}, {110, 40, "IS_TEL_1"}, {150, 40, "CEP_TEL_1"}};
 
 MemoryDataSource makeCards(int count)
 {
@@ -114,9 +115,10 @@ int drawBare(MemoryDataSource &cards, const QString &path)
                              QStringLiteral("TEK SATIRLI LİSTE"));
             painter.setFont(small);
             const QString number = QStringLiteral("%1 / %2").arg(page).arg(total);
-            painter.drawText(QPointF(left + mmToUnits(190) - gapX - QFontMetricsF(small, &writer).horizontalAdvance(number),
-                                     top + gapY + smallAscent),
-                             number);
+            painter.drawText(
+                QPointF(left + mmToUnits(190) - gapX - QFontMetricsF(small, &writer).horizontalAdvance(number),
+                        top + gapY + smallAscent),
+                number);
         }
         painter.setFont(small);
         const double y = top + mmToUnits(kHeaderMm) + (row % rowsPerPage) * mmToUnits(kRowMm) + gapY + smallAscent;
@@ -124,8 +126,9 @@ int drawBare(MemoryDataSource &cards, const QString &path)
             painter.drawText(QPointF(left + mmToUnits(kColumns[c].leftMm) + gapX, y), cards.value(c).toString());
     }
     painter.setFont(tiny);
-    painter.drawText(QPointF(left + gapX, top + mmToUnits(297 - 20 - kFooterMm) + gapY + QFontMetricsF(tiny, &writer).ascent()),
-                     QStringLiteral("Lorvan Yazılım"));
+    painter.drawText(
+        QPointF(left + gapX, top + mmToUnits(297 - 20 - kFooterMm) + gapY + QFontMetricsF(tiny, &writer).ascent()),
+        QStringLiteral("Lorvan Yazılım"));
     painter.end();
     return page;
 }

@@ -19,12 +19,12 @@ namespace {
 
 QStringList makeNames(int count)
 {
-    const QStringList first = {u"Ahmet"_qs, u"Ayşe"_qs, u"Çağla"_qs, u"İsmail"_qs, u"Işıl"_qs, u"Ömer"_qs,
+    const QStringList first = {u"Ahmet"_qs, u"Ayşe"_qs,  u"Çağla"_qs,  u"İsmail"_qs, u"Işıl"_qs,   u"Ömer"_qs,
                                u"Şükrü"_qs, u"Ümran"_qs, u"Gülşen"_qs, u"Mehmet"_qs, u"Zeynep"_qs, u"Ali"_qs,
-                               u"Can"_qs, u"Deniz"_qs, u"Elif"_qs, u"Fatma"_qs, u"Hakan"_qs, u"Kemal"_qs};
-    const QStringList last = {u"YILMAZ"_qs, u"Kaya"_qs, u"Demir"_qs, u"Şahin"_qs, u"Çelik"_qs, u"Yıldız"_qs,
+                               u"Can"_qs,   u"Deniz"_qs, u"Elif"_qs,   u"Fatma"_qs,  u"Hakan"_qs,  u"Kemal"_qs};
+    const QStringList last = {u"YILMAZ"_qs, u"Kaya"_qs,  u"Demir"_qs,   u"Şahin"_qs,  u"Çelik"_qs, u"Yıldız"_qs,
                               u"Öztürk"_qs, u"Aydın"_qs, u"Özdemir"_qs, u"Arslan"_qs, u"Doğan"_qs, u"Kılıç"_qs,
-                              u"Aslan"_qs, u"Çetin"_qs, u"Kara"_qs, u"Koç"_qs, u"Kurt"_qs, u"Özkan"_qs};
+                              u"Aslan"_qs,  u"Çetin"_qs, u"Kara"_qs,    u"Koç"_qs,    u"Kurt"_qs,  u"Özkan"_qs};
     QRandomGenerator rng(1254);
     QStringList names;
     names.reserve(count);
@@ -56,11 +56,10 @@ int main()
     const double plain = bestMs(names, [](const QString &a, const QString &b) { return a < b; });
     const double turkish = bestMs(names, [](const QString &a, const QString &b) { return Turkish::compare(a, b) < 0; });
     // What a straightforward version would do: upper-case both texts on every comparison.
-    const double upperEach = bestMs(names, [](const QString &a, const QString &b) {
-        return Turkish::buyukYap(a) < Turkish::buyukYap(b);
-    });
-    std::printf("100000 names: code order %.1f ms, Turkish order %.1f ms, upper-casing per comparison %.1f ms\n",
-                plain, turkish, upperEach);
+    const double upperEach =
+        bestMs(names, [](const QString &a, const QString &b) { return Turkish::buyukYap(a) < Turkish::buyukYap(b); });
+    std::printf("100000 names: code order %.1f ms, Turkish order %.1f ms, upper-casing per comparison %.1f ms\n", plain,
+                turkish, upperEach);
     std::printf("ratio %.2f\n", turkish / plain);
     return 0;
 }

@@ -22,26 +22,25 @@ constexpr int Runs = 3;
 
 using Row = QList<Cell>;
 
-const QStringList header{QStringLiteral("No"), QStringLiteral("Adı Soyadı"), QStringLiteral("Ünvanı"),
+const QStringList header{QStringLiteral("No"),    QStringLiteral("Adı Soyadı"),   QStringLiteral("Ünvanı"),
                          QStringLiteral("Şehir"), QStringLiteral("Doğum Tarihi"), QStringLiteral("Kayıt Tarihi"),
-                         QStringLiteral("Tutar"), QStringLiteral("Aktif"), QStringLiteral("Telefon"),
+                         QStringLiteral("Tutar"), QStringLiteral("Aktif"),        QStringLiteral("Telefon"),
                          QStringLiteral("Not")};
 
 QList<Row> makeRows()
 {
-    static const QStringList towns{QStringLiteral("İstanbul"), QStringLiteral("Ankara"), QStringLiteral("İzmir"),
-                                   QStringLiteral("Muğla"), QStringLiteral("Çanakkale"), QStringLiteral("Eskişehir")};
+    static const QStringList towns{QStringLiteral("İstanbul"),  QStringLiteral("Ankara"),
+                                   QStringLiteral("İzmir"),     QStringLiteral("Muğla"),
+                                   QStringLiteral("Çanakkale"), QStringLiteral("Eskişehir")};
     QList<Row> rows;
     rows.reserve(RowCount);
     for (int i = 0; i < RowCount; ++i) {
-        rows.append({Cell::number(i + 1),
-                     Cell::text(QStringLiteral("Kişi %1 Şahinoğlu").arg(i)),
+        rows.append({Cell::number(i + 1), Cell::text(QStringLiteral("Kişi %1 Şahinoğlu").arg(i)),
                      Cell::text(QStringLiteral("Firma %1 Ltd. Şti.").arg(i % 5000)),
                      i % 9 == 0 ? Cell() : Cell::text(towns[i % towns.size()]),
                      Cell::date(QDate(1950, 1, 1).addDays(i % 20000)),
                      Cell::dateTime(QDateTime(QDate(2026, 1, 1).addDays(i % 365), QTime(i % 24, i % 60))),
-                     Cell::number(i * 1.25),
-                     Cell::boolean(i % 2 == 0),
+                     Cell::number(i * 1.25), Cell::boolean(i % 2 == 0),
                      Cell::text(QStringLiteral("0212 555 %1").arg(i % 10000, 4, 10, QLatin1Char('0'))),
                      Cell::text(QStringLiteral("Görüşme notu: ğüşıöç \"önemli\" %1").arg(i))});
     }

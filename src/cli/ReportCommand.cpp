@@ -53,7 +53,8 @@ QString parse(const QStringList &args, Options *o)
             o->name = n;
     }
     if (o->name.isEmpty())
-        return QStringLiteral("bilinmeyen rapor \"%1\"; olanlar: %2.").arg(args.at(0), names.join(QStringLiteral(", ")));
+        return QStringLiteral("bilinmeyen rapor \"%1\"; olanlar: %2.")
+            .arg(args.at(0), names.join(QStringLiteral(", ")));
     o->output = args.at(1);
     bool orderGiven = false;
     for (int i = 2; i < args.size(); ++i) {

@@ -4,9 +4,9 @@
 //   lorvan [--folder DIR] report NAME OUT.pdf [--card ID] [--group TEXT | --all-groups] [--order name|title]
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 #include "LabelsCommand.h"
+#include "ReportCommand.h"
 #include "app/cardlist/CardListWorkbook.h"
 #include "app/cardlist/CardQueries.h"
-#include "ReportCommand.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"

@@ -38,7 +38,7 @@ IXpbBuilder *buildDpb(ThrowStatusWrapper *st, const ConnectionParams &p, bool lo
 
 } // namespace
 
-Connection::Connection(QObject *parent) : QObject(parent) {}
+Connection::Connection(QObject *parent) : QObject(parent) { }
 
 Connection::~Connection() { close(); }
 

@@ -53,16 +53,14 @@ inline const char *getLength(const char *p, quint32 *n)
 
 bool isText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
 
-template <typename T>
-T load(const char *p)
+template <typename T> T load(const char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <typename T>
-char *store(char *p, T v)
+template <typename T> char *store(char *p, T v)
 {
     std::memcpy(p, &v, sizeof v);
     return p + sizeof v;
@@ -85,8 +83,8 @@ struct Dataset::Private {
     int nullBytes = 0;
     std::vector<char> scratch;
 
-    QList<QVariant> edit;      // pending values in Edit/Insert
-    QList<QVariant> old;       // values before editing
+    QList<QVariant> edit; // pending values in Edit/Insert
+    QList<QVariant> old; // values before editing
     int insertedRow = -1;
     bool bof = true;
     bool eof = true;
@@ -191,21 +189,40 @@ struct Dataset::Private {
                 out.append(bytes);
                 continue;
             }
-            case SQL_SHORT: p = store(p, qint16(toScaled(v, c.scale))); break;
-            case SQL_LONG: p = store(p, ISC_LONG(toScaled(v, c.scale))); break;
-            case SQL_INT64: p = store(p, ISC_INT64(toScaled(v, c.scale))); break;
-            case SQL_FLOAT: p = store(p, float(v.toDouble())); break;
+            case SQL_SHORT:
+                p = store(p, qint16(toScaled(v, c.scale)));
+                break;
+            case SQL_LONG:
+                p = store(p, ISC_LONG(toScaled(v, c.scale)));
+                break;
+            case SQL_INT64:
+                p = store(p, ISC_INT64(toScaled(v, c.scale)));
+                break;
+            case SQL_FLOAT:
+                p = store(p, float(v.toDouble()));
+                break;
             case SQL_DOUBLE:
-            case SQL_D_FLOAT: p = store(p, v.toDouble()); break;
-            case SQL_TIMESTAMP: p = store(p, encodeTimestamp(v.toDateTime())); break;
+            case SQL_D_FLOAT:
+                p = store(p, v.toDouble());
+                break;
+            case SQL_TIMESTAMP:
+                p = store(p, encodeTimestamp(v.toDateTime()));
+                break;
             case SQL_TYPE_DATE: {
                 const ISC_TIMESTAMP ts = encodeTimestamp(QDateTime(v.toDate(), QTime(0, 0)));
                 p = store(p, ts.timestamp_date);
                 break;
             }
-            case SQL_TYPE_TIME: p = store(p, ISC_TIME(v.toTime().msecsSinceStartOfDay()) * 10); break;
-            case SQL_BOOLEAN: *p++ = v.toBool() ? 1 : 0; break;
-            default: std::memset(p, 0, c.length); p += c.length; break;
+            case SQL_TYPE_TIME:
+                p = store(p, ISC_TIME(v.toTime().msecsSinceStartOfDay()) * 10);
+                break;
+            case SQL_BOOLEAN:
+                *p++ = v.toBool() ? 1 : 0;
+                break;
+            default:
+                std::memset(p, 0, c.length);
+                p += c.length;
+                break;
             }
             out.append(tmp, p - tmp);
         }
@@ -286,8 +303,8 @@ Result<void> Dataset::open()
     if (!m_transaction)
         return FirebirdApi::notOpen();
     if (m_master) {
-        const QVariant key = m_master->isOpen() && m_master->currentRow() >= 0 ? m_master->field(m_masterField)
-                                                                               : QVariant();
+        const QVariant key =
+            m_master->isOpen() && m_master->currentRow() >= 0 ? m_master->field(m_masterField) : QVariant();
         setParam(m_masterParam, key);
     }
 
@@ -523,16 +540,21 @@ QVariant Dataset::value(int row, int col) const
         const auto v = load<ISC_INT64>(p);
         return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint64(v));
     }
-    case SQL_FLOAT: return double(load<float>(p));
+    case SQL_FLOAT:
+        return double(load<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return load<double>(p);
-    case SQL_TIMESTAMP: return decodeTimestamp(load<ISC_TIMESTAMP>(p));
+    case SQL_D_FLOAT:
+        return load<double>(p);
+    case SQL_TIMESTAMP:
+        return decodeTimestamp(load<ISC_TIMESTAMP>(p));
     case SQL_TYPE_DATE: {
         ISC_TIMESTAMP ts{load<ISC_DATE>(p), 0};
         return decodeTimestamp(ts).date();
     }
-    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
-    case SQL_BOOLEAN: return bool(*p);
+    case SQL_TYPE_TIME:
+        return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
+    case SQL_BOOLEAN:
+        return bool(*p);
     case SQL_BLOB: {
         QByteArray bytes;
         if (*p == char(BlobInline)) {
@@ -551,8 +573,8 @@ QVariant Dataset::value(int row, int col) const
             }
             FirebirdStatus st;
             try {
-                bytes = FirebirdApi::readBlob(&st, m_transaction->connection()->attachment(),
-                                              m_transaction->handle(), id);
+                bytes =
+                    FirebirdApi::readBlob(&st, m_transaction->connection()->attachment(), m_transaction->handle(), id);
             } catch (const FbException &e) {
                 self->m_lastError = FirebirdApi::toError(e);
                 return {};
@@ -562,7 +584,8 @@ QVariant Dataset::value(int row, int col) const
             return text::Windows1254::decode(bytes);
         return bytes;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -793,9 +816,8 @@ Result<void> Dataset::post()
         return success();
     const bool inserting = m_state == State::Insert;
     Statement statement(m_transaction, inserting ? m_insertSql : m_modifySql);
-    bindRow(statement, *this, m_params, [&](int col, bool old) {
-        return old && !inserting ? d->old.value(col) : d->edit.value(col);
-    });
+    bindRow(statement, *this, m_params,
+            [&](int col, bool old) { return old && !inserting ? d->old.value(col) : d->edit.value(col); });
     Result<int> done = statement.execute();
     if (!done)
         return done.error(); // state and typed values stay for the user to correct or cancel
@@ -942,8 +964,8 @@ void Dataset::followMaster()
 {
     if (!m_master || !isOpen())
         return;
-    const QVariant key = m_master->isOpen() && m_master->currentRow() >= 0 ? m_master->field(m_masterField)
-                                                                           : QVariant();
+    const QVariant key =
+        m_master->isOpen() && m_master->currentRow() >= 0 ? m_master->field(m_masterField) : QVariant();
     if (m_params.contains(m_masterParam) && m_params.value(m_masterParam) == key
         && isNullValue(m_params.value(m_masterParam)) == isNullValue(key))
         return;

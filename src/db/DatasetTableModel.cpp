@@ -4,7 +4,8 @@
 
 namespace lorvan::db {
 
-DatasetTableModel::DatasetTableModel(Dataset *dataset, QObject *parent) : QAbstractTableModel(parent), m_dataset(dataset)
+DatasetTableModel::DatasetTableModel(Dataset *dataset, QObject *parent)
+    : QAbstractTableModel(parent), m_dataset(dataset)
 {
     rebuildColumns();
     connect(dataset, &Dataset::rowsReset, this, [this] {

@@ -26,8 +26,7 @@ class Callback final : public IEventCallbackImpl<Callback, ThrowStatusWrapper> {
 public:
     explicit Callback(EventListener *target, std::function<void(const QByteArray &)> deliver)
         : m_target(target), m_deliver(std::move(deliver))
-    {
-    }
+    { }
 
     void detach()
     {
@@ -46,7 +45,8 @@ public:
         if (!m_target)
             return;
         auto deliver = m_deliver;
-        QMetaObject::invokeMethod(m_target, [deliver, copy] { deliver(copy); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            m_target, [deliver, copy] { deliver(copy); }, Qt::QueuedConnection);
     }
 
     void addRef() override { ++m_refs; }

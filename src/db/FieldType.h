@@ -23,10 +23,10 @@ enum class FieldType {
 
 // One column of a result set.
 struct ColumnInfo {
-    QString name;      // alias as the select names it (upper case unless quoted)
-    QString relation;  // table the column comes from, empty for expressions
+    QString name; // alias as the select names it (upper case unless quoted)
+    QString relation; // table the column comes from, empty for expressions
     FieldType type = FieldType::Unknown;
-    int length = 0;    // characters for text, 0 otherwise
+    int length = 0; // characters for text, 0 otherwise
     bool nullable = true;
 };
 

@@ -64,9 +64,12 @@ Error FirebirdApi::notOpen()
 int FirebirdApi::charLength(unsigned byteLength, unsigned charSet)
 {
     switch (charSet & 0xFF) {
-    case 3: return int(byteLength / 3); // UNICODE_FSS
-    case 4: return int(byteLength / 4); // UTF8
-    default: return int(byteLength);
+    case 3:
+        return int(byteLength / 3); // UNICODE_FSS
+    case 4:
+        return int(byteLength / 4); // UTF8
+    default:
+        return int(byteLength);
     }
 }
 

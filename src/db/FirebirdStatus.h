@@ -8,7 +8,7 @@ namespace lorvan::db {
 
 class FirebirdStatus {
 public:
-    FirebirdStatus() : m_status(FirebirdApi::master()->getStatus()), m_wrapper(m_status) {}
+    FirebirdStatus() : m_status(FirebirdApi::master()->getStatus()), m_wrapper(m_status) { }
     ~FirebirdStatus() { m_status->dispose(); }
     FirebirdStatus(const FirebirdStatus &) = delete;
     FirebirdStatus &operator=(const FirebirdStatus &) = delete;

@@ -23,16 +23,15 @@ QString firstWord(const QString &sql)
 
 bool isDefinition(const QString &sql)
 {
-    static const QStringList words = {QStringLiteral("CREATE"), QStringLiteral("ALTER"), QStringLiteral("DROP"),
-                                      QStringLiteral("RECREATE"), QStringLiteral("DECLARE"),
-                                      QStringLiteral("COMMENT"), QStringLiteral("GRANT"), QStringLiteral("REVOKE"),
-                                      QStringLiteral("SET")};
+    static const QStringList words = {QStringLiteral("CREATE"),   QStringLiteral("ALTER"),   QStringLiteral("DROP"),
+                                      QStringLiteral("RECREATE"), QStringLiteral("DECLARE"), QStringLiteral("COMMENT"),
+                                      QStringLiteral("GRANT"),    QStringLiteral("REVOKE"),  QStringLiteral("SET")};
     return words.contains(firstWord(sql));
 }
 
 } // namespace
 
-ScriptRunner::ScriptRunner(Connection *connection) : m_connection(connection) {}
+ScriptRunner::ScriptRunner(Connection *connection) : m_connection(connection) { }
 
 QList<ScriptRunner::Item> ScriptRunner::split(const QString &script)
 {
@@ -151,15 +150,16 @@ Result<void> ScriptRunner::run(const QString &script)
                                  .arg(text.error().message),
                              {}};
             }
-            att->execute(&st, tra, unsigned(text.value().size()), text.value().constData(), dialect, nullptr,
-                         nullptr, nullptr, nullptr);
+            att->execute(&st, tra, unsigned(text.value().size()), text.value().constData(), dialect, nullptr, nullptr,
+                         nullptr, nullptr);
             if (isDefinition(item.sql))
                 tra->commitRetaining(&st);
         }
         tra->commit(&st);
     } catch (const FbException &e) {
         Error error = FirebirdApi::toError(e);
-        error.message = QCoreApplication::translate("lorvan::db", "Betik satır %1: %2").arg(currentLine).arg(error.message);
+        error.message =
+            QCoreApplication::translate("lorvan::db", "Betik satır %1: %2").arg(currentLine).arg(error.message);
         if (tra) {
             FirebirdStatus rollbackStatus;
             try {

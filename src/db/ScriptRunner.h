@@ -22,8 +22,8 @@ public:
     Result<void> run(const QString &script);
 
     struct Item {
-        QString sql;   // without the terminator
-        int line = 0;  // 1-based line where the statement starts
+        QString sql; // without the terminator
+        int line = 0; // 1-based line where the statement starts
     };
     // The statements to run, in order; "COMMIT" and "ROLLBACK" stay as items, SET TERM,
     // SET SQL DIALECT and SET NAMES are consumed.

@@ -32,19 +32,29 @@ FieldType fieldTypeOf(unsigned sqlType, int subType, int scale)
 {
     switch (sqlType) {
     case SQL_TEXT:
-    case SQL_VARYING: return FieldType::Text;
+    case SQL_VARYING:
+        return FieldType::Text;
     case SQL_SHORT:
-    case SQL_LONG: return scale < 0 ? FieldType::Double : FieldType::Integer;
-    case SQL_INT64: return scale < 0 ? FieldType::Double : FieldType::BigInt;
+    case SQL_LONG:
+        return scale < 0 ? FieldType::Double : FieldType::Integer;
+    case SQL_INT64:
+        return scale < 0 ? FieldType::Double : FieldType::BigInt;
     case SQL_FLOAT:
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return FieldType::Double;
-    case SQL_TIMESTAMP: return FieldType::DateTime;
-    case SQL_TYPE_DATE: return FieldType::Date;
-    case SQL_TYPE_TIME: return FieldType::Time;
-    case SQL_BLOB: return subType == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
-    case SQL_BOOLEAN: return FieldType::Boolean;
-    default: return FieldType::Unknown;
+    case SQL_D_FLOAT:
+        return FieldType::Double;
+    case SQL_TIMESTAMP:
+        return FieldType::DateTime;
+    case SQL_TYPE_DATE:
+        return FieldType::Date;
+    case SQL_TYPE_TIME:
+        return FieldType::Time;
+    case SQL_BLOB:
+        return subType == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
+    case SQL_BOOLEAN:
+        return FieldType::Boolean;
+    default:
+        return FieldType::Unknown;
     }
 }
 
@@ -93,13 +103,9 @@ ISC_TIMESTAMP encodeTimestamp(const QDateTime &dt)
 
 namespace {
 
-double scaled(qint64 value, int scale)
-{
-    return double(value) / std::pow(10.0, -scale);
-}
+double scaled(qint64 value, int scale) { return double(value) / std::pow(10.0, -scale); }
 
-template <typename T>
-T load(const unsigned char *p)
+template <typename T> T load(const unsigned char *p)
 {
     T v;
     std::memcpy(&v, p, sizeof v);
@@ -137,20 +143,27 @@ QVariant decodeField(const MessageColumn &c, const unsigned char *data, ThrowSta
         const auto v = load<ISC_INT64>(p);
         return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(qint64(v));
     }
-    case SQL_FLOAT: return double(load<float>(p));
+    case SQL_FLOAT:
+        return double(load<float>(p));
     case SQL_DOUBLE:
-    case SQL_D_FLOAT: return load<double>(p);
-    case SQL_TIMESTAMP: return decodeTimestamp(load<ISC_TIMESTAMP>(p));
-    case SQL_TYPE_DATE: return QDate::fromJulianDay(qint64(load<ISC_DATE>(p)) + kJulianDayOfIscEpoch);
-    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
-    case SQL_BOOLEAN: return bool(*p);
+    case SQL_D_FLOAT:
+        return load<double>(p);
+    case SQL_TIMESTAMP:
+        return decodeTimestamp(load<ISC_TIMESTAMP>(p));
+    case SQL_TYPE_DATE:
+        return QDate::fromJulianDay(qint64(load<ISC_DATE>(p)) + kJulianDayOfIscEpoch);
+    case SQL_TYPE_TIME:
+        return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
+    case SQL_BOOLEAN:
+        return bool(*p);
     case SQL_BLOB: {
         const QByteArray bytes = FirebirdApi::readBlob(st, att, tra, load<ISC_QUAD>(p));
         if (c.subType == 1)
             return text::Windows1254::decode(bytes);
         return bytes;
     }
-    default: return {};
+    default:
+        return {};
     }
 }
 
@@ -217,9 +230,9 @@ Result<void> Statement::Private::prepare()
             return encoded.error();
         }
         const QByteArray &text = encoded.value();
-        statement = att->prepare(&st, transaction->handle(), unsigned(text.size()), text.constData(),
-                                 unsigned(transaction->connection()->params().dialect),
-                                 IStatement::PREPARE_PREFETCH_METADATA);
+        statement =
+            att->prepare(&st, transaction->handle(), unsigned(text.size()), text.constData(),
+                         unsigned(transaction->connection()->params().dialect), IStatement::PREPARE_PREFETCH_METADATA);
         statementType = statement->getType(&st);
         inMeta = statement->getInputMetadata(&st);
         outMeta = statement->getOutputMetadata(&st);
@@ -350,7 +363,9 @@ Result<void> Statement::Private::bind(ThrowStatusWrapper *st, Input &input)
             std::memcpy(p, &n, sizeof n);
             break;
         }
-        case SQL_BOOLEAN: *p = v.toBool() ? 1 : 0; break;
+        case SQL_BOOLEAN:
+            *p = v.toBool() ? 1 : 0;
+            break;
         case SQL_DOUBLE: {
             const double d = v.toDouble();
             std::memcpy(p, &d, sizeof d);

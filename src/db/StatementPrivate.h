@@ -18,10 +18,10 @@ class Transaction;
 // One column of an output message.
 struct MessageColumn {
     ColumnInfo info;
-    unsigned type = 0;      // SQL_* without the null bit
+    unsigned type = 0; // SQL_* without the null bit
     int subType = 0;
     int scale = 0;
-    unsigned length = 0;    // bytes in the message
+    unsigned length = 0; // bytes in the message
     unsigned charSet = 0;
     unsigned offset = 0;
     unsigned nullOffset = 0;

@@ -44,8 +44,8 @@ Result<void> Transaction::start()
         tpb->insertTag(&st, isc_tpb_read_committed);
         tpb->insertTag(&st, isc_tpb_rec_version);
         tpb->insertTag(&st, isc_tpb_nowait);
-        m_transaction = m_connection->attachment()->startTransaction(&st, tpb->getBufferLength(&st),
-                                                                     tpb->getBuffer(&st));
+        m_transaction =
+            m_connection->attachment()->startTransaction(&st, tpb->getBufferLength(&st), tpb->getBuffer(&st));
         tpb->dispose();
     } catch (const FbException &e) {
         if (tpb)

@@ -10,8 +10,10 @@
 namespace lorvan::ui {
 
 CalendarPopup::CalendarPopup(QWidget *parent)
-    : QFrame(parent, Qt::Popup), m_calendar(new QCalendarWidget(this)),
-      m_today(new QPushButton(QStringLiteral("Bugün"), this)), m_clear(new QPushButton(QStringLiteral("Temizle"), this))
+    : QFrame(parent, Qt::Popup),
+      m_calendar(new QCalendarWidget(this)),
+      m_today(new QPushButton(QStringLiteral("Bugün"), this)),
+      m_clear(new QPushButton(QStringLiteral("Temizle"), this))
 {
     setObjectName(QStringLiteral("calendarPopup"));
     setFrameShape(QFrame::Box);

@@ -45,13 +45,20 @@ CommandBar::~CommandBar()
 QString CommandBar::caption(Command command)
 {
     switch (command) {
-    case Command::New: return QStringLiteral("F1-Yeni");
-    case Command::Save: return QStringLiteral("F2-Kaydet");
-    case Command::Delete: return QStringLiteral("F3-Sil");
-    case Command::Edit: return QStringLiteral("F4-Düzelt");
-    case Command::Refresh: return QStringLiteral("F5-Yenile");
-    case Command::Cancel: return QStringLiteral("F6-Vazgeç");
-    case Command::Close: return QStringLiteral("Kapat");
+    case Command::New:
+        return QStringLiteral("F1-Yeni");
+    case Command::Save:
+        return QStringLiteral("F2-Kaydet");
+    case Command::Delete:
+        return QStringLiteral("F3-Sil");
+    case Command::Edit:
+        return QStringLiteral("F4-Düzelt");
+    case Command::Refresh:
+        return QStringLiteral("F5-Yenile");
+    case Command::Cancel:
+        return QStringLiteral("F6-Vazgeç");
+    case Command::Close:
+        return QStringLiteral("Kapat");
     }
     return {};
 }
@@ -59,13 +66,20 @@ QString CommandBar::caption(Command command)
 int CommandBar::key(Command command)
 {
     switch (command) {
-    case Command::New: return Qt::Key_F1;
-    case Command::Save: return Qt::Key_F2;
-    case Command::Delete: return Qt::Key_F3;
-    case Command::Edit: return Qt::Key_F4;
-    case Command::Refresh: return Qt::Key_F5;
-    case Command::Cancel: return Qt::Key_F6;
-    case Command::Close: return 0;
+    case Command::New:
+        return Qt::Key_F1;
+    case Command::Save:
+        return Qt::Key_F2;
+    case Command::Delete:
+        return Qt::Key_F3;
+    case Command::Edit:
+        return Qt::Key_F4;
+    case Command::Refresh:
+        return Qt::Key_F5;
+    case Command::Cancel:
+        return Qt::Key_F6;
+    case Command::Close:
+        return 0;
     }
     return 0;
 }
@@ -93,9 +107,15 @@ void CommandBar::applyState()
     for (auto it = m_buttons.cbegin(); it != m_buttons.cend(); ++it) {
         switch (it.key()) {
         case Command::Save:
-        case Command::Cancel: it.value()->setEnabled(editing); break;
-        case Command::Close: it.value()->setEnabled(true); break;
-        default: it.value()->setEnabled(!editing); break;
+        case Command::Cancel:
+            it.value()->setEnabled(editing);
+            break;
+        case Command::Close:
+            it.value()->setEnabled(true);
+            break;
+        default:
+            it.value()->setEnabled(!editing);
+            break;
         }
     }
 }

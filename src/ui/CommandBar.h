@@ -53,7 +53,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-
     QList<Command> m_commands;
     QHash<Command, QPushButton *> m_buttons;
     QPointer<db::Dataset> m_dataset;

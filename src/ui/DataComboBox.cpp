@@ -22,7 +22,8 @@ DataComboBox::DataComboBox(QWidget *parent) : QComboBox(parent), m_link(new Fiel
     connect(this, &QComboBox::textActivated, this, &DataComboBox::userChose);
     connect(lineEdit(), &QLineEdit::textEdited, this, &DataComboBox::userTyped);
     lineEdit()->installEventFilter(this);
-    m_link->setDisplayed([this]() -> QVariant { return currentText().isEmpty() ? QVariant() : QVariant(currentText()); });
+    m_link->setDisplayed(
+        [this]() -> QVariant { return currentText().isEmpty() ? QVariant() : QVariant(currentText()); });
 }
 
 void DataComboBox::bind(db::Dataset *dataset, const QString &field) { m_link->bind(dataset, field); }

@@ -17,7 +17,10 @@ const QString kFormat = QStringLiteral("dd.MM.yyyy");
 }
 
 DataDateBox::DataDateBox(QWidget *parent)
-    : QWidget(parent), m_link(new FieldLink(this)), m_edit(new QLineEdit(this)), m_button(new QToolButton(this)),
+    : QWidget(parent),
+      m_link(new FieldLink(this)),
+      m_edit(new QLineEdit(this)),
+      m_button(new QToolButton(this)),
       m_popup(new CalendarPopup(this))
 {
     m_edit->setObjectName(QStringLiteral("dateText"));

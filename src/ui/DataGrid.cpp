@@ -18,7 +18,9 @@ namespace lorvan::ui {
 using db::Dataset;
 
 DataGrid::DataGrid(QWidget *parent)
-    : QWidget(parent), m_proxy(new DataGridSortModel(this)), m_newRowLine(new QLineEdit(this)),
+    : QWidget(parent),
+      m_proxy(new DataGridSortModel(this)),
+      m_newRowLine(new QLineEdit(this)),
       m_view(new DataGridView(this))
 {
     m_newRowLine->setObjectName(QStringLiteral("newRowLine"));
@@ -151,7 +153,8 @@ bool DataGrid::handCell(const QModelIndex &index, const QString &text)
     const QVariant current = m_dataset->field(column);
     if (current.toString() == text)
         return true; // nothing changed: do not start editing for a look into the cell
-    Result<void> handed = m_dataset->setField(m_dataset->fieldName(column), text.isEmpty() ? QVariant() : QVariant(text));
+    Result<void> handed =
+        m_dataset->setField(m_dataset->fieldName(column), text.isEmpty() ? QVariant() : QVariant(text));
     if (handed)
         return true;
     // A window going away takes its editor with it: no box for text nobody can correct any more.

@@ -4,7 +4,7 @@
 
 namespace lorvan::ui {
 
-DataGridView::DataGridView(QWidget *parent) : QTableView(parent) {}
+DataGridView::DataGridView(QWidget *parent) : QTableView(parent) { }
 
 void DataGridView::setEmptyText(const QString &text)
 {

@@ -23,9 +23,13 @@ const QString kPictureFilter = QStringLiteral("Resimler (*.png *.jpg *.jpeg *.bm
 }
 
 DataPictureBox::DataPictureBox(QWidget *parent)
-    : QFrame(parent), m_link(new FieldLink(this)), m_menu(new QMenu(this)),
-      m_cut(m_menu->addAction(QStringLiteral("K&es"))), m_copy(m_menu->addAction(QStringLiteral("&Kopyala"))),
-      m_paste(m_menu->addAction(QStringLiteral("&Yapıştır"))), m_clear(m_menu->addAction(QStringLiteral("&Sil"))),
+    : QFrame(parent),
+      m_link(new FieldLink(this)),
+      m_menu(new QMenu(this)),
+      m_cut(m_menu->addAction(QStringLiteral("K&es"))),
+      m_copy(m_menu->addAction(QStringLiteral("&Kopyala"))),
+      m_paste(m_menu->addAction(QStringLiteral("&Yapıştır"))),
+      m_clear(m_menu->addAction(QStringLiteral("&Sil"))),
       m_load(m_menu->addAction(QStringLiteral("&Yükle..."))),
       m_saveAs(m_menu->addAction(QStringLiteral("&Farklı Kaydet...")))
 {
@@ -166,7 +170,8 @@ void DataPictureBox::saveAs()
         path += QLatin1Char('.') + format;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() || !file.commit()) {
-        MessageBox::showError({QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(path, file.errorString()), {}}, this);
+        MessageBox::showError({QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(path, file.errorString()), {}},
+                              this);
         return;
     }
 }

@@ -25,8 +25,8 @@ QWidget *EnterMovesFocus::nextControl(QWidget *from)
     QWidget *window = from->window();
     for (QWidget *w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
         // A widget that hands its focus to a proxy is reached through the proxy itself.
-        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled()
-            && w->isVisibleTo(window) && !w->focusProxy())
+        if (w->window() == window && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(window)
+            && !w->focusProxy())
             return w;
     }
     return nullptr;

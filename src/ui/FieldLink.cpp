@@ -9,7 +9,7 @@ namespace lorvan::ui {
 
 using db::Dataset;
 
-FieldLink::FieldLink(QWidget *editor) : QObject(editor), m_editor(editor) {}
+FieldLink::FieldLink(QWidget *editor) : QObject(editor), m_editor(editor) { }
 
 void FieldLink::bind(Dataset *dataset, const QString &field)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db/Dataset.h"
 #include "core/Result.h"
+#include "db/Dataset.h"
 
 #include <QObject>
 #include <QPointer>

@@ -19,21 +19,18 @@ QString FileChooser::chooseFolder(QWidget *parent, const QString &caption, const
     return QFileDialog::getExistingDirectory(parent, caption, startPath);
 }
 
-QString FileChooser::openFile(QWidget *parent, const QString &caption, const QString &startPath,
-                              const QString &filter)
+QString FileChooser::openFile(QWidget *parent, const QString &caption, const QString &startPath, const QString &filter)
 {
     if (responder())
         return responder()({Kind::OpenFile, caption, startPath, filter});
     return QFileDialog::getOpenFileName(parent, caption, startPath, filter);
 }
 
-QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QString &startPath,
-                              const QString &filter)
+QString FileChooser::saveFile(QWidget *parent, const QString &caption, const QString &startPath, const QString &filter)
 {
     if (responder())
         return responder()({Kind::SaveFile, caption, startPath, filter});
-    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(parent, caption, startPath, filter, nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 void FileChooser::setResponder(Responder r) { responder() = std::move(r); }

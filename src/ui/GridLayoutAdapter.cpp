@@ -44,7 +44,7 @@ GridLayout GridLayoutAdapter::capture(const QTableView *view)
         c.width = c.visible ? header->sectionSize(logical) : -1; // a hidden section reports no width
         if (sorted && header->sortIndicatorSection() == logical) {
             c.sort = header->sortIndicatorOrder() == Qt::AscendingOrder ? GridColumnLayout::Sort::Ascending
-                                                                         : GridColumnLayout::Sort::Descending;
+                                                                        : GridColumnLayout::Sort::Descending;
             c.sortPriority = 0;
         }
         layout.columns.append(c);
@@ -90,8 +90,8 @@ bool GridLayoutAdapter::apply(QTableView *view, const GridLayout &layout)
             sortBy = &m;
     }
     if (sortBy) {
-        const Qt::SortOrder order = sortBy->column->sort == GridColumnLayout::Sort::Ascending ? Qt::AscendingOrder
-                                                                                              : Qt::DescendingOrder;
+        const Qt::SortOrder order =
+            sortBy->column->sort == GridColumnLayout::Sort::Ascending ? Qt::AscendingOrder : Qt::DescendingOrder;
         if (view->isSortingEnabled())
             view->sortByColumn(sortBy->logical, order);
         else

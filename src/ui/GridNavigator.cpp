@@ -22,16 +22,26 @@ Face faceOf(GridNavigator::Button b)
 {
     using B = GridNavigator::Button;
     switch (b) {
-    case B::First: return {"navFirst", "|◀"};
-    case B::Prior: return {"navPrior", "◀"};
-    case B::Next: return {"navNext", "▶"};
-    case B::Last: return {"navLast", "▶|"};
-    case B::Insert: return {"navInsert", "+"};
-    case B::Delete: return {"navDelete", "−"};
-    case B::Edit: return {"navEdit", "▲"};
-    case B::Post: return {"navPost", "✓"};
-    case B::Cancel: return {"navCancel", "✗"};
-    case B::Refresh: return {"navRefresh", "↻"};
+    case B::First:
+        return {"navFirst", "|◀"};
+    case B::Prior:
+        return {"navPrior", "◀"};
+    case B::Next:
+        return {"navNext", "▶"};
+    case B::Last:
+        return {"navLast", "▶|"};
+    case B::Insert:
+        return {"navInsert", "+"};
+    case B::Delete:
+        return {"navDelete", "−"};
+    case B::Edit:
+        return {"navEdit", "▲"};
+    case B::Post:
+        return {"navPost", "✓"};
+    case B::Cancel:
+        return {"navCancel", "✗"};
+    case B::Refresh:
+        return {"navRefresh", "↻"};
     }
     return {"nav", "?"};
 }
@@ -79,11 +89,21 @@ void GridNavigator::applyState()
         bool on = false;
         switch (it.key()) {
         case Button::Post:
-        case Button::Cancel: on = editing; break;
-        case Button::Delete: on = open && (hasRow || editing); break;
-        case Button::Edit: on = open && !editing && hasRow; break;
-        case Button::Insert: on = open; break;
-        default: on = open && !editing; break;
+        case Button::Cancel:
+            on = editing;
+            break;
+        case Button::Delete:
+            on = open && (hasRow || editing);
+            break;
+        case Button::Edit:
+            on = open && !editing && hasRow;
+            break;
+        case Button::Insert:
+            on = open;
+            break;
+        default:
+            on = open && !editing;
+            break;
         }
         it.value()->setEnabled(on);
     }
@@ -96,17 +116,29 @@ void GridNavigator::run(Button b)
         return;
     Result<void> done;
     switch (b) {
-    case Button::First: ds->first(); break;
-    case Button::Prior: ds->prior(); break;
-    case Button::Next: ds->next(); break;
-    case Button::Last: ds->last(); break;
-    case Button::Insert: m_grid->startNewRow(); return;
+    case Button::First:
+        ds->first();
+        break;
+    case Button::Prior:
+        ds->prior();
+        break;
+    case Button::Next:
+        ds->next();
+        break;
+    case Button::Last:
+        ds->last();
+        break;
+    case Button::Insert:
+        m_grid->startNewRow();
+        return;
     case Button::Delete:
         // An editor still open would hand its text to a row that is gone.
         m_grid->view()->endCellEditing(false);
         done = ds->remove();
         break;
-    case Button::Edit: done = ds->edit(); break;
+    case Button::Edit:
+        done = ds->edit();
+        break;
     case Button::Post: {
         // A cell editor still open holds the latest text: hand it over first.
         m_grid->view()->endCellEditing(true);
@@ -117,7 +149,9 @@ void GridNavigator::run(Button b)
         m_grid->view()->endCellEditing(false);
         ds->cancel();
         break;
-    case Button::Refresh: done = ds->refresh(); break;
+    case Button::Refresh:
+        done = ds->refresh();
+        break;
     }
     if (!done)
         MessageBox::showError(done.error(), this);

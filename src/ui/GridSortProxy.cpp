@@ -6,10 +6,7 @@
 
 namespace lorvan::ui {
 
-GridSortProxy::GridSortProxy(QObject *parent) : QSortFilterProxyModel(parent)
-{
-    setSortRole(Qt::EditRole);
-}
+GridSortProxy::GridSortProxy(QObject *parent) : QSortFilterProxyModel(parent) { setSortRole(Qt::EditRole); }
 
 void GridSortProxy::setSourceModel(QAbstractItemModel *model)
 {
@@ -73,7 +70,8 @@ GridSortProxy::SortKey GridSortProxy::keyFor(const QVariant &value)
 {
     SortKey key;
     switch (value.isNull() ? QMetaType::UnknownType : value.typeId()) {
-    case QMetaType::UnknownType: break;
+    case QMetaType::UnknownType:
+        break;
     case QMetaType::QString:
         key.text = value.toString();
         if (!key.text.isEmpty())
@@ -169,7 +167,7 @@ QVariant GridSortProxy::data(const QModelIndex &index, int role) const
         if (v.typeId() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();
             return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                             : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+                                            : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
         }
         if (v.typeId() == QMetaType::QDate)
             return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));

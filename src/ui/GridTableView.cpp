@@ -4,7 +4,7 @@
 
 namespace lorvan::ui {
 
-GridTableView::GridTableView(QWidget *parent) : QTableView(parent) {}
+GridTableView::GridTableView(QWidget *parent) : QTableView(parent) { }
 
 void GridTableView::setEmptyText(const QString &text)
 {
@@ -12,10 +12,7 @@ void GridTableView::setEmptyText(const QString &text)
     viewport()->update();
 }
 
-bool GridTableView::showsEmptyText() const
-{
-    return !m_emptyText.isEmpty() && (!model() || model()->rowCount() == 0);
-}
+bool GridTableView::showsEmptyText() const { return !m_emptyText.isEmpty() && (!model() || model()->rowCount() == 0); }
 
 void GridTableView::paintEvent(QPaintEvent *event)
 {

@@ -25,10 +25,14 @@ MessageBox::Responder &responder()
 QStyle::StandardPixmap pixmapFor(MessageBox::Icon icon)
 {
     switch (icon) {
-    case MessageBox::Icon::Information: return QStyle::SP_MessageBoxInformation;
-    case MessageBox::Icon::Warning: return QStyle::SP_MessageBoxWarning;
-    case MessageBox::Icon::Question: return QStyle::SP_MessageBoxQuestion;
-    case MessageBox::Icon::Error: return QStyle::SP_MessageBoxCritical;
+    case MessageBox::Icon::Information:
+        return QStyle::SP_MessageBoxInformation;
+    case MessageBox::Icon::Warning:
+        return QStyle::SP_MessageBoxWarning;
+    case MessageBox::Icon::Question:
+        return QStyle::SP_MessageBoxQuestion;
+    case MessageBox::Icon::Error:
+        return QStyle::SP_MessageBoxCritical;
     }
     return QStyle::SP_MessageBoxInformation;
 }

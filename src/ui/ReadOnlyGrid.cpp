@@ -15,8 +15,12 @@
 namespace lorvan::ui {
 
 ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
-    : QWidget(parent), m_view(new GridTableView(this)), m_proxy(new GridSortProxy(this)),
-      m_columnButton(new QToolButton(m_view)), m_columnMenu(new QMenu(this)), m_footer(new QWidget(this)),
+    : QWidget(parent),
+      m_view(new GridTableView(this)),
+      m_proxy(new GridSortProxy(this)),
+      m_columnButton(new QToolButton(m_view)),
+      m_columnMenu(new QMenu(this)),
+      m_footer(new QWidget(this)),
       m_footerLabel(new QLabel(m_footer))
 {
     auto *layout = new QVBoxLayout(this);
@@ -55,9 +59,8 @@ ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
     m_columnButton->setMenu(m_columnMenu);
     m_columnMenu->setObjectName(QStringLiteral("KolonMenu"));
     connect(m_columnMenu, &QMenu::aboutToShow, this, &ReadOnlyGrid::columnMenu);
-    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        columnMenu()->popup(m_view->horizontalHeader()->mapToGlobal(pos));
-    });
+    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+            [this](const QPoint &pos) { columnMenu()->popup(m_view->horizontalHeader()->mapToGlobal(pos)); });
 
     m_footer->setObjectName(QStringLiteral("GridFooter"));
     m_footer->setFixedHeight(m_view->fontMetrics().height() + 8);
@@ -216,7 +219,8 @@ void ReadOnlyGrid::placeFooter()
         m_footerLabel->hide();
         return;
     }
-    const int x = m_view->frameWidth() + m_view->verticalHeader()->width() + header->sectionViewportPosition(m_footerColumn);
+    const int x =
+        m_view->frameWidth() + m_view->verticalHeader()->width() + header->sectionViewportPosition(m_footerColumn);
     m_footerLabel->setGeometry(x, 1, header->sectionSize(m_footerColumn), m_footer->height() - 2);
     m_footerLabel->show();
 }

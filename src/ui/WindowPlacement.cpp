@@ -161,10 +161,16 @@ void WindowPlacement::restore()
 
     Qt::WindowStates state = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen);
     switch (r.state) {
-    case Placement::State::AsDesigned: return;
-    case Placement::State::Normal: break;
-    case Placement::State::Minimised: state |= Qt::WindowMinimized; break;
-    case Placement::State::Maximised: state |= Qt::WindowMaximized; break;
+    case Placement::State::AsDesigned:
+        return;
+    case Placement::State::Normal:
+        break;
+    case Placement::State::Minimised:
+        state |= Qt::WindowMinimized;
+        break;
+    case Placement::State::Maximised:
+        state |= Qt::WindowMaximized;
+        break;
     }
     if (state != w->windowState())
         w->setWindowState(state);
@@ -208,7 +214,8 @@ bool WindowPlacement::eventFilter(QObject *watched, QEvent *event)
             m_closeRequested = false;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

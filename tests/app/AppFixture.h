@@ -47,9 +47,6 @@ public:
 };
 
 // The loopback server of the terminal tests ("127.0.0.1/3059"); fails in CI when it is missing.
-inline QString testServer()
-{
-    return qEnvironmentVariable("LORVAN_TEST_SERVER");
-}
+inline QString testServer() { return qEnvironmentVariable("LORVAN_TEST_SERVER"); }
 
 } // namespace lorvan::test

@@ -28,9 +28,26 @@ struct SampleCard {
 inline const QList<SampleCard> &sampleCards()
 {
     static const QList<SampleCard> cards = {
-        {1, u"Ali"_qs, u"Veli"_qs, {}, u"S"_qs, QDate(1970, 3, 14),
-         {u"0212 555 10 10"_qs, {}, {}, u"0212 555 10 11"_qs, u"0532 111 22 33"_qs, {}, u"ali.veli@ornek.com.tr"_qs, {}}},
-        {2, {}, {}, u"Kalite Ltd."_qs, u"F"_qs, {},
+        {1,
+         u"Ali"_qs,
+         u"Veli"_qs,
+         {},
+         u"S"_qs,
+         QDate(1970, 3, 14),
+         {u"0212 555 10 10"_qs,
+          {},
+          {},
+          u"0212 555 10 11"_qs,
+          u"0532 111 22 33"_qs,
+          {},
+          u"ali.veli@ornek.com.tr"_qs,
+          {}}},
+        {2,
+         {},
+         {},
+         u"Kalite Ltd."_qs,
+         u"F"_qs,
+         {},
          {u"0312 444 00 01"_qs, u"0312 444 00 02"_qs, {}, {}, {}, {}, {}, u"www.kalite.com.tr"_qs}},
         {3, u"3M"_qs, u"Türkiye"_qs, {}, u"F"_qs, {}, {}},
         {4, u"A1"_qs, u"Market"_qs, {}, u"F"_qs, {}, {}},
@@ -58,10 +75,11 @@ inline QVariant orNull(const QString &s) { return s.isNull() ? QVariant() : QVar
 // Inserts the cards and commits; fails the running test on an error.
 inline bool insertCards(db::Transaction *tra, const QList<SampleCard> &cards)
 {
-    db::Statement insert(tra, u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, FIRMA_SAHIS, DOGUM_TARIHI, "
-                              "KAYIT_TARIHI, DOGUM_YERI, IS_TEL_1, IS_TEL_2, EV_TEL, FAKS, CEP_TEL_1, CEP_TEL_2, MAIL, WEB) "
-                              "VALUES (:ID, :ADI, :SOYADI, :UNVANI, :FS, :DOGUM, :KAYIT, :YER, :C0, :C1, :C2, :C3, :C4, "
-                              ":C5, :C6, :C7)"_qs);
+    db::Statement insert(tra,
+                         u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, FIRMA_SAHIS, DOGUM_TARIHI, "
+                         "KAYIT_TARIHI, DOGUM_YERI, IS_TEL_1, IS_TEL_2, EV_TEL, FAKS, CEP_TEL_1, CEP_TEL_2, MAIL, WEB) "
+                         "VALUES (:ID, :ADI, :SOYADI, :UNVANI, :FS, :DOGUM, :KAYIT, :YER, :C0, :C1, :C2, :C3, :C4, "
+                         ":C5, :C6, :C7)"_qs);
     for (const SampleCard &c : cards) {
         insert.setParam(u"ID"_qs, c.id);
         insert.setParam(u"ADI"_qs, orNull(c.adi));
@@ -88,12 +106,13 @@ inline bool insertCards(db::Transaction *tra, const QList<SampleCard> &cards)
 // count generated cards: names from short Turkish lists, every tenth a firm, birth dates spread.
 inline bool insertGeneratedCards(db::Transaction *tra, int count)
 {
-    static const QStringList given = {u"Ahmet"_qs, u"Ayşe"_qs, u"Çağrı"_qs, u"İbrahim"_qs, u"Işıl"_qs,
-                                      u"Ömer"_qs,  u"Şükrü"_qs, u"Üzeyir"_qs, u"Gülşen"_qs, u"Zeynep"_qs};
+    static const QStringList given = {u"Ahmet"_qs, u"Ayşe"_qs,  u"Çağrı"_qs,  u"İbrahim"_qs, u"Işıl"_qs,
+                                      u"Ömer"_qs,  u"Şükrü"_qs, u"Üzeyir"_qs, u"Gülşen"_qs,  u"Zeynep"_qs};
     static const QStringList family = {u"Yılmaz"_qs, u"Şahin"_qs, u"Çelik"_qs, u"Öztürk"_qs, u"Doğan"_qs,
                                        u"Kılıç"_qs,  u"Işık"_qs,  u"Uğur"_qs,  u"Akgül"_qs,  u"Ersoy"_qs};
-    db::Statement insert(tra, u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, FIRMA_SAHIS, DOGUM_TARIHI, "
-                              "DOGUM_YERI, CEP_TEL_1) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :FS, :DOGUM, :YER, :CEP)"_qs);
+    db::Statement insert(tra,
+                         u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, FIRMA_SAHIS, DOGUM_TARIHI, "
+                         "DOGUM_YERI, CEP_TEL_1) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :FS, :DOGUM, :YER, :CEP)"_qs);
     for (int i = 1; i <= count; ++i) {
         const bool firm = i % 10 == 0;
         insert.setParam(u"ID"_qs, i);

@@ -16,7 +16,8 @@ namespace lorvan::test {
 inline bool insertLabelCards(db::Transaction *tra, int firstId, const QStringList &names, const QString &sec,
                              const QString &isIl = QString())
 {
-    db::Statement insert(tra, QStringLiteral("INSERT INTO KART (KART_ID, ADI, SEC, IS_IL) VALUES (:ID, :ADI, :SEC, :IL)"));
+    db::Statement insert(tra,
+                         QStringLiteral("INSERT INTO KART (KART_ID, ADI, SEC, IS_IL) VALUES (:ID, :ADI, :SEC, :IL)"));
     for (int i = 0; i < names.size(); ++i) {
         insert.setParam(QStringLiteral("ID"), firstId + i);
         insert.setParam(QStringLiteral("ADI"), names.at(i));
@@ -37,12 +38,15 @@ inline QStringList cardNames(const QString &prefix, int count)
 }
 
 // A SABLON row and its ALANLAR rows with keys of the caller's choosing.
-inline bool insertTemplate(db::Transaction *tra, const labels::LabelTemplate &t, const QList<labels::TemplateItem> &items)
+inline bool insertTemplate(db::Transaction *tra, const labels::LabelTemplate &t,
+                           const QList<labels::TemplateItem> &items)
 {
-    db::Statement sablon(tra, QStringLiteral(
-        "INSERT INTO SABLON (SABLON_ID, SABLON_ADI, SOL_BOSLUK, SAG_BOSLUK, UST_BOSLUK, ALT_BOSLUK, SAYFA_ENI, "
-        "SAYFA_BOYU, ETIKET_ENI, ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE, KOLON_SAYISI) VALUES (:ID, :AD, :SOL, "
-        ":SAG, :UST, :ALT, :EN, :BOY, :EEN, :EBOY, :YM, :DM, :KS)"));
+    db::Statement sablon(
+        tra,
+        QStringLiteral(
+            "INSERT INTO SABLON (SABLON_ID, SABLON_ADI, SOL_BOSLUK, SAG_BOSLUK, UST_BOSLUK, ALT_BOSLUK, SAYFA_ENI, "
+            "SAYFA_BOYU, ETIKET_ENI, ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE, KOLON_SAYISI) VALUES (:ID, :AD, :SOL, "
+            ":SAG, :UST, :ALT, :EN, :BOY, :EEN, :EBOY, :YM, :DM, :KS)"));
     sablon.setParam(QStringLiteral("ID"), t.id);
     sablon.setParam(QStringLiteral("AD"), t.name);
     sablon.setParam(QStringLiteral("SOL"), t.leftMargin);
@@ -58,9 +62,11 @@ inline bool insertTemplate(db::Transaction *tra, const labels::LabelTemplate &t,
     sablon.setParam(QStringLiteral("KS"), t.columnCount);
     if (!sablon.execute())
         return false;
-    db::Statement alan(tra, QStringLiteral(
-        "INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, SABLON_ADI, DURUM, SOL, UST, EN, BOY, FONT_SIZE, ALAN_ADI, KOYU, "
-        "ITALIK) VALUES (:ID, :SID, :AD, :DURUM, :SOL, :UST, :EN, :BOY, :FS, :ALAN, :KOYU, :ITALIK)"));
+    db::Statement alan(
+        tra,
+        QStringLiteral(
+            "INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, SABLON_ADI, DURUM, SOL, UST, EN, BOY, FONT_SIZE, ALAN_ADI, KOYU, "
+            "ITALIK) VALUES (:ID, :SID, :AD, :DURUM, :SOL, :UST, :EN, :BOY, :FS, :ALAN, :KOYU, :ITALIK)"));
     for (int i = 0; i < items.size(); ++i) {
         const labels::TemplateItem &item = items.at(i);
         alan.setParam(QStringLiteral("ID"), t.id * 100 + i);

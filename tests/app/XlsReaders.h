@@ -43,10 +43,10 @@ inline QList<QList<QStringList>> readWithLibreOffice(const QString &file)
     QTemporaryDir out;
     QTemporaryDir profile;
     QProcess p;
-    p.start(u"soffice"_qs, {u"-env:UserInstallation=file://"_qs + profile.path(), u"--headless"_qs, u"--norestore"_qs,
-                            u"--convert-to"_qs,
-                            u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"_qs,
-                            u"--outdir"_qs, out.path(), file});
+    p.start(u"soffice"_qs,
+            {u"-env:UserInstallation=file://"_qs + profile.path(), u"--headless"_qs, u"--norestore"_qs,
+             u"--convert-to"_qs, u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"_qs,
+             u"--outdir"_qs, out.path(), file});
     if (!p.waitForFinished(900000) || p.exitCode() != 0) {
         qWarning().noquote() << "soffice:" << p.readAllStandardError();
         return {};
@@ -54,9 +54,8 @@ inline QList<QList<QStringList>> readWithLibreOffice(const QString &file)
     QList<QList<QStringList>> sheets;
     QStringList csvs = QDir(out.path()).entryList({u"*.csv"_qs}, QDir::Files, QDir::Name);
     // "<name>-<sheet>.csv": the continuation sheets "Kartlar (2)" … sort after "Kartlar".
-    std::sort(csvs.begin(), csvs.end(), [](const QString &a, const QString &b) {
-        return a.size() != b.size() ? a.size() < b.size() : a < b;
-    });
+    std::sort(csvs.begin(), csvs.end(),
+              [](const QString &a, const QString &b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
     for (const QString &name : csvs) {
         QFile f(QDir(out.path()).filePath(name));
         if (!f.open(QIODevice::ReadOnly))

@@ -5,10 +5,10 @@
 #include "AppFixture.h"
 #include "CardFixture.h"
 
+#include "app/cards/TKartForm.h"
 #include "app/data/TDM.h"
 #include "app/main/CardPage.h"
 #include "app/main/LetterPanel.h"
-#include "app/cards/TKartForm.h"
 #include "app/main/TAnaForm.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
@@ -135,17 +135,18 @@ void TestAnaForm::titleAndMenus()
         }
         menus << m->text() + u": "_qs + items.join(u" | "_qs);
     }
-    QCOMPARE(menus, (QStringList{
-                        u"Kartlar: Kişi Kartları | Grup Tanımları"_qs,
-                        u"Raporlar: Etiket Basımı | - | Bilgi Formu | Tek Satırlı | Grup Listesi | - | Rehber Basımı"_qs,
-                        u"Ayarlar: Lorvan Tray Ayarları | Terminal Ayarları"_qs,
-                        u"Yardım: Velmor Hakkında | Velmor Web Sitesi | Hakkında | - | Yorumlarınızı Bize İletin | "
-                        "Ücretsiz Kayıt olun"_qs,
-                        u"Çıkış: Kapat"_qs}));
+    QCOMPARE(
+        menus,
+        (QStringList{u"Kartlar: Kişi Kartları | Grup Tanımları"_qs,
+                     u"Raporlar: Etiket Basımı | - | Bilgi Formu | Tek Satırlı | Grup Listesi | - | Rehber Basımı"_qs,
+                     u"Ayarlar: Lorvan Tray Ayarları | Terminal Ayarları"_qs,
+                     u"Yardım: Velmor Hakkında | Velmor Web Sitesi | Hakkında | - | Yorumlarınızı Bize İletin | "
+                     "Ücretsiz Kayıt olun"_qs,
+                     u"Çıkış: Kapat"_qs}));
     // Windows that are not part of the program yet are not offered.
     QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs, u"Bilgi Formu"_qs,
-                                   u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs,
-                                   u"Terminal Ayarları"_qs, u"Kapat"_qs}));
+                                   u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs, u"Terminal Ayarları"_qs,
+                                   u"Kapat"_qs}));
 
     QStringList cardBar;
     for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",
@@ -332,14 +333,14 @@ void TestAnaForm::commandsOpenTheirWindows_data()
     QTest::newRow("Grup Tanımları on the agenda page") << P::Agenda << u"GrupTanimlariItem"_qs << QString() << P::Cards;
     QTest::newRow("Gruplar") << P::Cards << u"GruplarBtn"_qs << u"lorvan::app::TGrupForm"_qs << P::Cards;
     QTest::newRow("Kişi Kartları on the agenda page") << P::Agenda << u"KisiKartlariItem"_qs << QString() << P::Cards;
-    QTest::newRow("Kişi Kartları on the notes page") << P::Notes << u"KisiKartlariItem"_qs
-                                                     << u"lorvan::app::TKartForm"_qs << P::Notes;
+    QTest::newRow("Kişi Kartları on the notes page")
+        << P::Notes << u"KisiKartlariItem"_qs << u"lorvan::app::TKartForm"_qs << P::Notes;
     QTest::newRow("Kişi Kartı") << P::Cards << u"KisiKartiBtn"_qs << u"lorvan::app::TKartForm"_qs << P::Cards;
     QTest::newRow("Etiket") << P::Cards << u"EtiketBtn"_qs << u"lorvan::app::TEtiketForm"_qs << P::Cards;
     QTest::newRow("Grup Listesi") << P::Cards << u"GrupListesiItem"_qs << u"lorvan::app::TGrupLisForm"_qs << P::Cards;
     QTest::newRow("Rehber Basımı") << P::Cards << u"RehberBasimiItem"_qs << u"lorvan::app::TRehberForm"_qs << P::Cards;
-    QTest::newRow("Etiket Basımı on the agenda page") << P::Agenda << u"EtiketBasimiItem"_qs
-                                                      << u"lorvan::app::TEtiketForm"_qs << P::Agenda;
+    QTest::newRow("Etiket Basımı on the agenda page")
+        << P::Agenda << u"EtiketBasimiItem"_qs << u"lorvan::app::TEtiketForm"_qs << P::Agenda;
 }
 
 void TestAnaForm::commandsOpenTheirWindows()
@@ -427,8 +428,8 @@ void TestAnaForm::layoutsComeBackAtTheNextStart()
         auto w = showWindow();
         ui::ReadOnlyGrid *grid = w->cardPage()->grid();
         QHeaderView *header = grid->view()->horizontalHeader();
-        grid->setColumnShown(3, false);               // "Doğum Yeri" hidden
-        grid->setColumnShown(9, true);                // "Grubu" shown
+        grid->setColumnShown(3, false); // "Doğum Yeri" hidden
+        grid->setColumnShown(9, true); // "Grubu" shown
         header->moveSection(header->visualIndex(2), 0); // "Ünvanı" first
         header->resizeSection(1, 260);
         grid->sortBy(4, Qt::DescendingOrder);
@@ -464,10 +465,10 @@ void TestAnaForm::damagedLayoutFiles_data()
         << QByteArray("[Grid]\nVersion=1\n[Column ADI_SOYADI]\nPosition=1\nVisible=False\n"
                       "[Column UNVANI]\nPosition=2\nVisible=False\n[Column DOGUM_YERI]\nPosition=3\nVisible=False\n")
         << (QList<int>{3} + designed);
-    QTest::newRow("unknown column, absurd width")
-        << QByteArray("[Grid]\nVersion=1\n[Column YOK]\nPosition=0\nVisible=False\n"
-                      "[Column MESLEGI]\nPosition=-4\nVisible=True\n[Column GRUP]\nPosition=2\nVisible=True\nWidth=99999999\n")
-        << QList<int>{5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+    QTest::newRow("unknown column, absurd width") << QByteArray(
+        "[Grid]\nVersion=1\n[Column YOK]\nPosition=0\nVisible=False\n"
+        "[Column MESLEGI]\nPosition=-4\nVisible=True\n[Column GRUP]\nPosition=2\nVisible=True\nWidth=99999999\n")
+                                                  << QList<int>{5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 }
 
 void TestAnaForm::damagedLayoutFiles()

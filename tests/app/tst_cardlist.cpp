@@ -148,8 +148,8 @@ void TestCardList::queryTexts_data()
                             "OR ADI_SOYADI LIKE '2%'\nOR ADI_SOYADI LIKE '3%'\nOR ADI_SOYADI LIKE '4%'\n"
                             "OR ADI_SOYADI LIKE '5%'\nOR ADI_SOYADI LIKE '6%'\nOR ADI_SOYADI LIKE '7%'\n"
                             "OR ADI_SOYADI LIKE '8%'\nOR ADI_SOYADI LIKE '9%'"_qs;
-    QTest::newRow("Bul ali") << CardQueries::search(u"ali"_qs)
-                             << u"SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE '%ALİ%' OR UPPER(UNVANI) LIKE '%ALİ%'"_qs;
+    QTest::newRow("Bul ali") << CardQueries::search(
+        u"ali"_qs) << u"SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE '%ALİ%' OR UPPER(UNVANI) LIKE '%ALİ%'"_qs;
     QTest::newRow("quote doubled") << CardQueries::search(u"o'neil"_qs)
                                    << u"SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE '%O''NEİL%' OR UPPER(UNVANI) "
                                       "LIKE '%O''NEİL%'"_qs;
@@ -204,14 +204,15 @@ void TestCardList::filtersFindTheirCards_data()
     QTest::newRow("Ö") << CardQueries::letter(u"Ö"_qs) << QStringList{u"Ömer Öz"_qs};
     QTest::newRow("W: none") << CardQueries::letter(u"W"_qs) << QStringList{};
     QTest::newRow("123: leading digit only") << CardQueries::digits() << QStringList{u"3M Türkiye"_qs};
-    QTest::newRow("ali in name and title") << CardQueries::search(u"ali"_qs)
-                                           << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs};
+    QTest::newRow("ali in name and title")
+        << CardQueries::search(u"ali"_qs) << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs};
     QTest::newRow("upper-case search") << CardQueries::search(u"ALİ"_qs)
                                        << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs};
     QTest::newRow("title only") << CardQueries::search(u"öz gıda"_qs) << QStringList{u"Ömer Öz"_qs};
     QTest::newRow("quote in text") << CardQueries::search(u"o'neil"_qs) << QStringList{u"Dursun O'Neil"_qs};
-    QTest::newRow("underscore is a wildcard") << CardQueries::search(u"s_"_qs)
-                                              << QStringList{u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"Sema Ur"_qs, u"İsmail Kaya"_qs};
+    QTest::newRow("underscore is a wildcard")
+        << CardQueries::search(u"s_"_qs)
+        << QStringList{u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"Sema Ur"_qs, u"İsmail Kaya"_qs};
 }
 
 void TestCardList::filtersFindTheirCards()
@@ -231,8 +232,8 @@ void TestCardList::firstOrderIsTurkish()
     for (int row : CardListWorkbook::defaultOrder(ds))
         shown << ds.value(row, ds.fieldIndex(u"ADI_SOYADI"_qs)).toString();
     QCOMPARE(shown, (QStringList{u"3M Türkiye"_qs, u"A1 Market"_qs, u"Ali Veli"_qs, u"Cem Demir"_qs, u"Çağla Şen"_qs,
-                                 u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"İsmail Kaya"_qs, u"Kalite Ltd."_qs, u"Oya Ün"_qs,
-                                 u"Ömer Öz"_qs, u"Sema Ur"_qs, u"Şule Ak"_qs}));
+                                 u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"İsmail Kaya"_qs, u"Kalite Ltd."_qs,
+                                 u"Oya Ün"_qs, u"Ömer Öz"_qs, u"Sema Ur"_qs, u"Şule Ak"_qs}));
 }
 
 void TestCardList::xlsFileName_data()
@@ -262,7 +263,8 @@ void TestCardList::workbookReadBack()
     const QString path = m_folder.filePath(u"kartlar.xls"_qs);
     QFile::remove(path);
     QVERIFY(QFile(path).open(QIODevice::WriteOnly)); // an existing file is replaced
-    QVERIFY(CardListWorkbook::write(path, ds, CardListWorkbook::defaultOrder(ds), CardListWorkbook::defaultColumns()).ok());
+    QVERIFY(
+        CardListWorkbook::write(path, ds, CardListWorkbook::defaultOrder(ds), CardListWorkbook::defaultColumns()).ok());
 
     const QJsonObject book = test::readWithXlrd(path);
     const QJsonArray sheets = book.value(u"sheets"_qs).toArray();
@@ -308,7 +310,6 @@ void TestCardList::commandLineWritesTheSameWorkbook_data()
     QTest::newRow("--letter 123") << QStringList{u"--letter"_qs, u"123"_qs} << CardQueries::digits();
 }
 
-
 void TestCardList::commandLineWritesTheSameWorkbook()
 {
     QFETCH(QStringList, filter);
@@ -327,7 +328,8 @@ void TestCardList::commandLineWritesTheSameWorkbook()
     ds.setSelectSql(sql);
     QVERIFY(ds.open().ok());
     const QString mine = m_tool->folder.filePath(u"mine.xls"_qs);
-    QVERIFY(CardListWorkbook::write(mine, ds, CardListWorkbook::defaultOrder(ds), CardListWorkbook::defaultColumns()).ok());
+    QVERIFY(
+        CardListWorkbook::write(mine, ds, CardListWorkbook::defaultOrder(ds), CardListWorkbook::defaultColumns()).ok());
 
     const QJsonObject fromTool = test::readWithXlrd(m_tool->folder.filePath(u"cli.xls"_qs));
     QVERIFY(!fromTool.isEmpty());
@@ -389,7 +391,16 @@ void TestCardList::largeListExport()
     QCOMPARE(sheets.at(0).toObject().value(u"nrows"_qs).toInt() + sheets.at(1).toObject().value(u"nrows"_qs).toInt(),
              cards + 2);
     auto text = [&](int sheet, int row, int column) {
-        return sheets.at(sheet).toObject().value(u"rows"_qs).toArray().at(row).toArray().at(column).toArray().at(1).toString();
+        return sheets.at(sheet)
+            .toObject()
+            .value(u"rows"_qs)
+            .toArray()
+            .at(row)
+            .toArray()
+            .at(column)
+            .toArray()
+            .at(1)
+            .toString();
     };
     QCOMPARE(text(0, 0, 1), u"Adı Soyadı"_qs);
     QCOMPARE(text(0, 1, 1), nameAt(0));

@@ -40,9 +40,9 @@ struct RecordingOpener : platform::UrlOpener {
     }
 };
 
-const QStringList kTurkishOrder = {u"3M Türkiye"_qs, u"A1 Market"_qs, u"Ali Veli"_qs,    u"Cem Demir"_qs,
-                                   u"Çağla Şen"_qs,  u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"İsmail Kaya"_qs,
-                                   u"Kalite Ltd."_qs, u"Oya Ün"_qs,     u"Ömer Öz"_qs,   u"Sema Ur"_qs,
+const QStringList kTurkishOrder = {u"3M Türkiye"_qs,  u"A1 Market"_qs,     u"Ali Veli"_qs, u"Cem Demir"_qs,
+                                   u"Çağla Şen"_qs,   u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"İsmail Kaya"_qs,
+                                   u"Kalite Ltd."_qs, u"Oya Ün"_qs,        u"Ömer Öz"_qs,  u"Sema Ur"_qs,
                                    u"Şule Ak"_qs};
 
 void typeText(QWidget *w, const QString &text)
@@ -234,10 +234,10 @@ void TestCardPage::search_data()
     QTest::addColumn<bool>("enter"); // Enter in the box, else the "Bul" button
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("highlight");
-    QTest::newRow("ali + Enter: name and title") << QString() << u"ali"_qs << true
-                                                 << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs} << u"Tümü"_qs;
-    QTest::newRow("after a letter: over every card") << u"Ş"_qs << u"ali"_qs << false
-                                                     << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs} << u"Ş"_qs;
+    QTest::newRow("ali + Enter: name and title")
+        << QString() << u"ali"_qs << true << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs} << u"Tümü"_qs;
+    QTest::newRow("after a letter: over every card")
+        << u"Ş"_qs << u"ali"_qs << false << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs} << u"Ş"_qs;
     QTest::newRow("quotes") << u"D"_qs << u"o'neil"_qs << false << QStringList{u"Dursun O'Neil"_qs} << u"D"_qs;
     QTest::newRow("blank around") << QString() << u"  gıda "_qs << true << QStringList{u"Ömer Öz"_qs} << u"Tümü"_qs;
     QTest::newRow("no match") << QString() << u"xyz"_qs << false << QStringList{} << u"Tümü"_qs;
@@ -328,7 +328,8 @@ void TestCardPage::gridColumns()
     QStringList shownCaptions;
     for (int c : grid->shownColumnsInOrder())
         shownCaptions << m->headerData(c, Qt::Horizontal).toString();
-    QCOMPARE(shownCaptions, (QStringList{u"S/F"_qs, u"Adı Soyadı"_qs, u"Ünvanı"_qs, u"Doğum Yeri"_qs, u"Doğum Tarihi"_qs}));
+    QCOMPARE(shownCaptions,
+             (QStringList{u"S/F"_qs, u"Adı Soyadı"_qs, u"Ünvanı"_qs, u"Doğum Yeri"_qs, u"Doğum Tarihi"_qs}));
     QCOMPARE(header->sectionSize(0), 25);
     QCOMPARE(header->sectionSize(1), 200);
     QCOMPARE(m->headerData(18, Qt::Horizontal).toString(), u"Vergi Dairesi"_qs);
@@ -401,16 +402,15 @@ void TestCardPage::contactList_data()
     QTest::addColumn<QString>("card");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("opened"); // double-clicking each item in turn
-    QTest::newRow("phones, fax, mobile, mail")
-        << u"Ali Veli"_qs
-        << QStringList{u"İş-0212 555 10 10"_qs, u"Faks-0212 555 10 11"_qs, u"Cep-0532 111 22 33"_qs,
-                       u"ali.veli@ornek.com.tr"_qs}
-        << QStringList{u"mailto:ali.veli@ornek.com.tr"_qs};
+    QTest::newRow("phones, fax, mobile, mail") << u"Ali Veli"_qs
+                                               << QStringList{u"İş-0212 555 10 10"_qs, u"Faks-0212 555 10 11"_qs,
+                                                              u"Cep-0532 111 22 33"_qs, u"ali.veli@ornek.com.tr"_qs}
+                                               << QStringList{u"mailto:ali.veli@ornek.com.tr"_qs};
     QTest::newRow("web without scheme, unchanged")
         << u"Kalite Ltd."_qs << QStringList{u"İş-0312 444 00 01"_qs, u"İş-0312 444 00 02"_qs, u"www.kalite.com.tr"_qs}
         << QStringList{u"www.kalite.com.tr"_qs};
-    QTest::newRow("a blank counts as a value") << u"Dursun O'Neil"_qs
-                                               << QStringList{u"Ev- "_qs, u"Cep-0555 000 00 00"_qs} << QStringList{};
+    QTest::newRow("a blank counts as a value")
+        << u"Dursun O'Neil"_qs << QStringList{u"Ev- "_qs, u"Cep-0555 000 00 00"_qs} << QStringList{};
     QTest::newRow("nothing to show") << u"3M Türkiye"_qs << QStringList{} << QStringList{};
 }
 
@@ -439,9 +439,9 @@ void TestCardPage::excelExport()
 {
     ui::ReadOnlyGrid *grid = m_page->grid();
     QHeaderView *header = grid->view()->horizontalHeader();
-    grid->setColumnShown(3, false);                       // "Doğum Yeri" hidden
-    grid->setColumnShown(5, true);                        // "Cep Tel 1" shown
-    header->moveSection(header->visualIndex(2), 0);       // "Ünvanı" first
+    grid->setColumnShown(3, false); // "Doğum Yeri" hidden
+    grid->setColumnShown(5, true); // "Cep Tel 1" shown
+    header->moveSection(header->visualIndex(2), 0); // "Ünvanı" first
     grid->sortBy(1, Qt::DescendingOrder);
     clickLetter(u"A"_qs);
     typeText(m_page->searchEdit(), u"ali"_qs);
@@ -472,7 +472,8 @@ void TestCardPage::excelExport()
     QCOMPARE(rows.size(), 3);
     QCOMPARE(row(0), (QStringList{u"Ünvanı"_qs, u"S/F"_qs, u"Adı Soyadı"_qs, u"Doğum Tarihi"_qs, u"Cep Tel 1"_qs}));
     QCOMPARE(row(1), (QStringList{u"Kalite Ltd."_qs, u"F"_qs, u"Kalite Ltd."_qs, QString(), QString()}));
-    QCOMPARE(row(2), (QStringList{QString(), u"S"_qs, u"Ali Veli"_qs, u"1970-03-14T00:00:00"_qs, u"0532 111 22 33"_qs}));
+    QCOMPARE(row(2),
+             (QStringList{QString(), u"S"_qs, u"Ali Veli"_qs, u"1970-03-14T00:00:00"_qs, u"0532 111 22 33"_qs}));
 
     // The same list exported again replaces the file.
     clickLetter(u"Tümü"_qs);
@@ -495,9 +496,8 @@ void TestCardPage::excelExportCancelledOrRefused()
     QCOMPARE(QDir(m_fx->folder.path()).entryList(), before);
 
     // A folder that does not exist: the error reaches the general error display.
-    ui::FileChooser::setResponder([&](const ui::FileChooser::Request &) {
-        return m_fx->folder.filePath(u"yok/liste.xls"_qs);
-    });
+    ui::FileChooser::setResponder(
+        [&](const ui::FileChooser::Request &) { return m_fx->folder.filePath(u"yok/liste.xls"_qs); });
     QTest::mouseClick(m_page->excelButton(), Qt::LeftButton);
     QCOMPARE(m_fx->shown.size(), 1);
     QCOMPARE(m_fx->shown.first().icon, ui::MessageBox::Icon::Error);

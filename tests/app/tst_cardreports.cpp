@@ -65,7 +65,7 @@ private:
 
     std::unique_ptr<test::AppFixture> m_fx;
     std::unique_ptr<TDM> m_dm;
-    QStringList m_events;        // messages and previews in the order they came
+    QStringList m_events; // messages and previews in the order they came
     int m_previews = 0;
     bool m_lastLayoutEmpty = false;
     QString m_pdfPath;
@@ -161,12 +161,14 @@ QByteArray redPicture()
 
 void TstCardReports::bilgiFormuPrintsSelectedCard()
 {
-    db::Statement picture(&m_dm->VMTS, QStringLiteral("UPDATE KART SET KART_RESMI = :R, GRUP = 'Dostlar' WHERE KART_ID = 5"));
+    db::Statement picture(&m_dm->VMTS,
+                          QStringLiteral("UPDATE KART SET KART_RESMI = :R, GRUP = 'Dostlar' WHERE KART_ID = 5"));
     picture.setParam(QStringLiteral("R"), redPicture());
     QVERIFY(picture.execute().ok());
     QVERIFY(m_dm->VMTS.commit().ok());
-    QVERIFY(m_fx->folder.writeFile(QStringLiteral("IniFile/Rapor.ini"),
-                                   "[Alt Bilgi]\nFirma=Deneme Ticaret\nTelefon=0312 999 88 77\nWeb=www.deneme.com.tr\n"));
+    QVERIFY(
+        m_fx->folder.writeFile(QStringLiteral("IniFile/Rapor.ini"),
+                               "[Alt Bilgi]\nFirma=Deneme Ticaret\nTelefon=0312 999 88 77\nWeb=www.deneme.com.tr\n"));
 
     // A letter filter in the main list, and the second of its cards selected.
     const QString filter = CardQueries::letter(QStringLiteral("İ"));
@@ -195,8 +197,10 @@ void TstCardReports::bilgiFormuPrintsSelectedCard()
         double left;
         double top;
     };
-    const QList<Place> places = {{QStringLiteral("İsmail"), 36, 19},  {QStringLiteral("Dostlar"), 36, 31},
-                                 {QStringLiteral("İzmir"), 36, 121}, {QStringLiteral("Adı"), 10, 19},
+    const QList<Place> places = {{QStringLiteral("İsmail"), 36, 19},
+                                 {QStringLiteral("Dostlar"), 36, 31},
+                                 {QStringLiteral("İzmir"), 36, 121},
+                                 {QStringLiteral("Adı"), 10, 19},
                                  {QStringLiteral("Bağkur"), 110, 133}};
     for (const Place &p : places) {
         const auto found = pdf->find(0, p.word);
@@ -205,7 +209,8 @@ void TstCardReports::bilgiFormuPrintsSelectedCard()
             QVERIFY(pdf->lineAt(0, found[0].box.top()).startsWith(QStringLiteral("Adı Soyadı : İsmail Kaya")));
             bool colonAtEdge = false;
             for (const auto &w : pdf->find(0, QStringLiteral(":")))
-                colonAtEdge = colonAtEdge || (qAbs(w.box.top() - found[0].box.top()) < 1 && qAbs(w.box.right() - 35.0) < 1.0);
+                colonAtEdge =
+                    colonAtEdge || (qAbs(w.box.top() - found[0].box.top()) < 1 && qAbs(w.box.right() - 35.0) < 1.0);
             QVERIFY(colonAtEdge);
         } else if (p.word == QStringLiteral("Bağkur"))
             QVERIFY2(found[0].box.left() > p.left, qPrintable(p.word));
@@ -225,7 +230,8 @@ void TstCardReports::bilgiFormuPrintsSelectedCard()
     const auto firm = pdf->find(0, QStringLiteral("Deneme"));
     QCOMPARE(firm.size(), 1);
     QVERIFY(firm[0].box.top() > 280);
-    QVERIFY2(pdf->lineAt(0, firm[0].box.top()).contains(QStringLiteral("Deneme Ticaret Tel: 0312 999 88 77 www.deneme.com.tr")),
+    QVERIFY2(pdf->lineAt(0, firm[0].box.top())
+                 .contains(QStringLiteral("Deneme Ticaret Tel: 0312 999 88 77 www.deneme.com.tr")),
              qPrintable(pdf->lineAt(0, firm[0].box.top())));
 
     // The main list keeps its filter and its card.
@@ -255,7 +261,8 @@ void TstCardReports::tekSatirliPrintsAllInNameOrder()
         if (w.box.left() < 11 && w.box.top() > 22 && w.box.top() < 280)
             printed << pdf->lineAt(0, w.box.top());
     }
-    QVERIFY2(printed.size() == expected.size(), qPrintable(printed.join(u'|') + QStringLiteral(" / ") + expected.join(u'|')));
+    QVERIFY2(printed.size() == expected.size(),
+             qPrintable(printed.join(u'|') + QStringLiteral(" / ") + expected.join(u'|')));
     for (int i = 0; i < expected.size(); ++i)
         QVERIFY2(printed[i].startsWith(expected[i]), qPrintable(printed[i] + QStringLiteral(" / ") + expected[i]));
 }
@@ -269,13 +276,13 @@ void TstCardReports::groupList_data()
 
     QTest::newRow("all groups") << true << QString() << QStringList{"Grupsuzlar", "Dostlar", "O'Neil", "Ali", "Cem"}
                                 << QStringList{};
-    QTest::newRow("no group chosen prints all") << false << QString()
-                                                << QStringList{"Grupsuzlar", "Dostlar", "Cem"} << QStringList{};
+    QTest::newRow("no group chosen prints all")
+        << false << QString() << QStringList{"Grupsuzlar", "Dostlar", "Cem"} << QStringList{};
     QTest::newRow("group with a quote") << false << QStringLiteral("O'Neil Ailesi")
                                         << QStringList{"O'Neil", "Ailesi", "Dursun"}
                                         << QStringList{"Grupsuzlar", "Ali", "Cem"};
-    QTest::newRow("group nobody carries") << false << QStringLiteral("Boş Grup") << QStringList{"KART"}
-                                          << QStringList{"Grupsuzlar", "Ali", "Dursun"};
+    QTest::newRow("group nobody carries")
+        << false << QStringLiteral("Boş Grup") << QStringList{"KART"} << QStringList{"Grupsuzlar", "Ali", "Dursun"};
 }
 
 void TstCardReports::groupList()
@@ -323,7 +330,9 @@ void TstCardReports::groupList()
 
 void TstCardReports::groupListPageNumbers()
 {
-    db::Statement insert(&m_dm->VMTS, QStringLiteral("INSERT INTO KART (KART_ID, ADI, SOYADI, GRUP) VALUES (:ID, 'Kişi', :S, 'Kalabalık')"));
+    db::Statement insert(
+        &m_dm->VMTS,
+        QStringLiteral("INSERT INTO KART (KART_ID, ADI, SOYADI, GRUP) VALUES (:ID, 'Kişi', :S, 'Kalabalık')"));
     for (int i = 100; i < 200; ++i) {
         insert.setParam(QStringLiteral("ID"), i);
         insert.setParam(QStringLiteral("S"), QString::number(i));
@@ -376,8 +385,8 @@ void TstCardReports::groupListRestoresQueryAfterFailure()
 
 void TstCardReports::groupWindowListsGroups()
 {
-    for (const QString &name : {QStringLiteral("Şirket"), QStringLiteral("Aile"), QStringLiteral("Çalışma"),
-                                QStringLiteral("İş")})
+    for (const QString &name :
+         {QStringLiteral("Şirket"), QStringLiteral("Aile"), QStringLiteral("Çalışma"), QStringLiteral("İş")})
         QVERIFY(exec(QStringLiteral("INSERT INTO GRUP (GRUP_ID, GRUP_ADI) VALUES (GEN_ID(GEN_GRUP_ID, 1), %1)")
                          .arg(db::Statement::quoted(name))));
     m_dm->GrupTB.setSelectSql(QStringLiteral("SELECT * FROM GRUP WHERE 1 = 0"));
@@ -418,8 +427,10 @@ void TstCardReports::directoryGroupsByFirstLetter_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("field");
 
-    QTest::newRow("name order") << 0 << QStringLiteral("SELECT * FROM KART ORDER BY ADI_SOYADI") << QStringLiteral("ADI");
-    QTest::newRow("title order") << 1 << QStringLiteral("SELECT * FROM KART ORDER BY UNVANI") << QStringLiteral("UNVANI");
+    QTest::newRow("name order") << 0 << QStringLiteral("SELECT * FROM KART ORDER BY ADI_SOYADI")
+                                << QStringLiteral("ADI");
+    QTest::newRow("title order") << 1 << QStringLiteral("SELECT * FROM KART ORDER BY UNVANI")
+                                 << QStringLiteral("UNVANI");
 }
 
 void TstCardReports::directoryGroupsByFirstLetter()
@@ -488,7 +499,8 @@ void TstCardReports::missingDirectoryLayout()
 
     // "Düzenle" looks the file up the same way and opens the designer on an empty report.
     QString designedPath = QStringLiteral("-");
-    ReportShow::setDesignerHandler([&](const QString &path, const ui::PreviewWindow::Preparer &) { designedPath = path; });
+    ReportShow::setDesignerHandler(
+        [&](const QString &path, const ui::PreviewWindow::Preparer &) { designedPath = path; });
     m_events.clear();
     QTest::mouseClick(form.editButton(), Qt::LeftButton);
     QCOMPARE(m_events, QStringList{"mesaj: Rapor Dosyası Bulunamıyor.."});
@@ -519,7 +531,8 @@ void TstCardReports::previewWindowShowsPages()
 void TstCardReports::shippedLayoutsOpenInDesigner_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : {CardReports::kBilgiFormu, CardReports::kTekSatir, CardReports::kGrupLis, CardReports::kRehber})
+    for (const QString &name :
+         {CardReports::kBilgiFormu, CardReports::kTekSatir, CardReports::kGrupLis, CardReports::kRehber})
         QTest::newRow(qPrintable(name)) << name;
 }
 
@@ -544,8 +557,10 @@ void TstCardReports::brokenLayoutFile_data()
     QTest::addColumn<QByteArray>("content");
 
     QTest::newRow("not xml") << QByteArray("bu bir rapor değil");
-    QTest::newRow("unknown band") << QByteArray(R"(<report version="1"><page name="Page1"><band type="sideBand" name="B1" height="10"/></page></report>)");
-    QTest::newRow("bad number") << QByteArray(R"(<report version="1"><page name="Page1"><band type="masterData" name="B1" height="on" dataset="Kartlar"/></page></report>)");
+    QTest::newRow("unknown band") << QByteArray(
+        R"(<report version="1"><page name="Page1"><band type="sideBand" name="B1" height="10"/></page></report>)");
+    QTest::newRow("bad number") << QByteArray(
+        R"(<report version="1"><page name="Page1"><band type="masterData" name="B1" height="on" dataset="Kartlar"/></page></report>)");
     QTest::newRow("empty file") << QByteArray();
 }
 

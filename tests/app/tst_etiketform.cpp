@@ -75,11 +75,13 @@ void TestEtiketForm::init()
     m_fx->shown.clear();
     db::Statement wipe(&m_dm->VMTS, QStringLiteral("DELETE FROM KART"));
     QVERIFY(wipe.execute().ok());
-    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, {QStringLiteral("Zeki"), QStringLiteral("Çetin"), QStringLiteral("Cem")},
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1,
+                                   {QStringLiteral("Zeki"), QStringLiteral("Çetin"), QStringLiteral("Cem")},
                                    QStringLiteral("E"), QStringLiteral("İzmir")));
-    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 10, {QStringLiteral("Ömer"), QStringLiteral("Orhan")}, QStringLiteral("H"),
-                                   QStringLiteral("Muğla")));
-    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 20, {QStringLiteral("O'Neil")}, QString(), QStringLiteral("Kilis'in köyü")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 10, {QStringLiteral("Ömer"), QStringLiteral("Orhan")},
+                                   QStringLiteral("H"), QStringLiteral("Muğla")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 20, {QStringLiteral("O'Neil")}, QString(),
+                                   QStringLiteral("Kilis'in köyü")));
 }
 
 void TestEtiketForm::cleanup()
@@ -103,7 +105,8 @@ QMap<QString, QString> TestEtiketForm::flags()
     if (!select.open())
         return result;
     while (select.next())
-        result.insert(select.value(0).toString(), select.value(1).isNull() ? QStringLiteral("-") : select.value(1).toString());
+        result.insert(select.value(0).toString(),
+                      select.value(1).isNull() ? QStringLiteral("-") : select.value(1).toString());
     return result;
 }
 
@@ -125,10 +128,11 @@ void TestEtiketForm::filterCondition_data()
     QTest::newRow("one column") << QStringList{QStringLiteral("IS_IL"), QStringLiteral("İz")}
                                 << QStringLiteral("(IS_IL CONTAINING 'İz')") << true;
     QTest::newRow("two columns, a quote doubled")
-        << QStringList{QStringLiteral("IS_IL"), QStringLiteral("a"), QStringLiteral("ADI_SOYADI"), QStringLiteral("O'N")}
+        << QStringList{QStringLiteral("IS_IL"), QStringLiteral("a"), QStringLiteral("ADI_SOYADI"),
+                       QStringLiteral("O'N")}
         << QStringLiteral("(IS_IL CONTAINING 'a' AND ADI_SOYADI CONTAINING 'O''N')") << true;
-    QTest::newRow("a column off the list") << QStringList{QStringLiteral("KART_ID"), QStringLiteral("1")} << QString()
-                                           << false;
+    QTest::newRow("a column off the list")
+        << QStringList{QStringLiteral("KART_ID"), QStringLiteral("1")} << QString() << false;
     QTest::newRow("the flag itself") << QStringList{QStringLiteral("SEC"), QStringLiteral("E")} << QString() << false;
     QTest::newRow("a name made to break out")
         << QStringList{QStringLiteral("IS_IL) OR (1=1"), QStringLiteral("x")} << QString() << false;

@@ -98,7 +98,8 @@ void TstGrupForm::typedNameStoredOnClose()
     QCOMPARE(m_dm->GrupTB.selectSql(), QStringLiteral("SELECT * FROM GRUP"));
     QCOMPARE(form.windowTitle(), QStringLiteral("Grup Tanımları"));
     QVERIFY(form.grid()->view()->showsEmptyText());
-    QCOMPARE(form.grid()->newRowLine()->placeholderText(), QStringLiteral("Yeni bir satır eklemek için buraya tıklayın"));
+    QCOMPARE(form.grid()->newRowLine()->placeholderText(),
+             QStringLiteral("Yeni bir satır eklemek için buraya tıklayın"));
     QStringList tips;
     for (QToolButton *b : form.navigator()->findChildren<QToolButton *>())
         tips << b->toolTip();

@@ -201,7 +201,8 @@ void TstKartForm::openingChoosesCards_data()
     QTest::addColumn<QString>("shownName");
 
     QTest::newRow("empty table") << 0 << QString() << -1 << 0 << QString();
-    QTest::newRow("one card chosen from the main list") << 3 << QStringLiteral("ANA") << 1 << 1 << QStringLiteral("Kart 1");
+    QTest::newRow("one card chosen from the main list")
+        << 3 << QStringLiteral("ANA") << 1 << 1 << QStringLiteral("Kart 1");
     // The main list can be empty only because of a filter: the whole table, first card shown.
     QTest::newRow("no card chosen, table not empty") << 3 << QString() << -1 << 3 << QStringLiteral("Kart 0");
     QTest::newRow("chosen card deleted meanwhile") << 2 << QStringLiteral("ANA") << -2 << 0 << QString();
@@ -258,16 +259,16 @@ void TstKartForm::newCardStored_data()
     QTest::addColumn<bool>("firm");
     QTest::addColumn<QString>("fullName"); // what the database makes of it; empty when refused
 
-    QTest::newRow("firm with only its title") << QString() << QString() << QStringLiteral("Kalite Ltd. Şti.") << true
-                                              << QStringLiteral("Kalite Ltd. Şti.");
+    QTest::newRow("firm with only its title")
+        << QString() << QString() << QStringLiteral("Kalite Ltd. Şti.") << true << QStringLiteral("Kalite Ltd. Şti.");
     QTest::newRow("person") << QStringLiteral("Çağla") << QStringLiteral("Işık") << QString() << false
                             << QStringLiteral("Çağla Işık");
-    QTest::newRow("surname alone, blanks kept") << QString() << QStringLiteral(" Öz ") << QString() << false
-                                                << QStringLiteral("Öz");
+    QTest::newRow("surname alone, blanks kept")
+        << QString() << QStringLiteral(" Öz ") << QString() << false << QStringLiteral("Öz");
     QTest::newRow("blanks only") << QStringLiteral("   ") << QStringLiteral(" ") << QStringLiteral("  ") << false
                                  << QString();
-    QTest::newRow("tab and control character") << QStringLiteral("\t") << QString() << QStringLiteral("\x01") << true
-                                               << QString();
+    QTest::newRow("tab and control character")
+        << QStringLiteral("\t") << QString() << QStringLiteral("\x01") << true << QString();
     QTest::newRow("nothing typed") << QString() << QString() << QString() << false << QString();
 }
 
@@ -330,7 +331,8 @@ void TstKartForm::newCardStored()
     QCOMPARE(storedValue(id, QStringLiteral("ADI_SOYADI")).toString(), fullName);
     QCOMPARE(storedValue(id, QStringLiteral("SOYADI")).toString(), soyadi);
     QCOMPARE(storedValue(id, QStringLiteral("UNVANI")).toString(), unvani);
-    QCOMPARE(storedValue(id, QStringLiteral("FIRMA_SAHIS")).toString(), firm ? QStringLiteral("F") : QStringLiteral("S"));
+    QCOMPARE(storedValue(id, QStringLiteral("FIRMA_SAHIS")).toString(),
+             firm ? QStringLiteral("F") : QStringLiteral("S"));
     QCOMPARE(storedValue(id, QStringLiteral("KAYIT_TARIHI")).toDateTime(), QDateTime(QDate(2026, 12, 13), QTime(0, 0)));
 }
 
@@ -463,7 +465,8 @@ void TstKartForm::deleteAndEditOnEmptyTable()
 
 void TstKartForm::refreshShowsAnotherProgramsChange()
 {
-    const int id = addCard({{QStringLiteral("ADI"), QStringLiteral("Ali")}, {QStringLiteral("MESLEGI"), QStringLiteral("Aşçı")}});
+    const int id =
+        addCard({{QStringLiteral("ADI"), QStringLiteral("Ali")}, {QStringLiteral("MESLEGI"), QStringLiteral("Aşçı")}});
     app::KartKaynak = QStringLiteral("ANA");
     app::SeciliKartID = QString::number(id);
     TKartForm form;
@@ -507,7 +510,8 @@ void TstKartForm::refusedStoreKeepsTypedValues()
     QFETCH(QString, typed);
     QFETCH(QString, messagePart);
 
-    const int id = addCard({{QStringLiteral("ADI"), QStringLiteral("Ayşe")}, {QStringLiteral("SOYADI"), QStringLiteral("Kaya")}});
+    const int id =
+        addCard({{QStringLiteral("ADI"), QStringLiteral("Ayşe")}, {QStringLiteral("SOYADI"), QStringLiteral("Kaya")}});
     db::Connection other;
     db::ConnectionParams p;
     p.database = m_fx->folder.databasePath();
@@ -595,13 +599,12 @@ void TstKartForm::pictureLoadedKeepsFileBytes_data()
                          << QStringLiteral("PNG image data, 37 x 23");
     QTest::newRow("JPEG") << QByteArray("JPEG") << pictureBytes("JPEG") << QSize(37, 23)
                           << QStringLiteral("JPEG image data");
-    QTest::newRow("BMP") << QByteArray("BMP") << pictureBytes("BMP") << QSize(37, 23)
-                         << QStringLiteral("PC bitmap");
+    QTest::newRow("BMP") << QByteArray("BMP") << pictureBytes("BMP") << QSize(37, 23) << QStringLiteral("PC bitmap");
     // Qt writes no GIF: a one-pixel file as other programs write it.
-    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00,
-                                        0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, 0x00,
-                                        0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02,
-                                        0x44, 0x01, 0x00, 0x3B};
+    static const unsigned char gif[] = {0x47, 0x49, 0x46, 0x38, 0x39, 0x61, 0x01, 0x00, 0x01, 0x00, 0x80,
+                                        0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x21, 0xF9, 0x04,
+                                        0x01, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01,
+                                        0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     QTest::newRow("GIF") << QByteArray("GIF") << QByteArray(reinterpret_cast<const char *>(gif), sizeof gif)
                          << QSize(1, 1) << QStringLiteral("GIF image data");
 }
@@ -636,9 +639,8 @@ void TstKartForm::pictureLoadedKeepsFileBytes()
     QCOMPARE(menu, (QStringList{"K&es", "&Kopyala", "&Yapıştır", "&Sil", "&Yükle...", "&Farklı Kaydet..."}));
 
     QString saveTo = dir.filePath(QStringLiteral("kopya"));
-    ui::FileChooser::setResponder([&](const ui::FileChooser::Request &r) {
-        return r.kind == ui::FileChooser::Kind::OpenFile ? source : saveTo;
-    });
+    ui::FileChooser::setResponder(
+        [&](const ui::FileChooser::Request &r) { return r.kind == ui::FileChooser::Kind::OpenFile ? source : saveTo; });
     form.pictureBox()->loadAction()->trigger();
     // The card is being edited at once, with the file's bytes as they are.
     QCOMPARE(m_dm->KartTB.state(), State::Edit);
@@ -703,8 +705,9 @@ void TstKartForm::picturePasteSaveAsAndCancel()
 
 void TstKartForm::brokenPictureAndRealSize()
 {
-    const int broken = addCard({{QStringLiteral("ADI"), QStringLiteral("Bozuk")},
-                                {QStringLiteral("KART_RESMI"), QByteArray("\x89PNG\r\n\x1a\n") + "this is no picture"}});
+    const int broken =
+        addCard({{QStringLiteral("ADI"), QStringLiteral("Bozuk")},
+                 {QStringLiteral("KART_RESMI"), QByteArray("\x89PNG\r\n\x1a\n") + "this is no picture"}});
     const int plain = addCard({{QStringLiteral("ADI"), QStringLiteral("Resimsiz")}});
     const int pictured = addCard({{QStringLiteral("ADI"), QStringLiteral("Resimli")},
                                   {QStringLiteral("KART_RESMI"), pictureBytes("PNG", QSize(37, 23))}});
@@ -758,7 +761,8 @@ void TstKartForm::brokenPictureAndRealSize()
 
 void TstKartForm::remarksPendWithTheCard()
 {
-    const int id = addCard({{QStringLiteral("ADI"), QStringLiteral("Ali")}, {QStringLiteral("ISTIHBARAT"), QStringLiteral("eski")}});
+    const int id = addCard(
+        {{QStringLiteral("ADI"), QStringLiteral("Ali")}, {QStringLiteral("ISTIHBARAT"), QStringLiteral("eski")}});
     app::KartKaynak = QStringLiteral("ANA");
     app::SeciliKartID = QString::number(id);
     TKartForm form;

@@ -8,8 +8,8 @@
 #include "app/data/TDM.h"
 #include "app/labels/LabelOutput.h"
 #include "app/labels/LabelPreview.h"
-#include "app/labels/LabelReport.h"
 #include "app/labels/LabelPrinting.h"
+#include "app/labels/LabelReport.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/report/PdfExport.h"
@@ -35,7 +35,7 @@ namespace {
 constexpr double kUnitsPerMm = 3.78;
 constexpr double kGapXMm = 2.0 / kUnitsPerMm; // a text box's inner gap
 constexpr double kGapYMm = 1.0 / kUnitsPerMm;
-constexpr double kTolerance = 0.6;            // mm; glyph boxes as poppler measures them
+constexpr double kTolerance = 0.6; // mm; glyph boxes as poppler measures them
 const QString kTemplate = QStringLiteral("Varsayılan");
 
 // Where the text of an item at (leftPx, topPx) of label position p (from 1) starts on its sheet,
@@ -58,7 +58,7 @@ Place placeOf(qint64 position, double leftPx, double topPx)
 bool near(const test::PopplerPdf::Word &word, const Place &place)
 {
     return word.page == place.sheet && std::abs(word.box.left() - place.x) < kTolerance
-        && std::abs(word.box.top() - place.y) < kTolerance;
+           && std::abs(word.box.top() - place.y) < kTolerance;
 }
 
 } // namespace
@@ -101,10 +101,7 @@ void TestLabelReport::initTestCase()
     QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
 }
 
-void TestLabelReport::init()
-{
-    QVERIFY(labels::ScreenDensity::setLogicalDpi(96).ok());
-}
+void TestLabelReport::init() { QVERIFY(labels::ScreenDensity::setLogicalDpi(96).ok()); }
 
 void TestLabelReport::cleanup()
 {
@@ -292,9 +289,9 @@ void TestLabelReport::commandLine()
     const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
     const QDir to(tool.filePath(QStringLiteral("Firebird")));
     QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name : {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"),
-                                QStringLiteral("server.conf"), QStringLiteral("intl/fbintl.conf"),
-                                QStringLiteral("intl/libfbintl.so")})
+    for (const QString &name :
+         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
+          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
         if (QFile::exists(from.filePath(name)))
             QVERIFY(QFile::copy(from.filePath(name), to.filePath(name)));
     QVERIFY(tool.copyShippedFiles(QStringLiteral("Raporlar")));

@@ -8,8 +8,8 @@
 #include "LabelFixture.h"
 
 #include "app/data/TDM.h"
-#include "app/labels/LabelOutput.h"
 #include "app/labels/DesignItem.h"
+#include "app/labels/LabelOutput.h"
 #include "app/labels/TEtiketForm.h"
 #include "app/labels/TSablonForm.h"
 #include "app/labels/TSablonSecForm.h"
@@ -59,8 +59,7 @@ constexpr double kInsetY = 1 / 3.78;
 
 // Opens a modal window with `open` and runs `drive` on it once it is the active modal window;
 // closes it afterwards if `drive` left it open. False when no such window came up.
-template <typename Form>
-bool withModal(const std::function<void()> &open, const std::function<void(Form *)> &drive)
+template <typename Form> bool withModal(const std::function<void()> &open, const std::function<void(Form *)> &drive)
 {
     bool reached = false;
     int ticks = 0;
@@ -85,8 +84,7 @@ bool withModal(const std::function<void()> &open, const std::function<void(Form 
     return reached;
 }
 
-template <typename T>
-T *child(QWidget *w, const char *name)
+template <typename T> T *child(QWidget *w, const char *name)
 {
     T *found = w->findChild<T *>(QString::fromLatin1(name));
     if (!found)
@@ -183,45 +181,48 @@ bool TestLabelRoad::resetData()
 
 void TestLabelRoad::makeTemplate(TEtiketForm *etiket, const QString &name, const QString &retryName)
 {
-    const bool opened = withModal<TSablonForm>([&] { click(etiket, "WizardButton"); }, [&](TSablonForm *wizard) {
-        child<QLineEdit>(wizard, "SablonAdiEdit")->setText(name);
-        click(wizard, "IleriBtn");
-        auto *source = child<QListWidget>(wizard, "KaynakList");
-        const auto found = source->findItems(QStringLiteral("ADI_SOYADI"), Qt::MatchExactly);
-        if (found.size() != 1)
-            return;
-        found.first()->setSelected(true);
-        click(wizard, "EkleBtn");
-        click(wizard, "IleriBtn");
-        if (wizard->currentPage() != TSablonForm::DesignPage)
-            return;
+    const bool opened =
+        withModal<TSablonForm>([&] { click(etiket, "WizardButton"); },
+                               [&](TSablonForm *wizard) {
+                                   child<QLineEdit>(wizard, "SablonAdiEdit")->setText(name);
+                                   click(wizard, "IleriBtn");
+                                   auto *source = child<QListWidget>(wizard, "KaynakList");
+                                   const auto found = source->findItems(QStringLiteral("ADI_SOYADI"), Qt::MatchExactly);
+                                   if (found.size() != 1)
+                                       return;
+                                   found.first()->setSelected(true);
+                                   click(wizard, "EkleBtn");
+                                   click(wizard, "IleriBtn");
+                                   if (wizard->currentPage() != TSablonForm::DesignPage)
+                                       return;
 
-        // The fixed text through its input box, which offers "Sayın" already.
-        QString offered;
-        withModal<QInputDialog>([&] { click(wizard, "OzelMetinEkleBtn"); }, [&](QInputDialog *box) {
-            offered = box->textValue();
-            box->accept();
-        });
-        if (offered != QStringLiteral("Sayın") || wizard->items().size() != 2)
-            return;
-        // Below the name: 15 mm from the label's top.
-        pressOn(wizard->items().at(1));
-        child<QLineEdit>(wizard, "UsttenEdit")->setText(QStringLiteral("15"));
-        m_designed = wizard->templateItems();
+                                   // The fixed text through its input box, which offers "Sayın" already.
+                                   QString offered;
+                                   withModal<QInputDialog>([&] { click(wizard, "OzelMetinEkleBtn"); },
+                                                           [&](QInputDialog *box) {
+                                                               offered = box->textValue();
+                                                               box->accept();
+                                                           });
+                                   if (offered != QStringLiteral("Sayın") || wizard->items().size() != 2)
+                                       return;
+                                   // Below the name: 15 mm from the label's top.
+                                   pressOn(wizard->items().at(1));
+                                   child<QLineEdit>(wizard, "UsttenEdit")->setText(QStringLiteral("15"));
+                                   m_designed = wizard->templateItems();
 
-        m_fx->shown.clear();
-        m_fx->answers = {Answer::Yes};
-        click(wizard, "SonBtn");
-        m_wizardMessages = m_fx->shownTexts();
-        if (!retryName.isNull() && wizard->isVisible()) {
-            child<QLineEdit>(wizard, "SablonAdiEdit")->setText(retryName);
-            m_fx->shown.clear();
-            m_fx->answers = {Answer::Yes};
-            click(wizard, "SonBtn");
-            m_wizardMessages += m_fx->shownTexts();
-        }
-        m_wizardClosedAfterStoring = wizard->isSaved() && !wizard->isVisible();
-    });
+                                   m_fx->shown.clear();
+                                   m_fx->answers = {Answer::Yes};
+                                   click(wizard, "SonBtn");
+                                   m_wizardMessages = m_fx->shownTexts();
+                                   if (!retryName.isNull() && wizard->isVisible()) {
+                                       child<QLineEdit>(wizard, "SablonAdiEdit")->setText(retryName);
+                                       m_fx->shown.clear();
+                                       m_fx->answers = {Answer::Yes};
+                                       click(wizard, "SonBtn");
+                                       m_wizardMessages += m_fx->shownTexts();
+                                   }
+                                   m_wizardClosedAfterStoring = wizard->isSaved() && !wizard->isVisible();
+                               });
     QVERIFY(opened);
 }
 
@@ -232,8 +233,8 @@ void TestLabelRoad::wholeRoad_data()
     QTest::addColumn<int>("ticked");
     QTest::addColumn<int>("position");
 
-    QTest::newRow("five cards from position 4") << QStringLiteral("Adres Etiketi") << QStringLiteral("ADRES ETİKETİ")
-                                                << 5 << 4;
+    QTest::newRow("five cards from position 4")
+        << QStringLiteral("Adres Etiketi") << QStringLiteral("ADRES ETİKETİ") << 5 << 4;
     QTest::newRow("a name with a quote, one card at position 2")
         << QStringLiteral("O'Brien'ın Listesi") << QStringLiteral("o'brien'ın listesi") << 1 << 2;
 }
@@ -262,42 +263,46 @@ void TestLabelRoad::wholeRoad()
     QStringList firstMessages;
     QStringList listedTemplates;
     QStringList selectionMessages;
-    const bool etiketOpened = withModal<TEtiketForm>([&] { click(&main, "EtiketBtn"); }, [&](TEtiketForm *etiket) {
-        // Tick the first cards in the grid, as the user clicks their "Seç" boxes.
-        QAbstractItemModel *model = etiket->grid()->view()->model();
-        for (int r = 0; r < model->rowCount(); ++r) {
-            const QString card = model->index(r, 1).data().toString();
-            if (card <= QStringLiteral("Kart%1").arg(ticked, 2, 10, QLatin1Char('0')))
-                model->setData(model->index(r, 0), Qt::Checked, Qt::CheckStateRole);
-        }
-
-        makeTemplate(etiket, name, QString());
-        firstMessages = m_wizardMessages;
-        if (!m_wizardClosedAfterStoring)
-            return;
-        // The same name once more is refused and keeps the wizard open; in another case it is a new name.
-        makeTemplate(etiket, name, otherCase);
-
-        withModal<TSablonSecForm>([&] { click(etiket, "SelectButton"); }, [&](TSablonSecForm *selection) {
-            QAbstractItemModel *list = selection->list()->model();
-            int row = -1;
-            for (int r = 0; r < list->rowCount(); ++r) {
-                listedTemplates << list->index(r, 0).data().toString();
-                if (listedTemplates.last() == name)
-                    row = r;
+    const bool etiketOpened = withModal<TEtiketForm>(
+        [&] { click(&main, "EtiketBtn"); },
+        [&](TEtiketForm *etiket) {
+            // Tick the first cards in the grid, as the user clicks their "Seç" boxes.
+            QAbstractItemModel *model = etiket->grid()->view()->model();
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QString card = model->index(r, 1).data().toString();
+                if (card <= QStringLiteral("Kart%1").arg(ticked, 2, 10, QLatin1Char('0')))
+                    model->setData(model->index(r, 0), Qt::Checked, Qt::CheckStateRole);
             }
-            if (row < 0)
+
+            makeTemplate(etiket, name, QString());
+            firstMessages = m_wizardMessages;
+            if (!m_wizardClosedAfterStoring)
                 return;
-            selection->list()->setCurrentIndex(list->index(row, 0));
-            const auto buttons = selection->positionButtons();
-            if (buttons.size() < position)
-                return;
-            QTest::mouseClick(buttons.at(position - 1), Qt::LeftButton);
-            m_fx->shown.clear();
-            QTest::mouseClick(child<QPushButton>(selection, "PreviewButton"), Qt::LeftButton);
-            selectionMessages = m_fx->shownTexts();
+            // The same name once more is refused and keeps the wizard open; in another case it is a new name.
+            makeTemplate(etiket, name, otherCase);
+
+            withModal<TSablonSecForm>([&] { click(etiket, "SelectButton"); },
+                                      [&](TSablonSecForm *selection) {
+                                          QAbstractItemModel *list = selection->list()->model();
+                                          int row = -1;
+                                          for (int r = 0; r < list->rowCount(); ++r) {
+                                              listedTemplates << list->index(r, 0).data().toString();
+                                              if (listedTemplates.last() == name)
+                                                  row = r;
+                                          }
+                                          if (row < 0)
+                                              return;
+                                          selection->list()->setCurrentIndex(list->index(row, 0));
+                                          const auto buttons = selection->positionButtons();
+                                          if (buttons.size() < position)
+                                              return;
+                                          QTest::mouseClick(buttons.at(position - 1), Qt::LeftButton);
+                                          m_fx->shown.clear();
+                                          QTest::mouseClick(child<QPushButton>(selection, "PreviewButton"),
+                                                            Qt::LeftButton);
+                                          selectionMessages = m_fx->shownTexts();
+                                      });
         });
-    });
     QVERIFY(etiketOpened);
     QCOMPARE(firstMessages, (QStringList{kSaveQuestion, kStored}));
     QCOMPARE(m_wizardMessages, (QStringList{kSaveQuestion, kNameTaken, kSaveQuestion, kStored}));
@@ -328,7 +333,8 @@ void TestLabelRoad::wholeRoad()
         const double y = word.box.top() - kSheetTop - item.top / ppm - kInsetY;
         const double column = std::round(x / kPitchX);
         const double row = std::round(y / kPitchY);
-        if (std::abs(x - column * kPitchX) > 0.6 || std::abs(y - row * kPitchY) > 0.6 || column < 0 || column >= kColumns)
+        if (std::abs(x - column * kPitchX) > 0.6 || std::abs(y - row * kPitchY) > 0.6 || column < 0
+            || column >= kColumns)
             return -1;
         return int(row) * kColumns + int(column);
     };

@@ -175,7 +175,8 @@ void TstNotForm::newNoteFromPage()
         QCOMPARE(form.konuBox()->currentText(), QString());
         QCOMPARE(form.notBox()->toPlainText(), QString());
         QVERIFY(form.masaustuBox()->isChecked());
-        QCOMPARE(form.konuBox()->items(), (QStringList{"Randevu", "Telefon Görüşmesi", "Toplantı", "Özel Not", "Diğer"}));
+        QCOMPARE(form.konuBox()->items(),
+                 (QStringList{"Randevu", "Telefon Görüşmesi", "Toplantı", "Özel Not", "Diğer"}));
         QWidget *focus = form.focusWidget();
         QVERIFY(focus == form.konuBox() || focus == form.konuBox()->lineEdit());
         // While editing, F1 and F3 are off and F2 and F6 on.
@@ -199,17 +200,17 @@ void TstNotForm::storeChecks_data()
     const QStringList noKonu{"Lütfen Konu yazınız.."};
     const QStringList noNote{"Lütfen Notunuzu yazınız.."};
     QTest::newRow("both empty: only the subject is asked for") << QString() << QString() << 0 << noKonu << false;
-    QTest::newRow("subject of blanks and a tab") << QStringLiteral("  \t ") << QStringLiteral("Yarın ara") << 0
-                                                 << noKonu << false;
+    QTest::newRow("subject of blanks and a tab")
+        << QStringLiteral("  \t ") << QStringLiteral("Yarın ara") << 0 << noKonu << false;
     QTest::newRow("subject, no text") << QStringLiteral("Randevu") << QString() << 0 << noNote << false;
-    QTest::newRow("subject, text of blanks and lines") << QStringLiteral("Randevu") << QStringLiteral(" \n \n")
-                                                       << 0 << noNote << false;
-    QTest::newRow("a subject of the user's own") << QStringLiteral("Şirket İşleri") << QStringLiteral("Çağrı: ödeme")
-                                                 << 0 << QStringList() << true;
-    QTest::newRow("Ctrl+F2 stores") << QStringLiteral("Toplantı") << QStringLiteral("Salı 10:00") << int(Qt::ControlModifier)
-                                    << QStringList() << true;
-    QTest::newRow("Shift+Alt+F2 stores") << QStringLiteral("Diğer") << QStringLiteral("Not") << int(Qt::ShiftModifier | Qt::AltModifier)
-                                         << QStringList() << true;
+    QTest::newRow("subject, text of blanks and lines")
+        << QStringLiteral("Randevu") << QStringLiteral(" \n \n") << 0 << noNote << false;
+    QTest::newRow("a subject of the user's own")
+        << QStringLiteral("Şirket İşleri") << QStringLiteral("Çağrı: ödeme") << 0 << QStringList() << true;
+    QTest::newRow("Ctrl+F2 stores") << QStringLiteral("Toplantı") << QStringLiteral("Salı 10:00")
+                                    << int(Qt::ControlModifier) << QStringList() << true;
+    QTest::newRow("Shift+Alt+F2 stores") << QStringLiteral("Diğer") << QStringLiteral("Not")
+                                         << int(Qt::ShiftModifier | Qt::AltModifier) << QStringList() << true;
 }
 
 void TstNotForm::storeChecks()
@@ -324,8 +325,7 @@ void TstNotForm::pendingNoteSurvivesClosing()
         } else {
             m_fx->answers << Answer::Yes;
             QTest::keyClick(form.notBox(), Qt::Key_F6);
-            QCOMPARE(m_fx->shownTexts(),
-                     QStringList{"Kayıt İşleminden Vazgeçmek İstediğinizden Emin misiniz ?"});
+            QCOMPARE(m_fx->shownTexts(), QStringList{"Kayıt İşleminden Vazgeçmek İstediğinizden Emin misiniz ?"});
         }
         QCOMPARE(m_dm->NotlarTB.state(), db::Dataset::State::Browse);
     }));
@@ -338,11 +338,12 @@ void TstNotForm::emptyPageDoesNothing()
     QVERIFY(!withNoteWindow(m_page->acButton(), [](TNotForm &) {}));
     QVERIFY(!withNoteWindow(m_page->silButton(), [](TNotForm &) {}));
     QTableView *view = m_page->grid()->view();
-    QVERIFY(!withNoteWindow([view] {
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
-    },
-                            [](TNotForm &) {}));
+    QVERIFY(!withNoteWindow(
+        [view] {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+            QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+        },
+        [](TNotForm &) {}));
     QVERIFY(m_fx->shown.isEmpty());
     QCOMPARE(m_dm->NotlarTB.state(), db::Dataset::State::Browse);
 }

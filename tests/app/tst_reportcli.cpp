@@ -39,9 +39,9 @@ void TstReportCli::initTestCase()
     const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
     const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
     QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name : {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"),
-                                QStringLiteral("server.conf"), QStringLiteral("intl/fbintl.conf"),
-                                QStringLiteral("intl/libfbintl.so")})
+    for (const QString &name :
+         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
+          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
         QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
     QVERIFY(m_folder.copyShippedFiles(QStringLiteral("Raporlar")));
     QVERIFY(!test::createTestDatabase(m_folder.databasePath()).isEmpty());
@@ -75,13 +75,13 @@ void TstReportCli::writesReport_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
 
-    QTest::newRow("information form of one card") << QStringList{"BilgiFormu", "--card", "5"}
-                                                   << QStringList{"BİLGİ", "İsmail", "Kaya"} << QStringList{"Ali"};
+    QTest::newRow("information form of one card")
+        << QStringList{"BilgiFormu", "--card", "5"} << QStringList{"BİLGİ", "İsmail", "Kaya"} << QStringList{"Ali"};
     QTest::newRow("one-line list") << QStringList{"tekSatir"} << QStringList{"Ali", "Şule", "Oya", "1", "/"}
                                    << QStringList{};
-    QTest::newRow("one group, quote in its name") << QStringList{"GrupLis", "--group", "O'Neil Ailesi"}
-                                                  << QStringList{"O'Neil", "Ailesi", "Dursun", "Oya"}
-                                                  << QStringList{"Grupsuzlar", "Ali"};
+    QTest::newRow("one group, quote in its name")
+        << QStringList{"GrupLis", "--group", "O'Neil Ailesi"} << QStringList{"O'Neil", "Ailesi", "Dursun", "Oya"}
+        << QStringList{"Grupsuzlar", "Ali"};
     QTest::newRow("all groups") << QStringList{"GrupLis", "--all-groups"} << QStringList{"Grupsuzlar", "Ali", "Dursun"}
                                 << QStringList{};
     QTest::newRow("directory by title") << QStringList{"Rehber", "--order", "title"} << QStringList{"M", "K", "Ö"}
@@ -120,14 +120,14 @@ void TstReportCli::refused_data()
 
     QTest::newRow("unknown report") << QStringList{"Etiketler", "x.pdf"} << 2 << QStringLiteral("bilinmeyen rapor");
     QTest::newRow("no output") << QStringList{"TekSatir"} << 2 << QStringLiteral("PDF dosyası gerekli");
-    QTest::newRow("group and all groups") << QStringList{"GrupLis", "x.pdf", "--group", "A", "--all-groups"} << 2
-                                          << QStringLiteral("birlikte verilemez");
+    QTest::newRow("group and all groups")
+        << QStringList{"GrupLis", "x.pdf", "--group", "A", "--all-groups"} << 2 << QStringLiteral("birlikte verilemez");
     QTest::newRow("bad order") << QStringList{"Rehber", "x.pdf", "--order", "date"} << 2
                                << QStringLiteral("\"name\" ya da \"title\"");
     QTest::newRow("card not there") << QStringList{"BilgiFormu", "x.pdf", "--card", "999"} << 1
                                     << QStringLiteral("999 numaralı kart yok");
-    QTest::newRow("group option on another list") << QStringList{"TekSatir", "x.pdf", "--all-groups"} << 2
-                                                  << QStringLiteral("yalnız GrupLis ile");
+    QTest::newRow("group option on another list")
+        << QStringList{"TekSatir", "x.pdf", "--all-groups"} << 2 << QStringLiteral("yalnız GrupLis ile");
     QTest::newRow("card not a number") << QStringList{"BilgiFormu", "x.pdf", "--card", "beş"} << 2
                                        << QStringLiteral("sayı olmalı");
 }

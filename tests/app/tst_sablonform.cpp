@@ -52,8 +52,7 @@ const QString kStored = QStringLiteral("Kayıt işlemi tamamlandı..");
 struct Wizard {
     explicit Wizard(TDM &dm) : form(&dm) { form.show(); }
 
-    template <typename T>
-    T *get(const char *name)
+    template <typename T> T *get(const char *name)
     {
         T *w = form.findChild<T *>(QString::fromLatin1(name));
         if (!w)
@@ -94,8 +93,8 @@ struct Wizard {
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton)
 {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                      held, Qt::NoModifier);
+    QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &event);
 }
 
@@ -221,7 +220,8 @@ void TestSablonForm::cleanupTestCase()
 
 int TestSablonForm::templatesNamed(const QString &name)
 {
-    return m_reader->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name))
+    return m_reader
+        ->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name))
         .size();
 }
 
@@ -281,8 +281,8 @@ void TestSablonForm::firstPageChecks_data()
         << "" << QStringList{"EtiketEniEdit=64"} << QStringList{kNameMissing, kDoesNotFit} << kStays;
     QTest::newRow("blanks only are no name") << "   " << QStringList{} << QStringList{kNameMissing} << kStays;
     QTest::newRow("margins 7 and 8 fit exactly") << "A" << QStringList{"SagBoslukEdit=8"} << QStringList{} << 63;
-    QTest::newRow("label width 64 does not fit") << "A" << QStringList{"EtiketEniEdit=64"} << QStringList{kDoesNotFit}
-                                                 << kStays;
+    QTest::newRow("label width 64 does not fit")
+        << "A" << QStringList{"EtiketEniEdit=64"} << QStringList{kDoesNotFit} << kStays;
     QTest::newRow("62,5 rounds to even 62") << "A" << QStringList{"EtiketEniEdit=62,5"} << QStringList{} << 62;
     QTest::newRow("63.5 rounds to even 64, too wide")
         << "A" << QStringList{"EtiketEniEdit=63.5"} << QStringList{kDoesNotFit} << kStays;
@@ -290,9 +290,8 @@ void TestSablonForm::firstPageChecks_data()
         << "A" << QStringList{"KolonSayisiEdit=1", "EtiketEniEdit=196", "YatayMesafeEdit=500"} << QStringList{} << 196;
     QTest::newRow("negative and zero values pass")
         << "A" << QStringList{"EtiketEniEdit=-5", "EtiketBoyuEdit=0"} << QStringList{} << -5;
-    QTest::newRow("text that is no number")
-        << "A" << QStringList{"SayfaEniEdit=2l0"} << QStringList{"\"Sayfa Eni\" için geçerli bir sayı yazınız."}
-        << kStays;
+    QTest::newRow("text that is no number") << "A" << QStringList{"SayfaEniEdit=2l0"}
+                                            << QStringList{"\"Sayfa Eni\" için geçerli bir sayı yazınız."} << kStays;
     QTest::newRow("empty field") << "A" << QStringList{"AltBoslukEdit="}
                                  << QStringList{"\"Alt Boşluk\" için geçerli bir sayı yazınız."} << kStays;
     QTest::newRow("beyond any stored integer")
@@ -642,17 +641,16 @@ void TestSablonForm::closingQuestions_data()
     QTest::addColumn<QStringList>("questions");
     QTest::addColumn<bool>("closes");
 
-    QTest::newRow("Son, Hayır, Hayır: stays") << true << QList<Answer>{Answer::No, Answer::No}
-                                              << QStringList{kSaveQuestion, kCancelQuestion} << false;
+    QTest::newRow("Son, Hayır, Hayır: stays")
+        << true << QList<Answer>{Answer::No, Answer::No} << QStringList{kSaveQuestion, kCancelQuestion} << false;
     QTest::newRow("Son, Hayır, Evet: asked again, Evet closes")
         << true << QList<Answer>{Answer::No, Answer::Yes, Answer::Yes}
         << QStringList{kSaveQuestion, kCancelQuestion, kCancelQuestion} << true;
     QTest::newRow("Son, Hayır, Evet: asked again, Hayır stays")
         << true << QList<Answer>{Answer::No, Answer::Yes, Answer::No}
         << QStringList{kSaveQuestion, kCancelQuestion, kCancelQuestion} << false;
-    QTest::newRow("Son, box closed: counts as no")
-        << true << QList<Answer>{Answer::Closed, Answer::Closed} << QStringList{kSaveQuestion, kCancelQuestion}
-        << false;
+    QTest::newRow("Son, box closed: counts as no") << true << QList<Answer>{Answer::Closed, Answer::Closed}
+                                                   << QStringList{kSaveQuestion, kCancelQuestion} << false;
     QTest::newRow("İptal, Hayır") << false << QList<Answer>{Answer::No} << QStringList{kCancelQuestion} << false;
     QTest::newRow("İptal, Evet") << false << QList<Answer>{Answer::Yes} << QStringList{kCancelQuestion} << true;
 }
@@ -687,10 +685,15 @@ void TestSablonForm::storingAndNameChecks_data()
     QTest::addColumn<QString>("storedName");
     QTest::addColumn<QString>("otherCase");
 
-    QTest::newRow("plain") << "Adres Etiketi" << "Adres Etiketi" << "ADRES ETİKETİ";
-    QTest::newRow("single quote, blanks around") << "  O'Brien'ın '' Listesi \t" << "O'Brien'ın '' Listesi"
-                                                   << "o'brien'ın '' listesi";
-    QTest::newRow("Turkish letters") << "Şık Çiçek Ğöü" << "Şık Çiçek Ğöü" << "şık çiçek ğöü";
+    QTest::newRow("plain") << "Adres Etiketi"
+                           << "Adres Etiketi"
+                           << "ADRES ETİKETİ";
+    QTest::newRow("single quote, blanks around") << "  O'Brien'ın '' Listesi \t"
+                                                 << "O'Brien'ın '' Listesi"
+                                                 << "o'brien'ın '' listesi";
+    QTest::newRow("Turkish letters") << "Şık Çiçek Ğöü"
+                                     << "Şık Çiçek Ğöü"
+                                     << "şık çiçek ğöü";
 }
 
 void TestSablonForm::storingAndNameChecks()
@@ -699,9 +702,9 @@ void TestSablonForm::storingAndNameChecks()
     QFETCH(QString, storedName);
     QFETCH(QString, otherCase);
 
-    const QString items = QStringLiteral(
-        "SELECT SABLON_ADI, DURUM, ALAN_ADI, SOL, UST, EN, BOY, FONT_SIZE, KOYU, ITALIK FROM ALANLAR "
-        "WHERE SABLON_ID = %1 ORDER BY ALANLAR_ID");
+    const QString items =
+        QStringLiteral("SELECT SABLON_ADI, DURUM, ALAN_ADI, SOL, UST, EN, BOY, FONT_SIZE, KOYU, ITALIK FROM ALANLAR "
+                       "WHERE SABLON_ID = %1 ORDER BY ALANLAR_ID");
     const QString sablon = QStringLiteral(
         "SELECT SABLON_ID, SOL_BOSLUK, SAG_BOSLUK, UST_BOSLUK, ALT_BOSLUK, SAYFA_ENI, SAYFA_BOYU, ETIKET_ENI, "
         "ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE, KOLON_SAYISI FROM SABLON WHERE SABLON_ADI=");
@@ -816,8 +819,8 @@ void TestSablonForm::refusedItemKeepsTheWizardOpen()
     QCOMPARE(m_dm->AlanTB.state(), db::Dataset::State::Browse);
 
     // Each row was committed on its own: the template and its first item stay, and the name is taken.
-    const QStringList stored = m_reader->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=")
-                                              + db::Statement::quoted(name));
+    const QStringList stored =
+        m_reader->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name));
     QCOMPARE(stored.size(), 1);
     QCOMPARE(m_reader->rows(QStringLiteral("SELECT ALAN_ADI FROM ALANLAR WHERE SABLON_ID=") + stored.first()),
              QStringList{QStringLiteral("ADI_SOYADI")});

@@ -166,7 +166,8 @@ void TestSablonSecForm::startPositionReachesThePrintout()
     QFETCH(int, position);
     QVERIFY(clearTemplates());
     QVERIFY(store(1, QStringLiteral("Varsayılan")));
-    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), cards), QStringLiteral("E")));
+    QVERIFY(
+        test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), cards), QStringLiteral("E")));
     TSablonSecForm form(m_dm.get());
     form.show();
     QTest::mouseClick(form.positionButtons().at(position - 1), Qt::LeftButton);
@@ -250,7 +251,9 @@ void TestSablonSecForm::deletingTemplates()
     QCOMPARE(m_shown, 0);
 
     // Stored for good, the items left behind.
-    db::Statement count(&m_dm->VMTS, QStringLiteral("SELECT (SELECT COUNT(*) FROM SABLON), (SELECT COUNT(*) FROM ALANLAR) FROM RDB$DATABASE"));
+    db::Statement count(
+        &m_dm->VMTS,
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM SABLON), (SELECT COUNT(*) FROM ALANLAR) FROM RDB$DATABASE"));
     QVERIFY(count.open().ok() && count.next());
     QCOMPARE(count.value(0).toInt(), 0);
     QCOMPARE(count.value(1).toInt(), 4);

@@ -50,12 +50,12 @@ void TestStartup::outcome_data()
     const QStringList none;
     const QString question = Startup::terminalQuestion();
 
-    QTest::newRow("no Client.ini: local file") << QByteArray("<none>") << true << QList<Answer>{} << true << false
-                                               << none << false;
+    QTest::newRow("no Client.ini: local file")
+        << QByteArray("<none>") << true << QList<Answer>{} << true << false << none << false;
     QTest::newRow("no CLIENT section") << QByteArray("[BASKA]\nDURUM=1\n") << true << QList<Answer>{} << true << false
                                        << none << false;
-    QTest::newRow("DURUM not a number") << QByteArray("[CLIENT]\nDURUM=abc\nIP=x\nYOL=y\n") << true
-                                        << QList<Answer>{} << true << false << none << false;
+    QTest::newRow("DURUM not a number") << QByteArray("[CLIENT]\nDURUM=abc\nIP=x\nYOL=y\n") << true << QList<Answer>{}
+                                        << true << false << none << false;
     QTest::newRow("local file missing") << QByteArray("<none>") << false << QList<Answer>{} << false << false
                                         << QStringList{kLocalFailure} << false;
     QTest::newRow("terminal, empty IP and YOL, answered no")
@@ -73,8 +73,8 @@ void TestStartup::outcome_data()
         << QByteArray("[CLIENT]\nDURUM=1\nIP=nosuchhost.invalid\nYOL=%DATA%\n") << true << QList<Answer>{Answer::No}
         << false << true << QStringList{question} << false;
     QTest::newRow("terminal, wrong folder")
-        << QByteArray("[CLIENT]\nDURUM=1\nIP=%SERVER%\nYOL=%DATA%/yok\n") << true << QList<Answer>{Answer::No}
-        << false << true << QStringList{question} << false;
+        << QByteArray("[CLIENT]\nDURUM=1\nIP=%SERVER%\nYOL=%DATA%/yok\n") << true << QList<Answer>{Answer::No} << false
+        << true << QStringList{question} << false;
     QTest::newRow("terminal, no server on the port")
         << QByteArray("[CLIENT]\nDURUM=1\nIP=127.0.0.1/3999\nYOL=%DATA%\n") << true << QList<Answer>{Answer::No}
         << false << true << QStringList{question} << false;
@@ -89,7 +89,6 @@ void TestStartup::outcome()
     QFETCH(bool, terminal);
     QFETCH(QStringList, messages);
     QFETCH(bool, settingsOpened);
-
 
     test::AppFixture fx;
     fx.answers = answers;
@@ -116,8 +115,8 @@ void TestStartup::outcome()
     QVERIFY(dm);
     QCOMPARE(dm->VMDB.isOpen(), connected);
     for (const auto &r : fx.shown)
-        QCOMPARE(r.title, r.buttons == ui::MessageBox::Buttons::YesNo ? QStringLiteral(".::?::.")
-                                                                      : QStringLiteral(".::!::."));
+        QCOMPARE(r.title,
+                 r.buttons == ui::MessageBox::Buttons::YesNo ? QStringLiteral(".::?::.") : QStringLiteral(".::!::."));
     if (!terminal)
         QCOMPARE(QDir::cleanPath(startup.databasePath()), QDir::cleanPath(fx.folder.databasePath()));
     QCOMPARE(steps, connected ? 4 : 3);

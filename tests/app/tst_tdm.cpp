@@ -87,12 +87,24 @@ void TestTDM::storeAndDeleteCommitAtOnce_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QVariant>("value");
 
-    QTest::newRow("card") << "KartTB" << "KART" << "UNVANI" << QVariant(QStringLiteral("Kalite Ltd."));
-    QTest::newRow("group") << "GrupTB" << "GRUP" << "GRUP_ADI" << QVariant(QStringLiteral("Müşteriler"));
-    QTest::newRow("note") << "NotlarTB" << "NOTLAR" << "KONU" << QVariant(QStringLiteral("Toplantı"));
-    QTest::newRow("agenda") << "AjandaTB" << "AJANDA" << "CAPTION" << QVariant(QStringLiteral("Ödeme günü"));
-    QTest::newRow("template") << "SablonTB" << "SABLON" << "SABLON_ADI" << QVariant(QStringLiteral("A4 3x6"));
-    QTest::newRow("template item") << "AlanTB" << "ALANLAR" << "ALAN_ADI" << QVariant(QStringLiteral("ADI_SOYADI"));
+    QTest::newRow("card") << "KartTB"
+                          << "KART"
+                          << "UNVANI" << QVariant(QStringLiteral("Kalite Ltd."));
+    QTest::newRow("group") << "GrupTB"
+                           << "GRUP"
+                           << "GRUP_ADI" << QVariant(QStringLiteral("Müşteriler"));
+    QTest::newRow("note") << "NotlarTB"
+                          << "NOTLAR"
+                          << "KONU" << QVariant(QStringLiteral("Toplantı"));
+    QTest::newRow("agenda") << "AjandaTB"
+                            << "AJANDA"
+                            << "CAPTION" << QVariant(QStringLiteral("Ödeme günü"));
+    QTest::newRow("template") << "SablonTB"
+                              << "SABLON"
+                              << "SABLON_ADI" << QVariant(QStringLiteral("A4 3x6"));
+    QTest::newRow("template item") << "AlanTB"
+                                   << "ALANLAR"
+                                   << "ALAN_ADI" << QVariant(QStringLiteral("ADI_SOYADI"));
 }
 
 void TestTDM::storeAndDeleteCommitAtOnce()

@@ -21,7 +21,8 @@ namespace {
 
 struct Window {
     explicit Window(TTerminalForm &f)
-        : form(f), terminal(f.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))),
+        : form(f),
+          terminal(f.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))),
           group(f.findChild<QWidget *>(QStringLiteral("BaglantiGrubu"))),
           ip(f.findChild<QLineEdit *>(QStringLiteral("IPEdit"))),
           yol(f.findChild<QLineEdit *>(QStringLiteral("YolEdit"))),
@@ -31,9 +32,11 @@ struct Window {
           ok(f.findChild<QPushButton *>(QStringLiteral("TamamBtn"))),
           folder(f.findChild<QToolButton *>(QStringLiteral("KlasorBtn"))),
           standard(f.findChild<QToolButton *>(QStringLiteral("VarsayilanBtn")))
+    { }
+    bool complete() const
     {
+        return terminal && group && ip && yol && status && test && disconnect && ok && folder && standard;
     }
-    bool complete() const { return terminal && group && ip && yol && status && test && disconnect && ok && folder && standard; }
     QString statusColour() const { return status->styleSheet(); }
 
     TTerminalForm &form;
@@ -115,10 +118,14 @@ void TestTerminalForm::readsTheFileWhenShown_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<QString>("yol");
     QTest::newRow("terminal") << QByteArray("[CLIENT]\nDURUM=1\nIP=server\nYOL=C:\\Velmor\\Lorvan20\\VMData\n") << true
-                              << "server" << "C:\\Velmor\\Lorvan20\\VMData";
-    QTest::newRow("DURUM 2 written by hand") << QByteArray("[CLIENT]\nDURUM=2\nIP=ana\n") << true << "ana" << "";
-    QTest::newRow("not a whole number") << QByteArray("[CLIENT]\nDURUM=evet\nYOL=/srv\n") << false << "" << "/srv";
-    QTest::newRow("broken file") << QByteArray("\xff\xfe garbage [[[\n=\n") << false << "" << "";
+                              << "server"
+                              << "C:\\Velmor\\Lorvan20\\VMData";
+    QTest::newRow("DURUM 2 written by hand") << QByteArray("[CLIENT]\nDURUM=2\nIP=ana\n") << true << "ana"
+                                             << "";
+    QTest::newRow("not a whole number") << QByteArray("[CLIENT]\nDURUM=evet\nYOL=/srv\n") << false << ""
+                                        << "/srv";
+    QTest::newRow("broken file") << QByteArray("\xff\xfe garbage [[[\n=\n") << false << ""
+                                 << "";
 }
 
 void TestTerminalForm::readsTheFileWhenShown()
@@ -201,8 +208,12 @@ void TestTerminalForm::emptyHostOrFolderIsAsked_data()
     QTest::addColumn<QString>("ip");
     QTest::addColumn<QString>("yol");
     QTest::addColumn<QString>("message");
-    QTest::newRow("no host") << "   " << "/srv/data" << "Lütfen Ana Bilgisayar IP adresini veya Adını Yazınız..";
-    QTest::newRow("no folder") << "server" << " " << "Lütfen Ana Bilgisayar Data yolunu yazınız..";
+    QTest::newRow("no host") << "   "
+                             << "/srv/data"
+                             << "Lütfen Ana Bilgisayar IP adresini veya Adını Yazınız..";
+    QTest::newRow("no folder") << "server"
+                               << " "
+                               << "Lütfen Ana Bilgisayar Data yolunu yazınız..";
 }
 
 void TestTerminalForm::emptyHostOrFolderIsAsked()

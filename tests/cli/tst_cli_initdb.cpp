@@ -27,7 +27,8 @@ private:
     int run(const QStringList &args, QString *stdErr = nullptr)
     {
         QProcess p;
-        p.start(QStringLiteral(LORVAN_TOOL), QStringList{QStringLiteral("--folder"), test::buildProgramFolder()} + args);
+        p.start(QStringLiteral(LORVAN_TOOL),
+                QStringList{QStringLiteral("--folder"), test::buildProgramFolder()} + args);
         if (!p.waitForFinished(60000))
             return -1;
         if (stdErr)

@@ -38,8 +38,8 @@ void TstClientSettings::read_data()
     QTest::newRow("no section") << QByteArray("[BASKA]\nDURUM=1\nIP=x\n") << false << u""_qs << u""_qs;
     QTest::newRow("DURUM missing") << QByteArray("[CLIENT]\nIP=server\nYOL=/srv\n") << false << u"server"_qs
                                    << u"/srv"_qs;
-    QTest::newRow("DURUM 1") << QByteArray("[CLIENT]\nDURUM=1\nIP=server\nYOL=C:\\Velmor\n") << true
-                             << u"server"_qs << u"C:\\Velmor"_qs;
+    QTest::newRow("DURUM 1") << QByteArray("[CLIENT]\nDURUM=1\nIP=server\nYOL=C:\\Velmor\n") << true << u"server"_qs
+                             << u"C:\\Velmor"_qs;
     QTest::newRow("DURUM 2") << QByteArray("[CLIENT]\nDURUM=2\n") << true << u""_qs << u""_qs;
     QTest::newRow("DURUM -1") << QByteArray("[CLIENT]\nDURUM=-1\n") << true << u""_qs << u""_qs;
     QTest::newRow("DURUM 0") << QByteArray("[CLIENT]\nDURUM=0\nIP=server\n") << false << u"server"_qs << u""_qs;
@@ -50,8 +50,8 @@ void TstClientSettings::read_data()
     QTest::newRow("DURUM blank 1") << QByteArray("[CLIENT]\nDURUM= 1\n") << true << u""_qs << u""_qs;
     QTest::newRow("DURUM beyond int") << QByteArray("[CLIENT]\nDURUM=99999999999999999999\n") << true << u""_qs
                                       << u""_qs;
-    QTest::newRow("lower-case names") << QByteArray("[client]\ndurum=1\nip=server\nyol=/d\n") << true
-                                      << u"server"_qs << u"/d"_qs;
+    QTest::newRow("lower-case names") << QByteArray("[client]\ndurum=1\nip=server\nyol=/d\n") << true << u"server"_qs
+                                      << u"/d"_qs;
 }
 
 void TstClientSettings::read()
@@ -79,9 +79,10 @@ void TstClientSettings::writeKeepsTheRest()
     s.ip = u"  server/3050 "_qs;
     s.yol = u" C:\\Velmor\\Lorvan20\\VMData\t"_qs;
     QVERIFY(s.write(path).ok());
-    QCOMPARE(folder.readFile(u"IniFile/Client.ini"_qs),
-             u"[Başka]\nAnahtar=değer\n\n[CLIENT]\nNOT=kalsın\nDURUM=1\nIP=server/3050\nYOL=C:\\Velmor\\Lorvan20\\VMData\n"_qs
-                 .toUtf8());
+    QCOMPARE(
+        folder.readFile(u"IniFile/Client.ini"_qs),
+        u"[Başka]\nAnahtar=değer\n\n[CLIENT]\nNOT=kalsın\nDURUM=1\nIP=server/3050\nYOL=C:\\Velmor\\Lorvan20\\VMData\n"_qs
+            .toUtf8());
     s.terminal = false;
     QVERIFY(s.write(path).ok());
     const auto back = ClientSettings::read(path);
@@ -106,12 +107,12 @@ void TstClientSettings::databaseName_data()
 
     QTest::newRow("Windows path") << true << u"server"_qs << u"C:\\Velmor\\Lorvan20\\VMData"_qs
                                   << u"server:C:\\Velmor\\Lorvan20\\VMData\\Lorvan20.fdb"_qs;
-    QTest::newRow("Windows path ending in separator") << true << u"server"_qs << u"C:\\Data\\"_qs
-                                                      << u"server:C:\\Data\\Lorvan20.fdb"_qs;
+    QTest::newRow("Windows path ending in separator")
+        << true << u"server"_qs << u"C:\\Data\\"_qs << u"server:C:\\Data\\Lorvan20.fdb"_qs;
     QTest::newRow("port and Unix path") << true << u"127.0.0.1/3059"_qs << u"/srv/data"_qs
                                         << u"127.0.0.1/3059:/srv/data/Lorvan20.fdb"_qs;
-    QTest::newRow("Unix path ending in separator") << true << u"h"_qs << u"/srv/data/"_qs
-                                                   << u"h:/srv/data/Lorvan20.fdb"_qs;
+    QTest::newRow("Unix path ending in separator")
+        << true << u"h"_qs << u"/srv/data/"_qs << u"h:/srv/data/Lorvan20.fdb"_qs;
     QTest::newRow("mixed separators") << true << u"h"_qs << u"C:/a\\b"_qs << u"h:C:/a\\b/Lorvan20.fdb"_qs;
     QTest::newRow("empty IP and YOL") << true << u""_qs << u""_qs << u":/Lorvan20.fdb"_qs;
     QTest::newRow("not terminal") << false << u"server"_qs << u"C:\\x"_qs << u"%1/VMData/Lorvan20.fdb"_qs;

@@ -37,8 +37,9 @@ void TstIniFile::roundTripKeepsNamesAndOrder()
     QVERIFY(ini.save().ok());
 
     // Literal UTF-8 names, keys in insertion order, no escaping.
-    QCOMPARE(folder.readFile(u"IniFile/Formlar.ini"_qs),
-             u"[Kişi Kartı]\nZeta=1\nAlfa=İstanbul = şehir\nMavi=çok satırlı\n\n[Ana Form]\nGörünür=True\n"_qs.toUtf8());
+    QCOMPARE(
+        folder.readFile(u"IniFile/Formlar.ini"_qs),
+        u"[Kişi Kartı]\nZeta=1\nAlfa=İstanbul = şehir\nMavi=çok satırlı\n\n[Ana Form]\nGörünür=True\n"_qs.toUtf8());
 
     IniFile back;
     QVERIFY(back.load(path).ok());
@@ -94,8 +95,8 @@ void TstIniFile::lookupsIgnoreAsciiCaseOnly()
 {
     IniFile ini;
     ini.setValue(u"Kişi"_qs, u"Şehir"_qs, u"x"_qs);
-    QVERIFY(ini.contains(u"KIşI"_qs, u"ŞEHIR"_qs));   // i/I and e/E, h/H, r/R are ASCII
-    QVERIFY(!ini.contains(u"KİŞİ"_qs, u"Şehir"_qs));  // İ is not i, Ş is not ş
+    QVERIFY(ini.contains(u"KIşI"_qs, u"ŞEHIR"_qs)); // i/I and e/E, h/H, r/R are ASCII
+    QVERIFY(!ini.contains(u"KİŞİ"_qs, u"Şehir"_qs)); // İ is not i, Ş is not ş
     QVERIFY(!ini.contains(u"Kişi"_qs, u"şehir"_qs));
     ini.setValue(u"kişi"_qs, u"ŞEHİR"_qs, u"y"_qs);
     QCOMPARE(ini.sections(), QStringList{u"Kişi"_qs});
@@ -169,7 +170,8 @@ void TstIniFile::permissions()
     ini.setFilePermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QVERIFY(ini.save().ok());
     const auto perms = QFile::permissions(ini.path());
-    QVERIFY(!(perms & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+    QVERIFY(!(perms
+              & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
     QVERIFY(perms & QFileDevice::ReadOwner);
 }
 

@@ -65,7 +65,7 @@ void TstPlacementStore::restore_data()
     QTest::addColumn<QByteArray>("section"); // body of [Kişi Kartı]
     QTest::addColumn<bool>("sizeable");
     QTest::addColumn<bool>("applyRect");
-    QTest::addColumn<QRect>("rect");         // left, top, right, bottom as x, y, width-as-right, height-as-bottom
+    QTest::addColumn<QRect>("rect"); // left, top, right, bottom as x, y, width-as-right, height-as-bottom
     QTest::addColumn<Placement::State>("state");
     QTest::addColumn<int>("flags");
     QTest::addColumn<QPoint>("maxPosition");
@@ -79,8 +79,8 @@ void TstPlacementStore::restore_data()
                                       << false << current << State::Maximised << 0 << QPoint();
     QTest::newRow("no PixelsPerInch means this one") << QByteArray("NormPos=10,20,610,420\n") << true << true
                                                      << QRect(10, 20, 610, 420) << State::AsDesigned << 0 << QPoint();
-    QTest::newRow("only MinMaxPos") << QByteArray("MinMaxPos=1,2,3,4\n") << true << true << current
-                                    << State::AsDesigned << 0 << QPoint(3, 4);
+    QTest::newRow("only MinMaxPos") << QByteArray("MinMaxPos=1,2,3,4\n") << true << true << current << State::AsDesigned
+                                    << 0 << QPoint(3, 4);
     QTest::newRow("broken numbers") << QByteArray("NormPos=10,abc,,420\nMinMaxPos=x,y\nFlags=z\nPixelsPerInch=?\n")
                                     << true << true << QRect(10, 50, 500, 420) << State::AsDesigned << 0 << QPoint();
     QTest::newRow("too few numbers") << QByteArray("NormPos=7\n") << true << true << QRect(7, 50, 500, 350)
@@ -98,8 +98,8 @@ void TstPlacementStore::restore_data()
         QTest::addRow("ShowCmd %d", cmd) << QByteArray("ShowCmd=" + QByteArray::number(cmd) + "\n") << true << false
                                          << current << State::Minimised << 0 << QPoint();
     for (const char *cmd : {"0", "4", "8", "10", "-1", "abc", "99999999999"})
-        QTest::addRow("ShowCmd %s", cmd) << QByteArray("ShowCmd=" + QByteArray(cmd) + "\n") << true << false
-                                         << current << State::AsDesigned << 0 << QPoint();
+        QTest::addRow("ShowCmd %s", cmd) << QByteArray("ShowCmd=" + QByteArray(cmd) + "\n") << true << false << current
+                                         << State::AsDesigned << 0 << QPoint();
     QTest::newRow("ShowCmd 3") << QByteArray("ShowCmd=3\n") << true << false << current << State::Maximised << 0
                                << QPoint();
 }
@@ -140,7 +140,8 @@ void TstPlacementStore::controlValues_data()
     QTest::newRow("true") << QVariant(true) << u"True"_qs << QVariant(false) << QVariant(true);
     QTest::newRow("false") << QVariant(false) << u"False"_qs << QVariant(true) << QVariant(false);
     QTest::newRow("int") << QVariant(-42) << u"-42"_qs << QVariant(0) << QVariant(-42);
-    QTest::newRow("text") << QVariant(u"Ad Soyad"_qs) << u"Ad Soyad"_qs << QVariant(QString()) << QVariant(u"Ad Soyad"_qs);
+    QTest::newRow("text") << QVariant(u"Ad Soyad"_qs) << u"Ad Soyad"_qs << QVariant(QString())
+                          << QVariant(u"Ad Soyad"_qs);
     QTest::newRow("int read as bool") << QVariant(7) << u"7"_qs << QVariant(false) << QVariant(false);
     QTest::newRow("text read as int") << QVariant(u"geniş"_qs) << u"geniş"_qs << QVariant(150) << QVariant(150);
 }

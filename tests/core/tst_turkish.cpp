@@ -96,11 +96,10 @@ void TstTurkish::lower()
 void TstTurkish::sortOrder_data()
 {
     QTest::addColumn<QStringList>("sorted");
-    QTest::newRow("alphabet") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"ç"_qs, u"d"_qs, u"e"_qs, u"f"_qs,
-                                             u"g"_qs, u"ğ"_qs, u"h"_qs, u"ı"_qs, u"i"_qs, u"j"_qs, u"k"_qs,
-                                             u"l"_qs, u"m"_qs, u"n"_qs, u"o"_qs, u"ö"_qs, u"p"_qs, u"r"_qs,
-                                             u"s"_qs, u"ş"_qs, u"t"_qs, u"u"_qs, u"ü"_qs, u"v"_qs, u"y"_qs,
-                                             u"z"_qs};
+    QTest::newRow("alphabet") << QStringList{u"a"_qs, u"b"_qs, u"c"_qs, u"ç"_qs, u"d"_qs, u"e"_qs, u"f"_qs, u"g"_qs,
+                                             u"ğ"_qs, u"h"_qs, u"ı"_qs, u"i"_qs, u"j"_qs, u"k"_qs, u"l"_qs, u"m"_qs,
+                                             u"n"_qs, u"o"_qs, u"ö"_qs, u"p"_qs, u"r"_qs, u"s"_qs, u"ş"_qs, u"t"_qs,
+                                             u"u"_qs, u"ü"_qs, u"v"_qs, u"y"_qs, u"z"_qs};
     QTest::newRow("Ç after C") << QStringList{u"Cem"_qs, u"Cuma"_qs, u"Çağla"_qs, u"Deniz"_qs};
     QTest::newRow("İ after I") << QStringList{u"Irmak"_qs, u"Işık"_qs, u"İlker"_qs, u"İsmail"_qs};
     QTest::newRow("Ş after S") << QStringList{u"Selim"_qs, u"Sude"_qs, u"Şahin"_qs, u"Tuna"_qs};
@@ -109,8 +108,7 @@ void TstTurkish::sortOrder_data()
     QTest::newRow("I and ı are one letter") << QStringList{u"ılgaz"_qs, u"Irmak"_qs, u"ısparta"_qs, u"İlhan"_qs};
     QTest::newRow("same letters: lower first") << QStringList{u"ali"_qs, u"Ali"_qs, u"ALİ"_qs};
     QTest::newRow("prefix first") << QStringList{u""_qs, u"Can"_qs, u"Canan"_qs};
-    QTest::newRow("digits and blanks before letters")
-        << QStringList{u"Ay Işık"_qs, u"Ay1"_qs, u"Aya"_qs};
+    QTest::newRow("digits and blanks before letters") << QStringList{u"Ay Işık"_qs, u"Ay1"_qs, u"Aya"_qs};
     QTest::newRow("ö after o, ü after u") << QStringList{u"Oya"_qs, u"Öykü"_qs, u"Uğur"_qs, u"Ümit"_qs};
     QTest::newRow("accented with its base letter") << QStringList{u"kağıt"_qs, u"kâr"_qs, u"kasa"_qs};
 }
@@ -123,8 +121,10 @@ void TstTurkish::sortOrder()
     std::sort(shuffled.begin(), shuffled.end(), Turkish::lessThan);
     QCOMPARE(shuffled, sorted);
     for (qsizetype i = 1; i < sorted.size(); ++i) {
-        QVERIFY2(Turkish::compare(sorted[i - 1], sorted[i]) < 0, qPrintable(sorted[i - 1] + QLatin1String(" < ") + sorted[i]));
-        QVERIFY2(Turkish::compare(sorted[i], sorted[i - 1]) > 0, qPrintable(sorted[i] + QLatin1String(" > ") + sorted[i - 1]));
+        QVERIFY2(Turkish::compare(sorted[i - 1], sorted[i]) < 0,
+                 qPrintable(sorted[i - 1] + QLatin1String(" < ") + sorted[i]));
+        QVERIFY2(Turkish::compare(sorted[i], sorted[i - 1]) > 0,
+                 qPrintable(sorted[i] + QLatin1String(" > ") + sorted[i - 1]));
     }
 }
 
@@ -146,7 +146,7 @@ void TstTurkish::compareIsTotalAndConsistent()
         for (const QString &b : std::as_const(words)) {
             const int ab = Turkish::compare(a, b);
             QCOMPARE(ab == 0, a == b);
-            QCOMPARE(ab < 0, Turkish::compare(b, a) > 0);
+            QCOMPARE(ab<0, Turkish::compare(b, a)> 0);
         }
     }
     std::sort(words.begin(), words.end(), Turkish::lessThan);

@@ -80,7 +80,8 @@ int main(int argc, char **argv)
             } else if (command == "count") {
                 Statement count(&transaction, QStringLiteral("SELECT COUNT(*) FROM NOTLAR"));
                 Result<QVariant> n = count.scalar();
-                say(n ? QStringLiteral("count %1").arg(n.value().toInt()) : QStringLiteral("error ") + n.error().message);
+                say(n ? QStringLiteral("count %1").arg(n.value().toInt())
+                      : QStringLiteral("error ") + n.error().message);
             }
         }
     });

@@ -164,8 +164,9 @@ void TestDataset::editingCycle()
     QVERIFY(ds.setField("ADI", QStringLiteral("Ayşe")).ok()); // starts editing by itself
     QCOMPARE(ds.state(), Dataset::State::Edit);
     QVERIFY(ds.post().ok());
-    QCOMPARE(scalar(m_transaction, QStringLiteral("SELECT ADI_SOYADI FROM KART WHERE KART_ID = %1").arg(key)).toString(),
-             QStringLiteral("Ayşe Veli"));
+    QCOMPARE(
+        scalar(m_transaction, QStringLiteral("SELECT ADI_SOYADI FROM KART WHERE KART_ID = %1").arg(key)).toString(),
+        QStringLiteral("Ayşe Veli"));
     QCOMPARE(scalar(m_transaction, QStringLiteral("SELECT NOTLAR FROM KART WHERE KART_ID = %1").arg(key)).toString(),
              QStringLiteral("İlk görüşme"));
 
@@ -369,7 +370,8 @@ void TestDataset::masterDetail()
     master.setInsertSql(QStringLiteral("INSERT INTO SABLON (SABLON_ID, SABLON_ADI) VALUES (:SABLON_ID, :SABLON_ADI)"));
     master.setGenerator(QStringLiteral("GEN_SABLON_ID"), QStringLiteral("SABLON_ID"));
     Dataset detail(m_transaction);
-    detail.setSelectSql(QStringLiteral("SELECT ALAN_ADI FROM ALANLAR WHERE SABLON_ID = :SABLON_ID ORDER BY ALANLAR_ID"));
+    detail.setSelectSql(
+        QStringLiteral("SELECT ALAN_ADI FROM ALANLAR WHERE SABLON_ID = :SABLON_ID ORDER BY ALANLAR_ID"));
     detail.setMasterLink(&master, QStringLiteral("SABLON_ID"), QStringLiteral("SABLON_ID"));
     QVERIFY(master.open().ok());
     QVERIFY(detail.open().ok());

@@ -70,13 +70,14 @@ QVariant TestSchema::scalar(const QString &sql)
 void TestSchema::kartColumnsInTableOrder()
 {
     const QStringList expected = {
-        "KART_ID", "ADI", "SOYADI", "ADI_SOYADI", "UNVANI", "KARIYER", "MESLEGI", "GRUP", "OZEL_KOD_1",
-        "OZEL_KOD_2", "OZEL_KOD_3", "IS_ADRES_1", "IS_ADRES_2", "IS_IL", "IS_ILCE", "IS_TEL_1", "IS_TEL_2",
-        "IS_DAHILI_1", "IS_DAHILI_2", "IS_POSTA_KODU", "FAKS", "WEB", "MAIL", "VERGI_DAIRESI", "VERGI_NO",
-        "BANKA_1", "BANKA_2", "HESAP_NO_1", "HESAP_NO_2", "EV_ADRES_1", "EV_ADRES_2", "EV_IL", "EV_ILCE",
-        "EV_TEL", "CEP_TEL_1", "CEP_TEL_2", "EV_POSTA_KODU", "SICIL_NO", "NICK_NAME", "DOGUM_YERI",
-        "DOGUM_TARIHI", "BAGKUR", "SSK", "NOTLAR", "ISTIHBARAT", "KART_RESMI", "KAYIT_TARIHI", "FIRMA_SAHIS",
-        "TCKIMLIK", "SEC"};
+        "KART_ID",    "ADI",           "SOYADI",        "ADI_SOYADI",  "UNVANI",       "KARIYER",       "MESLEGI",
+        "GRUP",       "OZEL_KOD_1",    "OZEL_KOD_2",    "OZEL_KOD_3",  "IS_ADRES_1",   "IS_ADRES_2",    "IS_IL",
+        "IS_ILCE",    "IS_TEL_1",      "IS_TEL_2",      "IS_DAHILI_1", "IS_DAHILI_2",  "IS_POSTA_KODU", "FAKS",
+        "WEB",        "MAIL",          "VERGI_DAIRESI", "VERGI_NO",    "BANKA_1",      "BANKA_2",       "HESAP_NO_1",
+        "HESAP_NO_2", "EV_ADRES_1",    "EV_ADRES_2",    "EV_IL",       "EV_ILCE",      "EV_TEL",        "CEP_TEL_1",
+        "CEP_TEL_2",  "EV_POSTA_KODU", "SICIL_NO",      "NICK_NAME",   "DOGUM_YERI",   "DOGUM_TARIHI",  "BAGKUR",
+        "SSK",        "NOTLAR",        "ISTIHBARAT",    "KART_RESMI",  "KAYIT_TARIHI", "FIRMA_SAHIS",   "TCKIMLIK",
+        "SEC"};
     Dataset kart(m_transaction);
     kart.setSelectSql(QStringLiteral("SELECT * FROM KART"));
     QVERIFY(kart.open().ok());
@@ -127,8 +128,8 @@ void TestSchema::fullNameFilledByDatabase_data()
     QTest::newRow("given only") << QVariant("Ali") << null << null << QVariant("Ali");
     QTest::newRow("surname only") << null << QVariant("Veli") << null << QVariant("Veli");
     QTest::newRow("title only") << null << null << QVariant("Kalite Ltd.") << QVariant("Kalite Ltd.");
-    QTest::newRow("blank names take title") << QVariant("  ") << QVariant("") << QVariant("Işık A.Ş.")
-                                            << QVariant("Işık A.Ş.");
+    QTest::newRow("blank names take title")
+        << QVariant("  ") << QVariant("") << QVariant("Işık A.Ş.") << QVariant("Işık A.Ş.");
     QTest::newRow("nothing") << null << null << null << null;
 }
 
@@ -139,8 +140,9 @@ void TestSchema::fullNameFilledByDatabase()
     QFETCH(QVariant, unvani);
     QFETCH(QVariant, expected);
     const int id = scalar(QStringLiteral("SELECT GEN_ID(GEN_KART_ID, 1) FROM RDB$DATABASE")).toInt();
-    Statement insert(m_transaction,
-                     QStringLiteral("INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI) VALUES (:ID, :ADI, :SOYADI, :UNVANI)"));
+    Statement insert(
+        m_transaction,
+        QStringLiteral("INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI) VALUES (:ID, :ADI, :SOYADI, :UNVANI)"));
     insert.setParam("ID", id);
     insert.setParam("ADI", adi);
     insert.setParam("SOYADI", soyadi);

@@ -89,7 +89,8 @@ void TestServer::throughServerBesideLocalProgram()
         note.setParam("ID", id++);
         QVERIFY(note.execute().ok());
         QVERIFY(poster->commitRetaining().ok());
-        QVERIFY2(events.wait(5000), poster == &localTransaction ? "note of the local program" : "note through the server");
+        QVERIFY2(events.wait(5000),
+                 poster == &localTransaction ? "note of the local program" : "note through the server");
         QCOMPARE(events.at(0).at(0).toString(), QStringLiteral("YENINOT"));
         QCOMPARE(events.at(0).at(1).toInt(), 1);
     }
@@ -109,7 +110,8 @@ void TestServer::unreachable_data()
     QTest::addColumn<QString>("database");
     QTest::addColumn<QString>("password");
     QTest::newRow("unknown host") << QStringLiteral("nosuchhost.invalid:%1") << QStringLiteral("masterkey");
-    QTest::newRow("missing folder") << QStringLiteral("%2:/nonexistent/folder/Lorvan20.fdb") << QStringLiteral("masterkey");
+    QTest::newRow("missing folder") << QStringLiteral("%2:/nonexistent/folder/Lorvan20.fdb")
+                                    << QStringLiteral("masterkey");
     QTest::newRow("no server on port") << QStringLiteral("127.0.0.1/3999:%1") << QStringLiteral("masterkey");
     QTest::newRow("wrong password") << QStringLiteral("%2:%1") << QStringLiteral("yanlis");
 }

@@ -11,11 +11,11 @@
 #include "db/Transaction.h"
 
 #include <QElapsedTimer>
-#include <QtGlobal>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtGlobal>
 
 using namespace lorvan;
 using namespace lorvan::db;
@@ -103,7 +103,9 @@ void TestTwoPrograms::cleanupTestCase()
 void TestTwoPrograms::secondProgramOpensSameFile()
 {
     QCOMPARE(readLine(), QStringLiteral("ready"));
-    Statement insert(m_transaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (GEN_ID(GEN_NOTLAR_ID, 1), 'Bu programdan')"));
+    Statement insert(
+        m_transaction,
+        QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (GEN_ID(GEN_NOTLAR_ID, 1), 'Bu programdan')"));
     QVERIFY(insert.execute().ok());
     QVERIFY(m_transaction->commitRetaining().ok());
     // The other program may announce that note before it answers.
@@ -133,7 +135,9 @@ void TestTwoPrograms::noteFromThisProgramReachesOther()
     QTest::qWait(200);
     while (m_peer.canReadLine() || m_peer.waitForReadyRead(50))
         (void)m_peer.readAll();
-    Statement insert(m_transaction, QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (GEN_ID(GEN_NOTLAR_ID, 1), 'İkinci')"));
+    Statement insert(
+        m_transaction,
+        QStringLiteral("INSERT INTO NOTLAR (NOTLAR_ID, KONU) VALUES (GEN_ID(GEN_NOTLAR_ID, 1), 'İkinci')"));
     QVERIFY(insert.execute().ok());
     QSignalSpy own(m_listener, &EventListener::eventReceived);
     QElapsedTimer latency;

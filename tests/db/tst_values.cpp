@@ -84,25 +84,41 @@ void TestValues::roundTrip_data()
     while (longText.size() < 100000)
         longText += QStringLiteral("Çağrı İşık'ın ödünç aldığı şemsiye; ĞÜŞİÖÇ ğüşıöç\n");
 
-    QTest::newRow("turkish text") << "KART" << "ADI" << QVariant(QStringLiteral("Şükrü Öğüt ıİ çÇ ğĞ üÜ"));
-    QTest::newRow("quotes in text") << "KART" << "UNVANI" << QVariant(QStringLiteral("O'Neil \"Kalite\" 'Ltd.'"));
-    QTest::newRow("euro and sharp s") << "KART" << "ADI" << QVariant(QStringLiteral("€ 100 Straße"));
-    QTest::newRow("empty text") << "KART" << "ADI" << QVariant(QString(""));
-    QTest::newRow("null text") << "KART" << "ADI" << QVariant();
-    QTest::newRow("text at column length") << "KART" << "ADI" << QVariant(QString(60, QChar(0x015F)));
-    QTest::newRow("date with time") << "KART" << "DOGUM_TARIHI"
+    QTest::newRow("turkish text") << "KART"
+                                  << "ADI" << QVariant(QStringLiteral("Şükrü Öğüt ıİ çÇ ğĞ üÜ"));
+    QTest::newRow("quotes in text") << "KART"
+                                    << "UNVANI" << QVariant(QStringLiteral("O'Neil \"Kalite\" 'Ltd.'"));
+    QTest::newRow("euro and sharp s") << "KART"
+                                      << "ADI" << QVariant(QStringLiteral("€ 100 Straße"));
+    QTest::newRow("empty text") << "KART"
+                                << "ADI" << QVariant(QString(""));
+    QTest::newRow("null text") << "KART"
+                               << "ADI" << QVariant();
+    QTest::newRow("text at column length") << "KART"
+                                           << "ADI" << QVariant(QString(60, QChar(0x015F)));
+    QTest::newRow("date with time") << "KART"
+                                    << "DOGUM_TARIHI"
                                     << QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 30, 123)));
-    QTest::newRow("date at midnight") << "KART" << "KAYIT_TARIHI"
-                                      << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
-    QTest::newRow("text blob") << "KART" << "NOTLAR" << QVariant(longText);
-    QTest::newRow("empty text blob") << "KART" << "NOTLAR" << QVariant(QString(""));
-    QTest::newRow("null text blob") << "KART" << "ISTIHBARAT" << QVariant();
-    QTest::newRow("binary blob") << "KART" << "KART_RESMI" << QVariant(binary);
-    QTest::newRow("empty binary blob") << "KART" << "KART_RESMI" << QVariant(QByteArray(""));
-    QTest::newRow("null binary blob") << "KART" << "KART_RESMI" << QVariant();
-    QTest::newRow("double") << "ALANLAR" << "SOL" << QVariant(12.345678);
-    QTest::newRow("negative double") << "ALANLAR" << "UST" << QVariant(-0.5);
-    QTest::newRow("integer") << "ALANLAR" << "FONT_SIZE" << QVariant(qint32(-2147483647));
+    QTest::newRow("date at midnight") << "KART"
+                                      << "KAYIT_TARIHI" << QVariant(QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
+    QTest::newRow("text blob") << "KART"
+                               << "NOTLAR" << QVariant(longText);
+    QTest::newRow("empty text blob") << "KART"
+                                     << "NOTLAR" << QVariant(QString(""));
+    QTest::newRow("null text blob") << "KART"
+                                    << "ISTIHBARAT" << QVariant();
+    QTest::newRow("binary blob") << "KART"
+                                 << "KART_RESMI" << QVariant(binary);
+    QTest::newRow("empty binary blob") << "KART"
+                                       << "KART_RESMI" << QVariant(QByteArray(""));
+    QTest::newRow("null binary blob") << "KART"
+                                      << "KART_RESMI" << QVariant();
+    QTest::newRow("double") << "ALANLAR"
+                            << "SOL" << QVariant(12.345678);
+    QTest::newRow("negative double") << "ALANLAR"
+                                     << "UST" << QVariant(-0.5);
+    QTest::newRow("integer") << "ALANLAR"
+                             << "FONT_SIZE" << QVariant(qint32(-2147483647));
 }
 
 void TestValues::roundTrip()
@@ -196,7 +212,8 @@ void TestValues::tooLongForColumn()
     insert.setParam("V", text);
     Result<int> done = insert.execute();
     QVERIFY(!done.ok());
-    QVERIFY2(done.error().message.contains(QStringLiteral("string right truncation")), qPrintable(done.error().message));
+    QVERIFY2(done.error().message.contains(QStringLiteral("string right truncation")),
+             qPrintable(done.error().message));
     QVERIFY(!done.error().codes.isEmpty());
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM KART WHERE KART_ID = %1").arg(id)), 0);
 }
@@ -214,8 +231,8 @@ void TestValues::namedParameters_data()
                               << "SELECT 1 -- :A\nFROM T /* :B */ WHERE X = ?" << QStringList{"C"};
     QTest::newRow("quoted identifier") << "SELECT \":Q\" FROM T WHERE A=:OLD_KART_ID"
                                        << "SELECT \":Q\" FROM T WHERE A=?" << QStringList{"OLD_KART_ID"};
-    QTest::newRow("no name after colon") << "SELECT ': ' FROM T WHERE A = :1" << "SELECT ': ' FROM T WHERE A = :1"
-                                         << QStringList{};
+    QTest::newRow("no name after colon") << "SELECT ': ' FROM T WHERE A = :1"
+                                         << "SELECT ': ' FROM T WHERE A = :1" << QStringList{};
 }
 
 void TestValues::namedParameters()
@@ -235,9 +252,9 @@ void TestValues::scriptSplitting_data()
     QTest::addColumn<QList<int>>("lines");
     QTest::newRow("plain") << "CREATE TABLE A (X INTEGER);\n\nINSERT INTO A VALUES (1);"
                            << QStringList{"CREATE TABLE A (X INTEGER)", "INSERT INTO A VALUES (1)"} << QList<int>{1, 3};
-    QTest::newRow("set term")
-        << "SET TERM ^ ;\nCREATE TRIGGER T FOR A AS\nBEGIN\n  X = 1;\nEND^\nSET TERM ; ^\nCOMMIT;"
-        << QStringList{"CREATE TRIGGER T FOR A AS\nBEGIN\n  X = 1;\nEND", "COMMIT"} << QList<int>{2, 7};
+    QTest::newRow("set term") << "SET TERM ^ ;\nCREATE TRIGGER T FOR A AS\nBEGIN\n  X = 1;\nEND^\nSET TERM ; ^\nCOMMIT;"
+                              << QStringList{"CREATE TRIGGER T FOR A AS\nBEGIN\n  X = 1;\nEND", "COMMIT"}
+                              << QList<int>{2, 7};
     QTest::newRow("terminators in comments and quotes")
         << "/* a; b */ INSERT INTO A VALUES ('x;y'); -- c; d\nINSERT INTO \"B;\" VALUES (2);"
         << QStringList{"INSERT INTO A VALUES ('x;y')", "INSERT INTO \"B;\" VALUES (2)"} << QList<int>{1, 2};

@@ -49,9 +49,9 @@ void TestLabelGrid::rowsPerPage_data()
     QTest::newRow("negative usable height") << withHeights(20, 15, 15, 38, 3) << 0 << qint64(0);
     QTest::newRow("row of no height") << withHeights(297, 15, 15, 0, 0) << 0 << qint64(0);
     QTest::newRow("row of negative height") << withHeights(297, 15, 15, 10, -20) << 0 << qint64(0);
-    QTest::newRow("huge sheet saturates") << withHeights(std::numeric_limits<int>::max(), 0, 0, 1, 0)
-                                          << std::numeric_limits<int>::max()
-                                          << qint64(std::numeric_limits<int>::max()) * 3;
+    QTest::newRow("huge sheet saturates")
+        << withHeights(std::numeric_limits<int>::max(), 0, 0, 1, 0) << std::numeric_limits<int>::max()
+        << qint64(std::numeric_limits<int>::max()) * 3;
 }
 
 void TestLabelGrid::rowsPerPage()
@@ -88,8 +88,7 @@ void TestLabelGrid::slotOfEachPrintedLabel_data()
     QTest::newRow("fifth of five at start 4") << qint64(4) << qint64(4) << LabelSlot{0, 8, 2, 1, 73, 97};
     QTest::newRow("last position of the sheet") << qint64(17) << qint64(1) << LabelSlot{0, 18, 5, 2, 139, 220};
     QTest::newRow("next sheet starts at position 1") << qint64(18) << qint64(1) << LabelSlot{1, 1, 0, 0, 7, 15};
-    QTest::newRow("start applies to the first sheet only") << qint64(15) << qint64(4)
-                                                           << LabelSlot{1, 1, 0, 0, 7, 15};
+    QTest::newRow("start applies to the first sheet only") << qint64(15) << qint64(4) << LabelSlot{1, 1, 0, 0, 7, 15};
     QTest::newRow("last start position") << qint64(1) << qint64(18) << LabelSlot{1, 1, 0, 0, 7, 15};
 }
 
@@ -156,8 +155,8 @@ void TestLabelGrid::slotsAreRefusedForBadInput_data()
 
     QTest::newRow("start 0") << LabelTemplate::defaults() << qint64(0)
                              << QStringLiteral("Başlangıç etiketi 1 ile 18 arasında olmalıdır.");
-    QTest::newRow("start past the sheet") << LabelTemplate::defaults() << qint64(19)
-                                          << QStringLiteral("Başlangıç etiketi 1 ile 18 arasında olmalıdır.");
+    QTest::newRow("start past the sheet")
+        << LabelTemplate::defaults() << qint64(19) << QStringLiteral("Başlangıç etiketi 1 ile 18 arasında olmalıdır.");
     QTest::newRow("no columns") << noColumns << qint64(1)
                                 << QStringLiteral("\"SABLON\" şablonu ile etiket basılamaz: "
                                                   "Kolon Sayısı sıfırdan büyük olmalıdır.");

@@ -14,10 +14,7 @@ namespace {
 const double kPpmm96 = Units::pixelsPerMillimetre(96);
 const double kPpmm120 = Units::pixelsPerMillimetre(120);
 
-bool near(double actual, double expected, double tolerance)
-{
-    return std::abs(actual - expected) <= tolerance;
-}
+bool near(double actual, double expected, double tolerance) { return std::abs(actual - expected) <= tolerance; }
 
 TemplateItem item(TemplateItem::Kind kind, const QString &text, int left, int top, int width, int height)
 {
@@ -258,10 +255,18 @@ void TestLabelLayout::newItemsStackAndWrap()
 {
     const QList<QPoint> corners = DesignSurface::placeItems(144, 11);
     const QList<QPoint> expected{
-        {10, 10}, {10, 28}, {10, 46}, {10, 64}, {10, 82}, {10, 100}, {10, 118}, {10, 136},
+        {10, 10},
+        {10, 28},
+        {10, 46},
+        {10, 64},
+        {10, 82},
+        {10, 100},
+        {10, 118},
+        {10, 136},
         // The ninth still goes below the 144-pixel edge: the wrap looks at the previous top.
         {10, 154},
-        {20, 28}, {20, 46},
+        {20, 28},
+        {20, 46},
     };
     QCOMPARE(corners, expected);
     QCOMPARE(DesignSurface::newItemWidth(238), 218);

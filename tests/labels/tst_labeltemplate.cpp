@@ -63,10 +63,9 @@ void TestLabelTemplate::pageFit_data()
     // 32-bit products wrap around; these must still be judged on the true values.
     QTest::newRow("huge label row") << across(0, 0, kIntMax, kIntMax, kIntMax, kIntMax) << false;
     QTest::newRow("huge negative columns and gap") << across(0, 0, kIntMax, 0, kIntMin, kIntMin) << false;
-    QTest::newRow("huge negative label width") << across(kIntMin, kIntMin, kIntMin, kIntMin, kIntMin, kIntMin)
-                                               << false;
-    QTest::newRow("huge negative margins widen the usable width") << across(kIntMin, kIntMin, kIntMax, kIntMax, 0, 2)
-                                                                  << true;
+    QTest::newRow("huge negative label width") << across(kIntMin, kIntMin, kIntMin, kIntMin, kIntMin, kIntMin) << false;
+    QTest::newRow("huge negative margins widen the usable width")
+        << across(kIntMin, kIntMin, kIntMax, kIntMax, 0, 2) << true;
 }
 
 void TestLabelTemplate::pageFit()
@@ -122,8 +121,7 @@ void TestLabelTemplate::typedValuesNoColumnCanHoldAreRefused_data()
 
     QTest::newRow("page width beyond int") << 0 << 3e9 << "Sayfa Eni";
     QTest::newRow("column count below int") << 1 << -3e9 << "Kolon Sayısı";
-    QTest::newRow("vertical gap not a number") << 2 << std::numeric_limits<double>::quiet_NaN()
-                                               << "Dikey Ara Mesafe";
+    QTest::newRow("vertical gap not a number") << 2 << std::numeric_limits<double>::quiet_NaN() << "Dikey Ara Mesafe";
 }
 
 void TestLabelTemplate::typedValuesNoColumnCanHoldAreRefused()
@@ -186,8 +184,7 @@ void TestLabelTemplate::printable_data()
         t.labelHeight = 0;
         t.verticalGap = 0;
     }) << row;
-    QTest::newRow("negative gap cancels the height") << changed([](LabelTemplate &t) { t.verticalGap = -38; })
-                                                     << row;
+    QTest::newRow("negative gap cancels the height") << changed([](LabelTemplate &t) { t.verticalGap = -38; }) << row;
     QTest::newRow("negative label height") << changed([](LabelTemplate &t) { t.labelHeight = -50; }) << row;
     QTest::newRow("row sum beyond int") << changed([](LabelTemplate &t) {
         t.labelHeight = kIntMax;
@@ -234,9 +231,17 @@ void TestLabelTemplate::storedRowsReadBack()
 {
     LabelTemplate written = LabelTemplate::defaults();
     written.name = QStringLiteral(" Müşteri Adresi ");
-    written.leftMargin = 1; written.rightMargin = 2; written.topMargin = 3; written.bottomMargin = 4;
-    written.pageWidth = 5; written.pageHeight = 6; written.labelWidth = 7; written.labelHeight = 8;
-    written.horizontalGap = 9; written.verticalGap = 10; written.columnCount = 11;
+    written.leftMargin = 1;
+    written.rightMargin = 2;
+    written.topMargin = 3;
+    written.bottomMargin = 4;
+    written.pageWidth = 5;
+    written.pageHeight = 6;
+    written.labelWidth = 7;
+    written.labelHeight = 8;
+    written.horizontalGap = 9;
+    written.verticalGap = 10;
+    written.columnCount = 11;
 
     QVariantMap row = rowOf(written.fieldValues());
     QCOMPARE(row.size(), 12);
@@ -249,8 +254,13 @@ void TestLabelTemplate::storedRowsReadBack()
     TemplateItem item;
     item.kind = TemplateItem::Kind::CustomText;
     item.text = QStringLiteral("Sayın");
-    item.left = 76; item.top = 28; item.width = 189; item.height = 17;
-    item.fontSize = 12; item.bold = true; item.italic = false;
+    item.left = 76;
+    item.top = 28;
+    item.width = 189;
+    item.height = 17;
+    item.fontSize = 12;
+    item.bold = true;
+    item.italic = false;
     QVariantMap itemRow = rowOf(item.fieldValues(42, QStringLiteral(" Müşteri Adresi ")));
     QCOMPARE(itemRow.value("SABLON_ADI").toString(), QStringLiteral("Müşteri Adresi"));
     QCOMPARE(itemRow.value("DURUM").toInt(), 1);
@@ -299,17 +309,18 @@ void TestLabelTemplate::cardFieldsOfTheSchema()
             columns.append(first);
     }
 
-    const QStringList expected = QStringLiteral(
-        "ADI_SOYADI UNVANI KARIYER MESLEGI GRUP OZEL_KOD_1 OZEL_KOD_2 OZEL_KOD_3 IS_ADRES_1 IS_ADRES_2 IS_IL "
-        "IS_ILCE IS_TEL_1 IS_TEL_2 IS_DAHILI_1 IS_DAHILI_2 IS_POSTA_KODU FAKS WEB MAIL VERGI_DAIRESI VERGI_NO "
-        "BANKA_1 BANKA_2 HESAP_NO_1 HESAP_NO_2 EV_ADRES_1 EV_ADRES_2 EV_IL EV_ILCE EV_TEL CEP_TEL_1 CEP_TEL_2 "
-        "EV_POSTA_KODU SICIL_NO NICK_NAME DOGUM_YERI DOGUM_TARIHI BAGKUR SSK ISTIHBARAT TCKIMLIK SEC")
-                                     .split(QLatin1Char(' '));
+    const QStringList expected =
+        QStringLiteral(
+            "ADI_SOYADI UNVANI KARIYER MESLEGI GRUP OZEL_KOD_1 OZEL_KOD_2 OZEL_KOD_3 IS_ADRES_1 IS_ADRES_2 IS_IL "
+            "IS_ILCE IS_TEL_1 IS_TEL_2 IS_DAHILI_1 IS_DAHILI_2 IS_POSTA_KODU FAKS WEB MAIL VERGI_DAIRESI VERGI_NO "
+            "BANKA_1 BANKA_2 HESAP_NO_1 HESAP_NO_2 EV_ADRES_1 EV_ADRES_2 EV_IL EV_ILCE EV_TEL CEP_TEL_1 CEP_TEL_2 "
+            "EV_POSTA_KODU SICIL_NO NICK_NAME DOGUM_YERI DOGUM_TARIHI BAGKUR SSK ISTIHBARAT TCKIMLIK SEC")
+            .split(QLatin1Char(' '));
     QCOMPARE(CardFields::offeredFrom(columns), expected);
     for (const QString &column : expected)
         QVERIFY2(CardFields::isColumnName(column), qPrintable(column));
-    for (const QString &damaged : {QString(), QStringLiteral("ADI SOYADI"), QStringLiteral("IS_IL\"]"),
-                                   QStringLiteral("ŞEHİR")})
+    for (const QString &damaged :
+         {QString(), QStringLiteral("ADI SOYADI"), QStringLiteral("IS_IL\"]"), QStringLiteral("ŞEHİR")})
         QVERIFY2(!CardFields::isColumnName(damaged), qPrintable(damaged));
 }
 

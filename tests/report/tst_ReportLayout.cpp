@@ -209,7 +209,8 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout_data()
     QTest::newRow("not finite") << head + "<band type=\"masterData\" height=\"inf\"/></page></report>"
                                 << QStringLiteral("\"height\"");
     QTest::newRow("negative width")
-        << head + "<band type=\"masterData\"><text left=\"1\" top=\"1\" width=\"-5\" height=\"2\"/></band></page></report>"
+        << head
+               + "<band type=\"masterData\"><text left=\"1\" top=\"1\" width=\"-5\" height=\"2\"/></band></page></report>"
         << QStringLiteral("\"width\" özelliği eksi olamaz");
     QTest::newRow("bad columns") << head + "<band type=\"masterData\" columns=\"0\"/></page></report>"
                                  << QStringLiteral("\"columns\"");
@@ -217,9 +218,8 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout_data()
                                << QStringLiteral("\"paperWidth\"");
     QTest::newRow("bad flag") << head + "<band type=\"masterData\" visible=\"evet\"/></page></report>"
                               << QStringLiteral("\"visible\" özelliğinin değeri tanınmıyor");
-    QTest::newRow("bad colour")
-        << head + "<band type=\"masterData\"><text color=\"#zz0000\"/></band></page></report>"
-        << QStringLiteral("\"color\"");
+    QTest::newRow("bad colour") << head + "<band type=\"masterData\"><text color=\"#zz0000\"/></band></page></report>"
+                                << QStringLiteral("\"color\"");
     QTest::newRow("unknown object") << head + "<band type=\"masterData\"><barcode/></band></page></report>"
                                     << QStringLiteral("bilinmeyen nesne <barcode>");
     QTest::newRow("newer version") << QByteArray(R"(<report version="7"/>)") << QStringLiteral("daha yeni");

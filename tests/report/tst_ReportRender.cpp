@@ -22,7 +22,7 @@ namespace {
 
 constexpr double kGapXMm = 2.0 / kUnitsPerMm; // the text box's inner gap
 constexpr double kGapYMm = 1.0 / kUnitsPerMm;
-constexpr double kTolerance = 0.6;             // mm; glyph boxes as poppler measures them
+constexpr double kTolerance = 0.6; // mm; glyph boxes as poppler measures them
 
 QRectF mm(double left, double top, double width, double height)
 {
@@ -48,9 +48,9 @@ TextObject *addText(ReportBand &b, const QRectF &geometryMm, const QString &text
 
 MemoryDataSource people(const QList<QVariantList> &rows)
 {
-    return MemoryDataSource({QStringLiteral("ADI_SOYADI"), QStringLiteral("GRUP"), QStringLiteral("UNVANI"),
-                             QStringLiteral("IS_TEL_1")},
-                            rows);
+    return MemoryDataSource(
+        {QStringLiteral("ADI_SOYADI"), QStringLiteral("GRUP"), QStringLiteral("UNVANI"), QStringLiteral("IS_TEL_1")},
+        rows);
 }
 
 QStringList textsInReadingOrder(const PopplerPdf &pdf, int page)
@@ -139,8 +139,8 @@ void ReportRenderTest::textSitsWhereItIsAligned_data()
                               << 36 + kGapXMm << 19 + kGapYMm;
     QTest::newRow("right") << QRectF(165, 3, 25, 5) << int(H::Right) << int(V::Top) << QStringLiteral("13.12.2026")
                            << 200 - kGapXMm << 13 + kGapYMm;
-    QTest::newRow("centred across the width") << QRectF(0, 1, 190, 7) << int(H::Center) << int(V::Top)
-                                              << QStringLiteral("BİLGİ") << 105.0 << 11 + kGapYMm;
+    QTest::newRow("centred across the width")
+        << QRectF(0, 1, 190, 7) << int(H::Center) << int(V::Top) << QStringLiteral("BİLGİ") << 105.0 << 11 + kGapYMm;
     QTest::newRow("middle") << QRectF(20, 40, 50, 20) << int(H::Left) << int(V::Center) << QStringLiteral("Orta")
                             << 30 + kGapXMm << 60.0;
     QTest::newRow("bottom") << QRectF(20, 40, 50, 20) << int(H::Right) << int(V::Bottom) << QStringLiteral("Alt")
@@ -167,10 +167,10 @@ void ReportRenderTest::textSitsWhereItIsAligned()
     const QRectF word = found.first().box;
     const double wordX = hAlign == int(TextObject::HAlign::Left)    ? word.left()
                          : hAlign == int(TextObject::HAlign::Right) ? word.right()
-                                                                     : word.center().x();
+                                                                    : word.center().x();
     const double wordY = vAlign == int(TextObject::VAlign::Top)      ? word.top()
                          : vAlign == int(TextObject::VAlign::Bottom) ? word.bottom()
-                                                                      : word.center().y();
+                                                                     : word.center().y();
     QVERIFY2(std::abs(wordX - x) < kTolerance, qPrintable(QStringLiteral("x %1, expected %2").arg(wordX).arg(x)));
     QVERIFY2(std::abs(wordY - y) < kTolerance, qPrintable(QStringLiteral("y %1, expected %2").arg(wordY).arg(y)));
 }
@@ -184,8 +184,7 @@ void ReportRenderTest::paperAndMargins_data()
 
     QTest::newRow("A4") << QSizeF(210, 297) << false << QMarginsF(10, 10, 10, 10) << QSizeF(210, 297);
     QTest::newRow("A4 landscape") << QSizeF(210, 297) << true << QMarginsF(15, 5, 10, 10) << QSizeF(297, 210);
-    QTest::newRow("custom label sheet") << QSizeF(100, 150) << false << QMarginsF(7.5, 12, 3, 4)
-                                        << QSizeF(100, 150);
+    QTest::newRow("custom label sheet") << QSizeF(100, 150) << false << QMarginsF(7.5, 12, 3, 4) << QSizeF(100, 150);
     QTest::newRow("wide custom paper") << QSizeF(250, 80) << false << QMarginsF(0, 0, 0, 0) << QSizeF(250, 80);
 }
 
@@ -304,8 +303,9 @@ void ReportRenderTest::groupsOpenAndClose()
     runner.setDataSource(QStringLiteral("GrupKart"), &source);
     const auto pdf = print(runner);
     QVERIFY(pdf);
-    const QStringList expected = QStringLiteral("Grupsuzlar Ali Veli Son: Veli Ağ Can Cem Son: Cem Bayi Ece Son: Ece Toplam: 5")
-                                     .split(QLatin1Char(' '));
+    const QStringList expected =
+        QStringLiteral("Grupsuzlar Ali Veli Son: Veli Ağ Can Cem Son: Cem Bayi Ece Son: Ece Toplam: 5")
+            .split(QLatin1Char(' '));
     QCOMPARE(textsInReadingOrder(*pdf, 0), expected);
 }
 
@@ -315,10 +315,8 @@ void ReportRenderTest::groupConditionSetByScript_data()
     QTest::addColumn<QStringList>("expected");
 
     // Rows are handed over in the order the program chose; each new first letter opens a group.
-    QTest::newRow("by name") << QStringLiteral("A")
-                             << QStringList{"A", "Ahmet", "Ayşe", "B", "Burak", "Ç", "Çiğdem"};
-    QTest::newRow("by title") << QStringLiteral("U")
-                              << QStringList{"M", "Ahmet", "Ayşe", "D", "Burak", "M", "Çiğdem"};
+    QTest::newRow("by name") << QStringLiteral("A") << QStringList{"A", "Ahmet", "Ayşe", "B", "Burak", "Ç", "Çiğdem"};
+    QTest::newRow("by title") << QStringLiteral("U") << QStringList{"M", "Ahmet", "Ayşe", "D", "Burak", "M", "Çiğdem"};
 }
 
 void ReportRenderTest::groupConditionSetByScript()
@@ -349,7 +347,8 @@ function PageStart() {
                                       {QStringLiteral("Çiğdem"), {}, QStringLiteral("Memur")}});
     ReportRunner runner(report);
     runner.setDataSource(QStringLiteral("Kartlar"), &source);
-    runner.setVariableProvider([&](const QString &name) { return name == QLatin1String("TIP") ? QVariant(tip) : QVariant(); });
+    runner.setVariableProvider(
+        [&](const QString &name) { return name == QLatin1String("TIP") ? QVariant(tip) : QVariant(); });
     const auto pdf = print(runner);
     QVERIFY(pdf);
     QCOMPARE(textsInReadingOrder(*pdf, 0), expected);
@@ -443,7 +442,8 @@ function MasterData1AfterPrint(band) {
     MemoryDataSource source = people(rows);
     ReportRunner runner(report);
     runner.setDataSource(QStringLiteral("EtiketKart"), &source);
-    runner.setVariableProvider([&](const QString &n) { return n == QLatin1String("BOS") ? QVariant(startPosition - 1) : QVariant(); });
+    runner.setVariableProvider(
+        [&](const QString &n) { return n == QLatin1String("BOS") ? QVariant(startPosition - 1) : QVariant(); });
     const auto pdf = print(runner);
     QVERIFY(pdf);
     QCOMPARE(pdf->pageCount(), pages);
@@ -474,7 +474,8 @@ function MasterData1AfterPrint(band) {
         QCOMPARE(found.first().page, sheet);
         const double x = 7 + column * 66 + 4 + kGapXMm;
         const double y = 15 + line * 41 + 2 + kGapYMm;
-        QVERIFY2(std::abs(found.first().box.left() - x) < kTolerance && std::abs(found.first().box.top() - y) < kTolerance,
+        QVERIFY2(std::abs(found.first().box.left() - x) < kTolerance
+                     && std::abs(found.first().box.top() - y) < kTolerance,
                  qPrintable(QStringLiteral("card %1 at %2,%3 mm, expected %4,%5")
                                 .arg(card)
                                 .arg(found.first().box.left())
@@ -575,7 +576,9 @@ void ReportRenderTest::pictureKeepsProportionInFrame()
         const QColor c = pixel(xMm, yMm);
         return c.red() > 200 && c.green() < 60 && c.blue() < 60;
     };
-    const auto isWhite = [&](double xMm, double yMm) { return pixel(xMm, yMm).value() > 240 && pixel(xMm, yMm).saturation() < 20; };
+    const auto isWhite = [&](double xMm, double yMm) {
+        return pixel(xMm, yMm).value() > 240 && pixel(xMm, yMm).saturation() < 20;
+    };
     QVERIFY(isRed(left + 16.5, top + 14.5));
     QVERIFY(isRed(left + 1, top + 6.25 + 1));
     QVERIFY(isRed(left + 32, top + 22.75 - 1));
@@ -590,7 +593,8 @@ void ReportRenderTest::wordWrapUsesSeveralLines()
     Report report;
     ReportPage &page = report.addPage(ReportPage(QStringLiteral("Page1")));
     ReportBand &title = page.addBand(band(ReportBand::Type::ReportTitle, QStringLiteral("ReportTitle1"), 60));
-    TextObject *notes = addText(title, QRectF(0, 0, 40, 50), QStringLiteral("bir iki üç dört beş altı yedi sekiz dokuz on"));
+    TextObject *notes =
+        addText(title, QRectF(0, 0, 40, 50), QStringLiteral("bir iki üç dört beş altı yedi sekiz dokuz on"));
     notes->setWordWrap(true);
     const auto pdf = print(ReportRunner(report));
     QVERIFY(pdf);
@@ -626,7 +630,8 @@ void ReportRenderTest::runErrorsAreReported_data()
     QTest::newRow("missing handler") << ok << QStringLiteral("var x = 1;") << QStringLiteral("Yok") << kartlar
                                      << QStringLiteral("Rapor betiğinde \"Yok\" işlevi bulunamadı.");
     QTest::newRow("handler throws") << ok << QStringLiteral("function B(band) {\n  undefinedThing.go();\n}")
-                                    << QStringLiteral("B") << kartlar << QStringLiteral("Rapor betiğinde hata (satır 2)");
+                                    << QStringLiteral("B") << kartlar
+                                    << QStringLiteral("Rapor betiğinde hata (satır 2)");
     QTest::newRow("bad expression") << QStringLiteral("[row.ADI_SOYADI +]") << QString() << QString() << kartlar
                                     << QStringLiteral("Rapor ifadesinde hata: row.ADI_SOYADI +");
 }
@@ -745,8 +750,8 @@ void ReportRenderTest::overlongTextIsCutAtItsBox()
     TextObject *longText = addText(title, QRectF(0, 0, 20, 10), QStringLiteral("WWWWWWWWWWWWWWWWWWWWWWWWWWWW"));
     longText->setFontSize(20);
     longText->setBold(true);
-    TextObject *rightAligned = addText(title, QRectF(60, 12, 20, 10), QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM"),
-                                       TextObject::HAlign::Right);
+    TextObject *rightAligned =
+        addText(title, QRectF(60, 12, 20, 10), QStringLiteral("MMMMMMMMMMMMMMMMMMMMMMMM"), TextObject::HAlign::Right);
     rightAligned->setFontSize(20);
     const auto pdf = print(ReportRunner(report));
     QVERIFY(pdf);

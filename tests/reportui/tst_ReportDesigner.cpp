@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -174,10 +174,11 @@ void ReportDesignerTest::movedBoxIsSavedWhereItWasPut_data()
     QTest::newRow("mouse drag at 200 %") << "drag200" << start.translated(-4 * DesignCanvas::kStep, 0);
     QTest::newRow("arrow keys") << "arrows" << start.translated(-3 * DesignCanvas::kStep, DesignCanvas::kStep);
     QTest::newRow("ctrl arrows, fine steps") << "fine" << start.translated(2 * DesignCanvas::kFineStep, 0);
-    QTest::newRow("shift arrows resize")
-        << "resize" << QRectF(start.topLeft(), start.size() + QSizeF(2 * DesignCanvas::kStep, DesignCanvas::kStep));
-    QTest::newRow("resize handle drag")
-        << "handle" << QRectF(start.topLeft(), start.size() + QSizeF(5 * DesignCanvas::kStep, 0));
+    QTest::newRow("shift arrows resize") << "resize"
+                                         << QRectF(start.topLeft(),
+                                                   start.size() + QSizeF(2 * DesignCanvas::kStep, DesignCanvas::kStep));
+    QTest::newRow("resize handle drag") << "handle"
+                                        << QRectF(start.topLeft(), start.size() + QSizeF(5 * DesignCanvas::kStep, 0));
     QTest::newRow("left in the panel") << "panel" << QRectF(mmToUnits(80.5), 0, 48 * kMm, 5 * kMm);
 }
 
@@ -340,8 +341,7 @@ void ReportDesignerTest::newObjectsTakeTheDefaults_data()
 
     QTest::newRow("text box") << "addTextButton" << int(ReportObject::Kind::Text) << "Memo5"
                               << QRectF(0, 0, 40 * kMm, 5 * kMm);
-    QTest::newRow("rule") << "addLineButton" << int(ReportObject::Kind::Line) << "Line2"
-                          << QRectF(0, 0, 50 * kMm, 0);
+    QTest::newRow("rule") << "addLineButton" << int(ReportObject::Kind::Line) << "Line2" << QRectF(0, 0, 50 * kMm, 0);
     // A picture no taller than the band it is put on.
     QTest::newRow("picture") << "addPictureButton" << int(ReportObject::Kind::Picture) << "Picture1"
                              << QRectF(0, 0, 30 * kMm, 6 * kMm);
@@ -547,11 +547,11 @@ void ReportDesignerTest::brokenLayoutGivesMessage_data()
     QTest::addColumn<QString>("message");
 
     QTest::newRow("not XML") << QByteArray("Bu bir rapor değil\x01") << "Rapor dosyası";
-    QTest::newRow("unknown band")
-        << QByteArray(R"(<report><page name="Page1"><band type="Yan" name="B"/></page></report>)")
-        << "bilinmeyen bant türü";
-    QTest::newRow("bad numbers")
-        << QByteArray(R"(<report><page name="Page1" paperWidth="geniş"/></report>)") << "Rapor dosyası bozuk";
+    QTest::newRow("unknown band") << QByteArray(
+        R"(<report><page name="Page1"><band type="Yan" name="B"/></page></report>)")
+                                  << "bilinmeyen bant türü";
+    QTest::newRow("bad numbers") << QByteArray(R"(<report><page name="Page1" paperWidth="geniş"/></report>)")
+                                 << "Rapor dosyası bozuk";
     QTest::newRow("missing file") << QByteArray() << "açılamadı";
 }
 

@@ -13,11 +13,11 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -54,10 +54,7 @@ Report listLayout()
     return report;
 }
 
-QString personName(int row)
-{
-    return QStringLiteral("Kişi %1").arg(row + 1);
-}
+QString personName(int row) { return QStringLiteral("Kişi %1").arg(row + 1); }
 
 // Runs the layout over that many people named "Kişi 1", "Kişi 2", ...
 PreviewWindow::Preparer people(int count)
@@ -80,9 +77,8 @@ int pdfPages(const QString &path)
     if (!pdfinfo.waitForFinished(30000) || pdfinfo.exitCode() != 0)
         return -1;
     const QString out = QString::fromUtf8(pdfinfo.readAllStandardOutput());
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                                         QRegularExpression::MultilineOption)
-                                          .match(out);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"), QRegularExpression::MultilineOption).match(out);
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
@@ -182,7 +178,7 @@ std::unique_ptr<PreviewWindow> ReportPreviewTest::window(int count)
 void ReportPreviewTest::navigation_data()
 {
     QTest::addColumn<QStringList>("steps"); // button names or keys sent to the page view
-    QTest::addColumn<int>("page");          // from 1
+    QTest::addColumn<int>("page"); // from 1
 
     QTest::newRow("opens on the first page") << QStringList{} << 1;
     QTest::newRow("next button") << QStringList{"nextPageButton"} << 2;
@@ -204,8 +200,8 @@ void ReportPreviewTest::navigation()
     QFETCH(int, page);
     auto w = window(12 * kRowsPerPage - 3);
     QCOMPARE(w->pageCount(), 12);
-    const QHash<QString, Qt::Key> keys{{"PgDn", Qt::Key_PageDown}, {"PgUp", Qt::Key_PageUp},
-                                       {"Home", Qt::Key_Home},     {"End", Qt::Key_End}};
+    const QHash<QString, Qt::Key> keys{
+        {"PgDn", Qt::Key_PageDown}, {"PgUp", Qt::Key_PageUp}, {"Home", Qt::Key_Home}, {"End", Qt::Key_End}};
     for (const QString &step : steps) {
         if (keys.contains(step)) {
             QTest::keyClick(w->view(), keys.value(step));
@@ -386,12 +382,12 @@ void ReportPreviewTest::failedPageSetupKeepsPages()
 
 void ReportPreviewTest::pageSetupDialog_data()
 {
-    QTest::addColumn<QString>("paper");      // entry of the paper box; empty: left as it is
+    QTest::addColumn<QString>("paper"); // entry of the paper box; empty: left as it is
     QTest::addColumn<bool>("landscape");
     QTest::addColumn<double>("leftMargin");
     QTest::addColumn<double>("rightMargin");
     QTest::addColumn<bool>("accepted");
-    QTest::addColumn<QSizeF>("size");        // as designed, portrait
+    QTest::addColumn<QSizeF>("size"); // as designed, portrait
 
     QTest::newRow("A5 landscape") << "A5 (148 × 210 mm)" << true << 10.0 << 10.0 << true << QSizeF(148, 210);
     QTest::newRow("wide margins that fit") << "" << false << 100.0 << 100.0 << true << QSizeF(210, 297);
@@ -432,7 +428,7 @@ void ReportPreviewTest::pageSetupDialog()
 void ReportPreviewTest::printThroughDialog_data()
 {
     QTest::addColumn<QString>("range"); // "all", "2-4", "current", "cancel"
-    QTest::addColumn<int>("pages");     // in the printed file; -1: nothing printed
+    QTest::addColumn<int>("pages"); // in the printed file; -1: nothing printed
     QTest::addColumn<QString>("firstLine"); // of the printed file's first page
 
     QTest::newRow("all pages") << "all" << 5 << "Kişi 1";
@@ -477,9 +473,12 @@ void ReportPreviewTest::pdfExportThroughChooser_data()
     QTest::addColumn<QString>("chosen"); // the name the user types; empty: cancelled
     QTest::addColumn<QString>("written");
 
-    QTest::newRow("with suffix") << "liste.pdf" << "liste.pdf";
-    QTest::newRow("suffix added") << "liste2" << "liste2.pdf";
-    QTest::newRow("cancelled") << "" << "";
+    QTest::newRow("with suffix") << "liste.pdf"
+                                 << "liste.pdf";
+    QTest::newRow("suffix added") << "liste2"
+                                  << "liste2.pdf";
+    QTest::newRow("cancelled") << ""
+                               << "";
 }
 
 void ReportPreviewTest::pdfExportThroughChooser()

@@ -106,8 +106,8 @@ QImage PopplerPdf::render(int page, int dpi) const
     const QString prefix = dir.filePath(QStringLiteral("page"));
     if (!runTool(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page + 1),
-                  QStringLiteral("-l"), QString::number(page + 1), QStringLiteral("-singlefile"), QStringLiteral("-png"),
-                  m_path, prefix},
+                  QStringLiteral("-l"), QString::number(page + 1), QStringLiteral("-singlefile"),
+                  QStringLiteral("-png"), m_path, prefix},
                  &out, &error))
         return {};
     return QImage(prefix + QStringLiteral(".png"));

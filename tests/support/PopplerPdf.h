@@ -12,9 +12,9 @@ namespace lorvan::test {
 class PopplerPdf {
 public:
     struct Word {
-        int page = 0;  // from 0
+        int page = 0; // from 0
         QString text;
-        QRectF box;    // millimetres from the page's top-left corner
+        QRectF box; // millimetres from the page's top-left corner
     };
 
     explicit PopplerPdf(const QString &path);

@@ -84,10 +84,10 @@ std::unique_ptr<db::Dataset> EditorDatabase::grup()
 
 std::unique_ptr<db::Dataset> EditorDatabase::notlar()
 {
-    return configure(transaction.get(), QStringLiteral("NOTLAR"), QStringLiteral("NOTLAR_ID"),
-                     {QStringLiteral("KAYIT_TARIHI"), QStringLiteral("DURUM"), QStringLiteral("ACIKLAMA"),
-                      QStringLiteral("KONU")},
-                     QStringLiteral("GEN_NOTLAR_ID"));
+    return configure(
+        transaction.get(), QStringLiteral("NOTLAR"), QStringLiteral("NOTLAR_ID"),
+        {QStringLiteral("KAYIT_TARIHI"), QStringLiteral("DURUM"), QStringLiteral("ACIKLAMA"), QStringLiteral("KONU")},
+        QStringLiteral("GEN_NOTLAR_ID"));
 }
 
 void EditorDatabase::wipe()

@@ -19,7 +19,7 @@ using Command = lorvan::ui::CommandBar::Command;
 Q_DECLARE_METATYPE(lorvan::ui::CommandBar::ModifierRule)
 
 namespace {
-const QList<Command> kAll{Command::New,   Command::Save,   Command::Delete, Command::Edit,
+const QList<Command> kAll{Command::New,     Command::Save,   Command::Delete, Command::Edit,
                           Command::Refresh, Command::Cancel, Command::Close};
 
 QStringList enabledCaptions(const CommandBar &bar)
@@ -61,8 +61,7 @@ void TstCommandBar::buttonsFollowState()
         captions << bar.button(c)->text();
         QCOMPARE(bar.button(c)->focusPolicy(), Qt::NoFocus);
     }
-    QCOMPARE(captions,
-             (QStringList{"F1-Yeni", "F2-Kaydet", "F3-Sil", "F4-Düzelt", "F5-Yenile", "F6-Vazgeç", "Kapat"}));
+    QCOMPARE(captions, (QStringList{"F1-Yeni", "F2-Kaydet", "F3-Sil", "F4-Düzelt", "F5-Yenile", "F6-Vazgeç", "Kapat"}));
 
     // A window that keeps everything enabled until the first change of state.
     bar.attach(grup.get(), /*applyNow*/ false);

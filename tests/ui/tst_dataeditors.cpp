@@ -57,9 +57,9 @@ QByteArray encoded(const char *format)
 // Qt reads GIF but does not write it: a 2x3 picture made by hand.
 QByteArray gifBytes()
 {
-    static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 2, 0, 3, 0, 0x80, 0, 0, 0xff, 0, 0, 0, 0, 0xff,
-        ',', 0, 0, 0, 0, 2, 0, 3, 0, 0, 2, 3, 0x84, 0x8f, 0x50, 0, ';'};
+    static const unsigned char gif[] = {'G', 'I',  'F', '8', '9', 'a', 2,    0,    3,    0,    0x80, 0,
+                                        0,   0xff, 0,   0,   0,   0,   0xff, ',',  0,    0,    0,    0,
+                                        2,   0,    3,   0,   0,   2,   3,    0x84, 0x8f, 0x50, 0,    ';'};
     return QByteArray(reinterpret_cast<const char *>(gif), sizeof gif);
 }
 
@@ -195,8 +195,8 @@ void TstDataEditors::refusedValueKeepsText()
     // Typed one character at a time: the limit is passed on the way, and reported once.
     for (const QChar c : typed)
         typeText(editor, QString(c));
-    const QString shown = memo ? static_cast<ui::DataMemo *>(editor)->toPlainText()
-                               : static_cast<ui::DataTextBox *>(editor)->text();
+    const QString shown =
+        memo ? static_cast<ui::DataMemo *>(editor)->toPlainText() : static_cast<ui::DataTextBox *>(editor)->text();
     QCOMPARE(shown, typed);
     QCOMPARE(log.shown.size(), 1);
     QVERIFY2(log.shown.first().text.contains(messagePart), qPrintable(log.shown.first().text));

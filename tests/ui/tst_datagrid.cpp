@@ -4,10 +4,10 @@
 
 #include "EditorTestBase.h"
 
+#include "db/Statement.h"
 #include "ui/DataGrid.h"
 #include "ui/DataGridView.h"
 #include "ui/GridNavigator.h"
-#include "db/Statement.h"
 
 #include <QLineEdit>
 #include <QTest>

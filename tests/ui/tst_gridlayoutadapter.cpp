@@ -77,10 +77,10 @@ void TstGridLayoutAdapter::roundTripAcrossRestart()
     {
         Grid g(kColumns);
         QHeaderView *h = g.view.horizontalHeader();
-        h->setSectionHidden(3, true);                  // TELEFON
-        h->moveSection(h->visualIndex(2), 0);          // ŞEHİR first
-        h->resizeSection(0, 187);                      // AD
-        g.view.sortByColumn(1, Qt::DescendingOrder);   // SOYAD
+        h->setSectionHidden(3, true); // TELEFON
+        h->moveSection(h->visualIndex(2), 0); // ŞEHİR first
+        h->resizeSection(0, 187); // AD
+        g.view.sortByColumn(1, Qt::DescendingOrder); // SOYAD
         expectedOrder = g.visualOrder();
         QCOMPARE(expectedOrder, (QStringList{u"ŞEHİR"_qs, u"AD"_qs, u"SOYAD"_qs, u"[TELEFON]"_qs, u"EPOSTA"_qs}));
         QVERIFY(GridLayoutAdapter::save(&g.view, path).ok());
@@ -122,7 +122,7 @@ void TstGridLayoutAdapter::otherColumnsNow()
         Grid g(kColumns);
         QHeaderView *h = g.view.horizontalHeader();
         h->moveSection(h->visualIndex(4), 0); // EPOSTA first
-        h->setSectionHidden(1, true);         // SOYAD
+        h->setSectionHidden(1, true); // SOYAD
         QVERIFY(GridLayoutAdapter::save(&g.view, path).ok());
     }
     Grid g({u"AD"_qs, u"SOYAD"_qs, u"ŞEHİR"_qs, u"EPOSTA"_qs, u"GSM"_qs});
@@ -144,8 +144,7 @@ void TstGridLayoutAdapter::brokenFile_data()
     QTest::newRow("missing") << QByteArray() << false << kColumns;
     QTest::newRow("garbage") << QByteArray("\x00\x01\xFF\xFE garbage\n[[[\n===\n", 18) << false << kColumns;
     QTest::newRow("not a grid layout") << QByteArray("[CLIENT]\nDURUM=1\n") << false << kColumns;
-    QTest::newRow("unknown version") << QByteArray("[Grid]\nVersion=9\n[Column AD]\nPosition=4\n") << false
-                                     << kColumns;
+    QTest::newRow("unknown version") << QByteArray("[Grid]\nVersion=9\n[Column AD]\nPosition=4\n") << false << kColumns;
     QTest::newRow("no known columns") << QByteArray("[Grid]\nVersion=1\n[Column YOK]\nPosition=0\n") << false
                                       << kColumns;
     QTest::newRow("broken values") << QByteArray("[Grid]\nVersion=1\n[Column AD]\nPosition=x\n"
@@ -180,10 +179,10 @@ void TstGridLayoutAdapter::storeKeepsEverything()
     layout.showFooter = true;
     layout.showGroupBox = true;
     layout.showNewRow = true;
-    GridColumnLayout ad{u"AD"_qs, 1, true, 120, GridColumnLayout::Alignment::Right,
-                        GridColumnLayout::Sort::Descending, 1, -1};
-    GridColumnLayout sehir{u"ŞEHİR [İl]"_qs, 0, false, -1, GridColumnLayout::Alignment::Center,
-                           GridColumnLayout::Sort::Ascending, 0, 0};
+    GridColumnLayout ad{u"AD"_qs, 1, true, 120, GridColumnLayout::Alignment::Right, GridColumnLayout::Sort::Descending,
+                        1,        -1};
+    GridColumnLayout sehir{
+        u"ŞEHİR [İl]"_qs, 0, false, -1, GridColumnLayout::Alignment::Center, GridColumnLayout::Sort::Ascending, 0, 0};
     layout.columns = {ad, sehir};
     QVERIFY(GridLayoutStore::save(path, layout).ok());
     QCOMPARE(GridLayoutStore::load(path), std::optional<GridLayout>(layout));

@@ -18,12 +18,18 @@ namespace {
 
 const QString kSection = QStringLiteral("Kişi Kartı");
 
-enum class Ending { Close, ProgramEnd, AppQuits, Destroyed, ProgramEndThenClose, NeverShown, HiddenThenDestroyed, MinimisedAtEnd };
+enum class Ending {
+    Close,
+    ProgramEnd,
+    AppQuits,
+    Destroyed,
+    ProgramEndThenClose,
+    NeverShown,
+    HiddenThenDestroyed,
+    MinimisedAtEnd
+};
 
-int screenDpi()
-{
-    return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch());
-}
+int screenDpi() { return qRound(QGuiApplication::primaryScreen()->logicalDotsPerInch()); }
 
 std::unique_ptr<QWidget> makeWindow(const QString &iniPath, bool sizeable = true)
 {
@@ -85,19 +91,27 @@ void TstWindowPlacement::writes()
         w->resize(400, 260);
     }
     switch (ending) {
-    case Ending::Close: w->close(); break;
-    case Ending::ProgramEnd: placementOf(w.get())->programEnding(); break;
+    case Ending::Close:
+        w->close();
+        break;
+    case Ending::ProgramEnd:
+        placementOf(w.get())->programEnding();
+        break;
     case Ending::AppQuits:
         // What QCoreApplication::exec() emits on its way out.
         QVERIFY(QMetaObject::invokeMethod(qApp, "aboutToQuit", Qt::DirectConnection));
         break;
-    case Ending::Destroyed: w.reset(); break;
+    case Ending::Destroyed:
+        w.reset();
+        break;
     case Ending::ProgramEndThenClose:
         placementOf(w.get())->programEnding();
         w->move(300, 300);
         w->close();
         break;
-    case Ending::NeverShown: w.reset(); break;
+    case Ending::NeverShown:
+        w.reset();
+        break;
     case Ending::HiddenThenDestroyed:
         w->hide();
         QVERIFY(!QFile::exists(path)); // hiding is not closing
@@ -199,16 +213,16 @@ void TstWindowPlacement::restore_data()
                             << QRect(100, 80, 500, 400) << int(Qt::WindowNoState);
     QTest::newRow("other resolution") << QByteArray("PixelsPerInch=1\nNormPos=100,80,600,480\n") << true << designed
                                       << int(Qt::WindowNoState);
-    QTest::newRow("fixed size: position only") << QByteArray("NormPos=100,80,600,480\n") << false
-                                               << QRect(100, 80, 320, 200) << int(Qt::WindowNoState);
-    QTest::newRow("maximised") << QByteArray("ShowCmd=3\nNormPos=100,80,600,480\n") << true
-                               << QRect(100, 80, 500, 400) << int(Qt::WindowMaximized);
+    QTest::newRow("fixed size: position only")
+        << QByteArray("NormPos=100,80,600,480\n") << false << QRect(100, 80, 320, 200) << int(Qt::WindowNoState);
+    QTest::newRow("maximised") << QByteArray("ShowCmd=3\nNormPos=100,80,600,480\n") << true << QRect(100, 80, 500, 400)
+                               << int(Qt::WindowMaximized);
     QTest::newRow("broken") << QByteArray("ShowCmd=x\nNormPos=a,b,c,d\nPixelsPerInch=\n") << true << designed
                             << int(Qt::WindowNoState);
     QTest::newRow("empty rectangle") << QByteArray("NormPos=100,80,100,80\n") << true << QRect(100, 80, 1, 1)
                                      << int(Qt::WindowNoState);
-    QTest::newRow("far off every screen") << QByteArray("NormPos=-90000,-90000,-89000,-89000\n") << true << designed
-                                          << int(Qt::WindowNoState);
+    QTest::newRow("far off every screen")
+        << QByteArray("NormPos=-90000,-90000,-89000,-89000\n") << true << designed << int(Qt::WindowNoState);
 }
 
 void TstWindowPlacement::restore()

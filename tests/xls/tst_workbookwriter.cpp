@@ -58,28 +58,33 @@ QList<Case> readBackCases()
     QList<Case> cases;
     const QDate day(2026, 12, 13);
 
-    cases.append({u"types"_qs, u"Kartlar"_qs,
-                  {u"Adı Soyadı"_qs, u"Doğum Tarihi"_qs, u"Kayıt"_qs, u"Tutar"_qs, u"Adet"_qs, u"Aktif"_qs, u"Boş"_qs,
-                   u"Son"_qs},
-                  {{Cell::text(u"Ali Veli"_qs), Cell::date(QDate(1980, 2, 29)), Cell::dateTime(QDateTime(day, QTime(10, 30))),
-                    Cell::number(3.75), Cell::number(42), Cell::boolean(true), Cell(), Cell::text(u"x"_qs)},
-                   {Cell::text(u"Kalite Ltd."_qs), Cell::date(day), Cell::dateTime(QDateTime(day, QTime(23, 59, 59))),
-                    Cell::number(-12), Cell::number(536870912), Cell::boolean(false), Cell(), Cell::text(u"y"_qs)},
-                   {Cell::text(u"3M Türkiye"_qs), Cell(), Cell(), Cell::number(0.1), Cell::number(-536870911),
-                    Cell(), Cell(), Cell()},
-                   {Cell::text(u"A1 Market"_qs), Cell::date(QDate(9999, 12, 31)), Cell(), Cell::number(1234567.891),
-                    Cell::number(0), Cell(), Cell(), Cell::text(u"son"_qs)}}});
+    cases.append(
+        {u"types"_qs,
+         u"Kartlar"_qs,
+         {u"Adı Soyadı"_qs, u"Doğum Tarihi"_qs, u"Kayıt"_qs, u"Tutar"_qs, u"Adet"_qs, u"Aktif"_qs, u"Boş"_qs,
+          u"Son"_qs},
+         {{Cell::text(u"Ali Veli"_qs), Cell::date(QDate(1980, 2, 29)), Cell::dateTime(QDateTime(day, QTime(10, 30))),
+           Cell::number(3.75), Cell::number(42), Cell::boolean(true), Cell(), Cell::text(u"x"_qs)},
+          {Cell::text(u"Kalite Ltd."_qs), Cell::date(day), Cell::dateTime(QDateTime(day, QTime(23, 59, 59))),
+           Cell::number(-12), Cell::number(536870912), Cell::boolean(false), Cell(), Cell::text(u"y"_qs)},
+          {Cell::text(u"3M Türkiye"_qs), Cell(), Cell(), Cell::number(0.1), Cell::number(-536870911), Cell(), Cell(),
+           Cell()},
+          {Cell::text(u"A1 Market"_qs), Cell::date(QDate(9999, 12, 31)), Cell(), Cell::number(1234567.891),
+           Cell::number(0), Cell(), Cell(), Cell::text(u"son"_qs)}}});
 
-    cases.append({u"database values"_qs, u"Kartlar"_qs,
+    cases.append({u"database values"_qs,
+                  u"Kartlar"_qs,
                   {u"Adı"_qs, u"No"_qs, u"Oran"_qs, u"Tarih"_qs, u"Kayıt"_qs, u"Evet"_qs, u"Boş"_qs},
                   {{Cell::fromVariant(u"Şule"_qs), Cell::fromVariant(qlonglong(123456)), Cell::fromVariant(2.5),
                     Cell::fromVariant(day), Cell::fromVariant(QDateTime(day, QTime(8, 0))), Cell::fromVariant(true),
                     Cell::fromVariant(QVariant())},
-                   {Cell::fromVariant(QString()), Cell::fromVariant(int(-7)), Cell::fromVariant(QVariant(QMetaType(QMetaType::Double))),
-                    Cell::fromVariant(QDate()), Cell::fromVariant(QDateTime()), Cell::fromVariant(false),
-                    Cell::fromVariant(u"0123"_qs)}}});
+                   {Cell::fromVariant(QString()), Cell::fromVariant(int(-7)),
+                    Cell::fromVariant(QVariant(QMetaType(QMetaType::Double))), Cell::fromVariant(QDate()),
+                    Cell::fromVariant(QDateTime()), Cell::fromVariant(false), Cell::fromVariant(u"0123"_qs)}}});
 
-    cases.append({u"turkish text and quotes"_qs, u"Türkçe Şİ"_qs, {u"Metin"_qs, u"İkinci"_qs},
+    cases.append({u"turkish text and quotes"_qs,
+                  u"Türkçe Şİ"_qs,
+                  {u"Metin"_qs, u"İkinci"_qs},
                   {{Cell::text(u"ĞÜŞİÖÇ ğüşıöç"_qs), Cell::text(u"ÜÖÇ üöç"_qs)},
                    {Cell::text(u"\"Çift\" tırnak"_qs), Cell::text(u"Tek 'tırnak'"_qs)},
                    {Cell::text(u"virgül, noktalı; virgül"_qs), Cell::text(u"iki\nsatır"_qs)},
@@ -87,7 +92,9 @@ QList<Case> readBackCases()
                    {Cell::text(u"ĞÜŞİÖÇ ğüşıöç"_qs), Cell::text(u"ĞÜŞİÖÇ ğüşıöç"_qs)}}});
 
     // Texts longer than an SST record, in both character widths, and one beyond Excel's limit.
-    cases.append({u"long texts"_qs, u"Notlar"_qs, {u"Not"_qs, u"Sonra"_qs},
+    cases.append({u"long texts"_qs,
+                  u"Notlar"_qs,
+                  {u"Not"_qs, u"Sonra"_qs},
                   {{Cell::text(turkishText(WorkbookWriter::MaxTextLength)), Cell::text(u"sonra 1"_qs)},
                    {Cell::text(latinText(20000, u'a')), Cell::text(u"sonra 2"_qs)},
                    {Cell::text(turkishText(40000)), Cell::text(u"sonra 3"_qs)},
@@ -97,15 +104,17 @@ QList<Case> readBackCases()
     // boundaries at every offset; every tenth string repeats an earlier one.
     Case many{u"many strings"_qs, u"Liste"_qs, {u"A"_qs, u"B"_qs}, {}};
     for (int i = 0; i < 3000; ++i) {
-        const QString a = (i % 3 == 0 ? turkishText(i % 301 + 1) : latinText(i % 301 + 1, QChar(u'a' + i % 26)))
-                          + QString::number(i);
+        const QString a =
+            (i % 3 == 0 ? turkishText(i % 301 + 1) : latinText(i % 301 + 1, QChar(u'a' + i % 26))) + QString::number(i);
         const QString b = i % 10 == 9 ? many.rows[i - 9][0].textValue() : u"ş%1"_qs.arg(i);
         many.rows.append({Cell::text(a), Cell::text(b)});
     }
     cases.append(many);
 
     // Excel's serial numbers before March 1900 count the leap day 1900 did not have.
-    cases.append({u"dates around 1900"_qs, u"Tarihler"_qs, {u"Tarih"_qs},
+    cases.append({u"dates around 1900"_qs,
+                  u"Tarihler"_qs,
+                  {u"Tarih"_qs},
                   {{Cell::date(QDate(1900, 1, 1))},
                    {Cell::date(QDate(1900, 2, 28))},
                    {Cell::date(QDate(1900, 3, 1))},
@@ -142,11 +151,10 @@ QJsonArray readWithXlrd(const QStringList &files, const QString &rows = QString(
 bool convertWithLibreOffice(const QStringList &files, const QString &outDir, const QString &profileDir)
 {
     QProcess p;
-    QStringList args{u"-env:UserInstallation=file://"_qs + profileDir, u"--headless"_qs, u"--norestore"_qs,
-                     u"--convert-to"_qs,
-                     // comma, double quotes, UTF-8, cells as shown, every sheet
-                     u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"_qs,
-                     u"--outdir"_qs, outDir};
+    QStringList args{
+        u"-env:UserInstallation=file://"_qs + profileDir, u"--headless"_qs, u"--norestore"_qs, u"--convert-to"_qs,
+        // comma, double quotes, UTF-8, cells as shown, every sheet
+        u"csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true,false,false,-1"_qs, u"--outdir"_qs, outDir};
     args << files;
     p.start(u"soffice"_qs, args);
     if (!p.waitForFinished(600000) || p.exitCode() != 0) {
@@ -156,10 +164,7 @@ bool convertWithLibreOffice(const QStringList &files, const QString &outDir, con
     return true;
 }
 
-QString cutText(const QString &t)
-{
-    return t.left(WorkbookWriter::MaxTextLength);
-}
+QString cutText(const QString &t) { return t.left(WorkbookWriter::MaxTextLength); }
 
 // What xlrd should report for a cell: [type, value] as read_xls.py prints it.
 QJsonArray xlrdCell(const Cell &c)
@@ -351,9 +356,10 @@ void TstWorkbookWriter::readBack()
             const QJsonArray have = got.at(col).toArray();
             if (r == 0 && cell.isEmpty())
                 continue;
-            QVERIFY2(have == want, qPrintable(u"row %1 column %2: xlrd read %3, expected %4"_qs.arg(r).arg(col).arg(
-                QString::fromUtf8(QJsonDocument(have).toJson(QJsonDocument::Compact)).left(200),
-                QString::fromUtf8(QJsonDocument(want).toJson(QJsonDocument::Compact)).left(200))));
+            QVERIFY2(have == want,
+                     qPrintable(u"row %1 column %2: xlrd read %3, expected %4"_qs.arg(r).arg(col).arg(
+                         QString::fromUtf8(QJsonDocument(have).toJson(QJsonDocument::Compact)).left(200),
+                         QString::fromUtf8(QJsonDocument(want).toJson(QJsonDocument::Compact)).left(200))));
         }
     }
 
@@ -377,8 +383,8 @@ void TstWorkbookWriter::largeWorkbookContinuesOnSecondSheet()
 {
     const int total = 100000;
     const QString path = m_dir.filePath(u"large.xls"_qs);
-    const QStringList header{u"No"_qs, u"Adı Soyadı"_qs, u"Ünvanı"_qs, u"Şehir"_qs, u"Doğum Tarihi"_qs,
-                             u"Kayıt Tarihi"_qs, u"Tutar"_qs, u"Aktif"_qs, u"Telefon"_qs, u"Not"_qs};
+    const QStringList header{u"No"_qs,           u"Adı Soyadı"_qs, u"Ünvanı"_qs, u"Şehir"_qs,   u"Doğum Tarihi"_qs,
+                             u"Kayıt Tarihi"_qs, u"Tutar"_qs,      u"Aktif"_qs,  u"Telefon"_qs, u"Not"_qs};
     {
         WorkbookWriter w;
         QVERIFY(w.open(path).ok());
@@ -432,13 +438,13 @@ void TstWorkbookWriter::sheetNames_data()
     QTest::addColumn<QStringList>("given");
     QTest::addColumn<QStringList>("written");
     QTest::newRow("plain") << QStringList{u"Kartlar"_qs, u"Ajanda"_qs} << QStringList{u"Kartlar"_qs, u"Ajanda"_qs};
-    QTest::newRow("characters Excel refuses") << QStringList{u"a/b:c*d?e[f]g\\h"_qs}
-                                              << QStringList{u"a_b_c_d_e_f_g_h"_qs};
+    QTest::newRow("characters Excel refuses")
+        << QStringList{u"a/b:c*d?e[f]g\\h"_qs} << QStringList{u"a_b_c_d_e_f_g_h"_qs};
     QTest::newRow("quotes at the ends") << QStringList{u"'Notlar'"_qs} << QStringList{u"_Notlar_"_qs};
     QTest::newRow("cut to 31") << QStringList{u"Çok uzun bir sayfa adı, otuz bir harften uzun"_qs}
                                << QStringList{u"Çok uzun bir sayfa adı, otuz bi"_qs};
-    QTest::newRow("same name in other case") << QStringList{u"Liste"_qs, u"LİSTE"_qs, u"liste"_qs}
-                                             << QStringList{u"Liste"_qs, u"LİSTE"_qs, u"liste (2)"_qs};
+    QTest::newRow("same name in other case")
+        << QStringList{u"Liste"_qs, u"LİSTE"_qs, u"liste"_qs} << QStringList{u"Liste"_qs, u"LİSTE"_qs, u"liste (2)"_qs};
     QTest::newRow("duplicate of a 31-character name")
         << QStringList{u"abcdefghijklmnopqrstuvwxyz01234"_qs, u"abcdefghijklmnopqrstuvwxyz01234"_qs}
         << QStringList{u"abcdefghijklmnopqrstuvwxyz01234"_qs, u"abcdefghijklmnopqrstuvwxyz0 (2)"_qs};
@@ -535,7 +541,8 @@ void TstWorkbookWriter::replacesExistingFile()
     QCOMPARE(books.size(), 1);
     const QJsonObject sheet = books.at(0).toObject().value(u"sheets"_qs).toArray().at(0).toObject();
     QCOMPARE(sheet.value(u"name"_qs).toString(), u"Yeni"_qs);
-    QCOMPARE(sheet.value(u"rows"_qs).toArray(), (QJsonArray{QJsonArray{QJsonArray{1, u"B"_qs}}, QJsonArray{QJsonArray{2, 3}}}));
+    QCOMPARE(sheet.value(u"rows"_qs).toArray(),
+             (QJsonArray{QJsonArray{QJsonArray{1, u"B"_qs}}, QJsonArray{QJsonArray{2, 3}}}));
     QCOMPARE(folderEntries(dir.path()), QStringList{u"liste.xls"_qs});
     QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOther));
 }

@@ -62,9 +62,8 @@ QList<int> CardListWorkbook::defaultOrder(const db::Dataset &dataset)
             names[size_t(r)] = dataset.value(r, column).toString();
     QList<int> rows(n);
     std::iota(rows.begin(), rows.end(), 0);
-    std::stable_sort(rows.begin(), rows.end(), [&names](int a, int b) {
-        return text::Turkish::compare(names[size_t(a)], names[size_t(b)]) < 0;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&names](int a, int b) { return text::Turkish::compare(names[size_t(a)], names[size_t(b)]) < 0; });
     return rows;
 }
 

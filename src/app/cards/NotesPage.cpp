@@ -35,8 +35,11 @@ QPushButton *menuButton(const QString &caption, const QString &name, QWidget *pa
 } // namespace
 
 NotesPage::NotesPage(TDM *dm, QWidget *parent)
-    : QWidget(parent), m_dm(dm), m_model(new db::DatasetTableModel(&dm->NotlarTB, this)),
-      m_grid(new ui::ReadOnlyGrid), m_yeni(menuButton(QStringLiteral("Yeni Not"), QStringLiteral("YeniNotBtn"), this)),
+    : QWidget(parent),
+      m_dm(dm),
+      m_model(new db::DatasetTableModel(&dm->NotlarTB, this)),
+      m_grid(new ui::ReadOnlyGrid),
+      m_yeni(menuButton(QStringLiteral("Yeni Not"), QStringLiteral("YeniNotBtn"), this)),
       m_sil(menuButton(QStringLiteral("Notu Sil"), QStringLiteral("NotuSilBtn"), this)),
       m_ac(menuButton(QStringLiteral("Notu Aç"), QStringLiteral("NotuAcBtn"), this))
 {
@@ -59,8 +62,8 @@ NotesPage::NotesPage(TDM *dm, QWidget *parent)
     m_grid->view()->setObjectName(QStringLiteral("NotlarGridView"));
     m_grid->proxy()->setColumnNames(kFields);
     // DURUM 0: shown on the desktop.
-    m_grid->proxy()->setValueIcons(kDurumColumn, {{QStringLiteral("0"), NoteIcons::sticky()},
-                                                  {QStringLiteral("1"), NoteIcons::document()}});
+    m_grid->proxy()->setValueIcons(
+        kDurumColumn, {{QStringLiteral("0"), NoteIcons::sticky()}, {QStringLiteral("1"), NoteIcons::document()}});
     m_grid->setSourceModel(m_model);
     m_grid->setEmptyText(QStringLiteral("<Bilgi bulunmadı>"));
     m_grid->view()->setIconSize(QSize(16, 16));
@@ -113,20 +116,11 @@ NotesPage::NotesPage(TDM *dm, QWidget *parent)
     });
 }
 
-QString NotesPage::layoutName()
-{
-    return QStringLiteral("NOTLAR");
-}
+QString NotesPage::layoutName() { return QStringLiteral("NOTLAR"); }
 
-void NotesPage::restoreLayout()
-{
-    m_dm->GYukle(m_grid->view(), layoutName());
-}
+void NotesPage::restoreLayout() { m_dm->GYukle(m_grid->view(), layoutName()); }
 
-Result<void> NotesPage::saveLayout() const
-{
-    return m_dm->GKaydet(m_grid->view(), layoutName());
-}
+Result<void> NotesPage::saveLayout() const { return m_dm->GKaydet(m_grid->view(), layoutName()); }
 
 void NotesPage::followDataset()
 {

@@ -7,7 +7,7 @@ class QPushButton;
 namespace lorvan::ui {
 class DataGrid;
 class GridNavigator;
-}
+} // namespace lorvan::ui
 
 namespace lorvan::app {
 

@@ -354,13 +354,27 @@ void TKartForm::KartTBAfterInsert()
 void TKartForm::commandTriggered(Command command)
 {
     switch (command) {
-    case Command::New: YeniClick(); break;
-    case Command::Save: KaydetClick(); break;
-    case Command::Delete: SilClick(); break;
-    case Command::Edit: DuzeltClick(); break;
-    case Command::Refresh: YenileClick(); break;
-    case Command::Cancel: VazgecClick(); break;
-    case Command::Close: close(); break;
+    case Command::New:
+        YeniClick();
+        break;
+    case Command::Save:
+        KaydetClick();
+        break;
+    case Command::Delete:
+        SilClick();
+        break;
+    case Command::Edit:
+        DuzeltClick();
+        break;
+    case Command::Refresh:
+        YenileClick();
+        break;
+    case Command::Cancel:
+        VazgecClick();
+        break;
+    case Command::Close:
+        close();
+        break;
     }
 }
 

@@ -18,7 +18,7 @@ class DataMemo;
 class DataPictureBox;
 class DataRadioGroup;
 class DataTextBox;
-}
+} // namespace lorvan::ui
 
 namespace lorvan::app {
 

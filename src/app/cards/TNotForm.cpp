@@ -28,7 +28,8 @@ const QString TNotForm::YeniModu = QStringLiteral("YENİ");
 TNotForm::TNotForm(QWidget *parent)
     : QDialog(parent),
       m_bar(new CommandBar({Command::New, Command::Save, Command::Delete, Command::Cancel, Command::Close}, this)),
-      m_konu(new ui::DataComboBox(this)), m_not(new ui::DataMemo(this)),
+      m_konu(new ui::DataComboBox(this)),
+      m_not(new ui::DataMemo(this)),
       m_masaustu(new ui::DataCheckBox(QStringLiteral("Masaüstünde göster"), this))
 {
     setObjectName(QStringLiteral("NotForm"));
@@ -131,12 +132,23 @@ bool TNotForm::editing() const
 void TNotForm::command(int c)
 {
     switch (Command(c)) {
-    case Command::New: yeni(); break;
-    case Command::Save: kaydet(); break;
-    case Command::Delete: sil(); break;
-    case Command::Cancel: vazgec(); break;
-    case Command::Close: close(); break;
-    default: break;
+    case Command::New:
+        yeni();
+        break;
+    case Command::Save:
+        kaydet();
+        break;
+    case Command::Delete:
+        sil();
+        break;
+    case Command::Cancel:
+        vazgec();
+        break;
+    case Command::Close:
+        close();
+        break;
+    default:
+        break;
     }
 }
 

@@ -12,7 +12,7 @@ class CommandBar;
 class DataCheckBox;
 class DataComboBox;
 class DataMemo;
-}
+} // namespace lorvan::ui
 
 namespace lorvan::app {
 

@@ -15,7 +15,8 @@ namespace lorvan::app {
 
 TResimForm::TResimForm(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_label(new QLabel), m_scroll(new QScrollArea(this))
+      m_label(new QLabel),
+      m_scroll(new QScrollArea(this))
 {
     setObjectName(QStringLiteral("ResimForm"));
     setWindowTitle(QStringLiteral("Gerçek Boyut"));

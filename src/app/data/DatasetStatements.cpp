@@ -4,15 +4,12 @@ namespace lorvan::app {
 
 namespace {
 
-QStringList words(const char *list)
-{
-    return QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+QStringList words(const char *list) { return QString::fromLatin1(list).split(QLatin1Char(' '), Qt::SkipEmptyParts); }
 
 } // namespace
 
-DatasetStatements DatasetStatements::build(const QString &table, const QString &key,
-                                           const QStringList &insertColumns, const QStringList &refreshColumns)
+DatasetStatements DatasetStatements::build(const QString &table, const QString &key, const QStringList &insertColumns,
+                                           const QStringList &refreshColumns)
 {
     DatasetStatements s;
     s.select = QStringLiteral("select * from ") + table;
@@ -29,8 +26,8 @@ DatasetStatements DatasetStatements::build(const QString &table, const QString &
     QStringList modify{QStringLiteral("update ") + table, QStringLiteral("set")};
     for (int i = 0; i < insertColumns.size(); ++i) {
         const QString &c = insertColumns[i];
-        modify << QStringLiteral("  ") + c + QStringLiteral(" = :") + c +
-                      (i + 1 < insertColumns.size() ? QStringLiteral(",") : QString());
+        modify << QStringLiteral("  ") + c + QStringLiteral(" = :") + c
+                      + (i + 1 < insertColumns.size() ? QStringLiteral(",") : QString());
     }
     modify << QStringLiteral("where") << QStringLiteral("  ") + key + QStringLiteral(" = :OLD_") + key;
     s.modify = modify.join(QLatin1Char('\n'));
@@ -41,8 +38,8 @@ DatasetStatements DatasetStatements::build(const QString &table, const QString &
 
     QStringList refresh{QStringLiteral("Select ")};
     for (int i = 0; i < refreshColumns.size(); ++i)
-        refresh << QStringLiteral("  ") + refreshColumns[i] +
-                       (i + 1 < refreshColumns.size() ? QStringLiteral(",") : QString());
+        refresh << QStringLiteral("  ") + refreshColumns[i]
+                       + (i + 1 < refreshColumns.size() ? QStringLiteral(",") : QString());
     refresh << QStringLiteral("from ") + table + QLatin1Char(' ') << QStringLiteral("where")
             << QStringLiteral("  ") + key + QStringLiteral(" = :") + key;
     s.refresh = refresh.join(QLatin1Char('\n'));
@@ -53,12 +50,12 @@ namespace columns {
 
 QStringList kartInsert(bool withSec)
 {
-    QStringList list = words(
-        "ADI ADI_SOYADI BAGKUR BANKA_1 BANKA_2 CEP_TEL_1 CEP_TEL_2 DOGUM_TARIHI DOGUM_YERI EV_ADRES_1 "
-        "EV_ADRES_2 EV_IL EV_ILCE EV_POSTA_KODU EV_TEL FAKS FIRMA_SAHIS GRUP HESAP_NO_1 HESAP_NO_2 "
-        "IS_ADRES_1 IS_ADRES_2 IS_DAHILI_1 IS_DAHILI_2 IS_IL IS_ILCE IS_POSTA_KODU IS_TEL_1 IS_TEL_2 "
-        "ISTIHBARAT KARIYER KART_ID KART_RESMI KAYIT_TARIHI MAIL MESLEGI NICK_NAME NOTLAR OZEL_KOD_1 "
-        "OZEL_KOD_2 OZEL_KOD_3 SICIL_NO SOYADI SSK TCKIMLIK UNVANI VERGI_DAIRESI VERGI_NO WEB");
+    QStringList list =
+        words("ADI ADI_SOYADI BAGKUR BANKA_1 BANKA_2 CEP_TEL_1 CEP_TEL_2 DOGUM_TARIHI DOGUM_YERI EV_ADRES_1 "
+              "EV_ADRES_2 EV_IL EV_ILCE EV_POSTA_KODU EV_TEL FAKS FIRMA_SAHIS GRUP HESAP_NO_1 HESAP_NO_2 "
+              "IS_ADRES_1 IS_ADRES_2 IS_DAHILI_1 IS_DAHILI_2 IS_IL IS_ILCE IS_POSTA_KODU IS_TEL_1 IS_TEL_2 "
+              "ISTIHBARAT KARIYER KART_ID KART_RESMI KAYIT_TARIHI MAIL MESLEGI NICK_NAME NOTLAR OZEL_KOD_1 "
+              "OZEL_KOD_2 OZEL_KOD_3 SICIL_NO SOYADI SSK TCKIMLIK UNVANI VERGI_DAIRESI VERGI_NO WEB");
     if (withSec)
         list.insert(list.indexOf(QStringLiteral("SICIL_NO")), QStringLiteral("SEC"));
     return list;
@@ -66,12 +63,12 @@ QStringList kartInsert(bool withSec)
 
 QStringList kartInOrder(bool withSec)
 {
-    QStringList list = words(
-        "KART_ID ADI SOYADI ADI_SOYADI UNVANI KARIYER MESLEGI GRUP OZEL_KOD_1 OZEL_KOD_2 OZEL_KOD_3 "
-        "IS_ADRES_1 IS_ADRES_2 IS_IL IS_ILCE IS_TEL_1 IS_TEL_2 IS_DAHILI_1 IS_DAHILI_2 IS_POSTA_KODU FAKS "
-        "WEB MAIL VERGI_DAIRESI VERGI_NO BANKA_1 BANKA_2 HESAP_NO_1 HESAP_NO_2 EV_ADRES_1 EV_ADRES_2 EV_IL "
-        "EV_ILCE EV_TEL CEP_TEL_1 CEP_TEL_2 EV_POSTA_KODU SICIL_NO NICK_NAME DOGUM_YERI DOGUM_TARIHI BAGKUR "
-        "SSK NOTLAR ISTIHBARAT KART_RESMI KAYIT_TARIHI FIRMA_SAHIS TCKIMLIK");
+    QStringList list =
+        words("KART_ID ADI SOYADI ADI_SOYADI UNVANI KARIYER MESLEGI GRUP OZEL_KOD_1 OZEL_KOD_2 OZEL_KOD_3 "
+              "IS_ADRES_1 IS_ADRES_2 IS_IL IS_ILCE IS_TEL_1 IS_TEL_2 IS_DAHILI_1 IS_DAHILI_2 IS_POSTA_KODU FAKS "
+              "WEB MAIL VERGI_DAIRESI VERGI_NO BANKA_1 BANKA_2 HESAP_NO_1 HESAP_NO_2 EV_ADRES_1 EV_ADRES_2 EV_IL "
+              "EV_ILCE EV_TEL CEP_TEL_1 CEP_TEL_2 EV_POSTA_KODU SICIL_NO NICK_NAME DOGUM_YERI DOGUM_TARIHI BAGKUR "
+              "SSK NOTLAR ISTIHBARAT KART_RESMI KAYIT_TARIHI FIRMA_SAHIS TCKIMLIK");
     if (withSec)
         list << QStringLiteral("SEC");
     return list;

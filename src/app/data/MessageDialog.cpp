@@ -2,11 +2,9 @@
 
 namespace lorvan::app {
 
-MessageDialog::MessageDialog(QString title, ui::MessageBox::Icon icon, ui::MessageBox::Buttons buttons,
-                             QString text)
+MessageDialog::MessageDialog(QString title, ui::MessageBox::Icon icon, ui::MessageBox::Buttons buttons, QString text)
     : m_title(std::move(title)), m_icon(icon), m_buttons(buttons), m_text(std::move(text))
-{
-}
+{ }
 
 ui::MessageBox::Answer MessageDialog::execute(QWidget *parent) const
 {

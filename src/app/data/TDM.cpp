@@ -79,8 +79,8 @@ void TDM::setUpDatasets()
               QStringLiteral("GEN_KART_ID"));
     configure(EtiketTB, kart, QStringLiteral("KART_ID"), columns::kartInsert(true), columns::kartInOrder(true),
               QString());
-    configure(GrupTB, QStringLiteral("GRUP"), QStringLiteral("GRUP_ID"), columns::grupInsert(),
-              columns::grupInOrder(), QStringLiteral("GEN_GRUP_ID"));
+    configure(GrupTB, QStringLiteral("GRUP"), QStringLiteral("GRUP_ID"), columns::grupInsert(), columns::grupInOrder(),
+              QStringLiteral("GEN_GRUP_ID"));
     configure(NotlarTB, QStringLiteral("NOTLAR"), QStringLiteral("NOTLAR_ID"), columns::notlarInsert(),
               columns::notlarInOrder(), QStringLiteral("GEN_NOTLAR_ID"));
     configure(AjandaTB, QStringLiteral("AJANDA"), QStringLiteral("AJANDA_ID"), columns::ajandaInsert(),
@@ -93,9 +93,9 @@ void TDM::setUpDatasets()
     const struct {
         db::Dataset *ds;
         const char *name;
-    } named[] = {{&KartQR, "KartQR"},   {&KartTB, "KartTB"},   {&GrupTB, "GrupTB"},
+    } named[] = {{&KartQR, "KartQR"},     {&KartTB, "KartTB"},     {&GrupTB, "GrupTB"},
                  {&NotlarTB, "NotlarTB"}, {&AjandaTB, "AjandaTB"}, {&SablonTB, "SablonTB"},
-                 {&AlanTB, "AlanTB"},   {&EtiketTB, "EtiketTB"}, {&EtiketQR, "EtiketQR"}};
+                 {&AlanTB, "AlanTB"},     {&EtiketTB, "EtiketTB"}, {&EtiketQR, "EtiketQR"}};
     for (const auto &n : named)
         n.ds->setObjectName(QString::fromLatin1(n.name));
 
@@ -129,7 +129,10 @@ Result<void> TDM::GKaydet(const QTableView *view, const QString &name) const
     return ui::GridLayoutAdapter::save(view, layoutPath(name));
 }
 
-void TDM::GYukle(QTableView *view, const QString &name) const { ui::GridLayoutAdapter::restore(view, layoutPath(name)); }
+void TDM::GYukle(QTableView *view, const QString &name) const
+{
+    ui::GridLayoutAdapter::restore(view, layoutPath(name));
+}
 
 Result<int> TDM::execEtiketQR(const QString &sql)
 {

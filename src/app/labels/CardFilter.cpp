@@ -7,12 +7,12 @@ namespace lorvan::app {
 QStringList CardFilter::gridColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("SEC"),        QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI"),
-        QStringLiteral("MESLEGI"),    QStringLiteral("GRUP"),       QStringLiteral("OZEL_KOD_1"),
-        QStringLiteral("OZEL_KOD_2"), QStringLiteral("OZEL_KOD_3"), QStringLiteral("IS_IL"),
-        QStringLiteral("IS_ILCE"),    QStringLiteral("IS_TEL_1"),   QStringLiteral("IS_TEL_2"),
-        QStringLiteral("FAKS"),       QStringLiteral("WEB"),        QStringLiteral("MAIL"),
-        QStringLiteral("CEP_TEL_1"),  QStringLiteral("CEP_TEL_2"),  QStringLiteral("SICIL_NO"),
+        QStringLiteral("SEC"),        QStringLiteral("ADI_SOYADI"),   QStringLiteral("UNVANI"),
+        QStringLiteral("MESLEGI"),    QStringLiteral("GRUP"),         QStringLiteral("OZEL_KOD_1"),
+        QStringLiteral("OZEL_KOD_2"), QStringLiteral("OZEL_KOD_3"),   QStringLiteral("IS_IL"),
+        QStringLiteral("IS_ILCE"),    QStringLiteral("IS_TEL_1"),     QStringLiteral("IS_TEL_2"),
+        QStringLiteral("FAKS"),       QStringLiteral("WEB"),          QStringLiteral("MAIL"),
+        QStringLiteral("CEP_TEL_1"),  QStringLiteral("CEP_TEL_2"),    QStringLiteral("SICIL_NO"),
         QStringLiteral("DOGUM_YERI"), QStringLiteral("DOGUM_TARIHI"), QStringLiteral("BAGKUR"),
         QStringLiteral("SSK"),        QStringLiteral("TCKIMLIK")};
     return columns;

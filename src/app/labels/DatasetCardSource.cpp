@@ -4,7 +4,7 @@
 
 namespace lorvan::app {
 
-DatasetCardSource::DatasetCardSource(const db::Dataset *dataset) : m_dataset(dataset) {}
+DatasetCardSource::DatasetCardSource(const db::Dataset *dataset) : m_dataset(dataset) { }
 
 QStringList DatasetCardSource::fieldNames() const
 {
@@ -14,10 +14,7 @@ QStringList DatasetCardSource::fieldNames() const
     return names;
 }
 
-int DatasetCardSource::rowCount() const
-{
-    return m_dataset->rowCount();
-}
+int DatasetCardSource::rowCount() const { return m_dataset->rowCount(); }
 
 QVariant DatasetCardSource::value(int field) const
 {
@@ -26,9 +23,6 @@ QVariant DatasetCardSource::value(int field) const
     return m_dataset->value(m_row, field);
 }
 
-int DatasetCardSource::fieldIndex(const QString &name) const
-{
-    return m_dataset->fieldIndex(name);
-}
+int DatasetCardSource::fieldIndex(const QString &name) const { return m_dataset->fieldIndex(name); }
 
 } // namespace lorvan::app

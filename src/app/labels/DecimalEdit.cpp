@@ -6,7 +6,7 @@
 
 namespace lorvan::app {
 
-DecimalEdit::DecimalEdit(QWidget *parent) : QLineEdit(parent) {}
+DecimalEdit::DecimalEdit(QWidget *parent) : QLineEdit(parent) { }
 
 void DecimalEdit::setNumber(double value)
 {

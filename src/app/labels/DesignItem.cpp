@@ -115,11 +115,12 @@ void DesignItem::applyFont()
 void DesignItem::applyLook()
 {
     // A style sheet of its own, so that the program's skin cannot repaint the item's background.
-    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1, %2, %3); border: %4px solid black; color: black; }")
-                      .arg(m_background.red())
-                      .arg(m_background.green())
-                      .arg(m_background.blue())
-                      .arg(kBorder));
+    setStyleSheet(
+        QStringLiteral("QLabel { background-color: rgb(%1, %2, %3); border: %4px solid black; color: black; }")
+            .arg(m_background.red())
+            .arg(m_background.green())
+            .arg(m_background.blue())
+            .arg(kBorder));
 }
 
 } // namespace lorvan::app

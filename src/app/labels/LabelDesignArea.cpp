@@ -41,10 +41,8 @@ LabelDesignArea::LabelDesignArea(QWidget *parent) : QWidget(parent)
     grid->addWidget(m_leftRuler, 1, 0);
     grid->addWidget(m_scroll, 1, 1);
 
-    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_topRuler,
-            &CentimetreRuler::setScrollOffset);
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_leftRuler,
-            &CentimetreRuler::setScrollOffset);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, m_topRuler, &CentimetreRuler::setScrollOffset);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, m_leftRuler, &CentimetreRuler::setScrollOffset);
 }
 
 void LabelDesignArea::setPixelsPerMillimetre(double pixels)

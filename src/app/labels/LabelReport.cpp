@@ -76,7 +76,8 @@ Result<report::Report> LabelReport::build(const labels::LabelReportGeometry &geo
     report::ReportPage *page = layout.findPage(kPage);
     report::ReportBand *band = layout.findBand(kBand);
     if (!page || !band || band->type() != report::ReportBand::Type::MasterData)
-        return Error{QStringLiteral("Etiket rapor dosyası bozuk: \"%1\" ya da \"%2\" bulunamadı.").arg(kPage, kBand), {}};
+        return Error{QStringLiteral("Etiket rapor dosyası bozuk: \"%1\" ya da \"%2\" bulunamadı.").arg(kPage, kBand),
+                     {}};
 
     page->setPaperSize(geometry.paperWidthMm, geometry.paperHeightMm);
     page->setTopMargin(geometry.topMarginMm);

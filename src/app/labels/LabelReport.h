@@ -35,7 +35,10 @@ public:
     // Raporlar/Etiket.fr3 below the program folder.
     static QString layoutPath();
 
-    static QString noCardsMessage() { return QStringLiteral("Lütfen Etiket Basılacak Kartları Bir Önceki Ekrandan Seçiniz.."); }
+    static QString noCardsMessage()
+    {
+        return QStringLiteral("Lütfen Etiket Basılacak Kartları Bir Önceki Ekrandan Seçiniz..");
+    }
     static QString layoutMissingMessage() { return QStringLiteral("Rapor Dosyası Bulunamıyor.."); }
 
     // SELECT * FROM KART WHERE SEC='E', narrowed by the card selection's filter condition when set.

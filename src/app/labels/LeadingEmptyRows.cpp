@@ -7,8 +7,7 @@ namespace lorvan::app {
 
 LeadingEmptyRows::LeadingEmptyRows(report::DataSource *cards, qint64 emptyRows)
     : m_cards(cards), m_emptyRows(std::max<qint64>(0, emptyRows))
-{
-}
+{ }
 
 int LeadingEmptyRows::rowCount() const
 {
@@ -32,10 +31,7 @@ void LeadingEmptyRows::next()
     ++m_position;
 }
 
-bool LeadingEmptyRows::eof() const
-{
-    return m_position >= m_emptyRows && m_cards->eof();
-}
+bool LeadingEmptyRows::eof() const { return m_position >= m_emptyRows && m_cards->eof(); }
 
 QVariant LeadingEmptyRows::value(int field) const
 {

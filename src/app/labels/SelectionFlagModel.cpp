@@ -8,7 +8,8 @@ namespace {
 const QString kFlag = QStringLiteral("SEC");
 }
 
-SelectionFlagModel::SelectionFlagModel(db::Dataset *dataset, QObject *parent) : db::DatasetTableModel(dataset, parent) {}
+SelectionFlagModel::SelectionFlagModel(db::Dataset *dataset, QObject *parent) : db::DatasetTableModel(dataset, parent)
+{ }
 
 bool SelectionFlagModel::isFlag(const QModelIndex &index) const
 {

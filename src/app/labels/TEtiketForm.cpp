@@ -297,7 +297,8 @@ void TEtiketForm::placeFilterEdits()
     QTableView *view = m_grid->view();
     QHeaderView *header = view->horizontalHeader();
     const int offset = view->mapTo(this, QPoint(0, 0)).x() - m_filterRow->mapTo(this, QPoint(0, 0)).x()
-        + view->frameWidth() + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
+                       + view->frameWidth()
+                       + (view->verticalHeader()->isVisible() ? view->verticalHeader()->width() : 0);
     for (int i = 0; i < int(std::size(kColumns)); ++i) {
         QLineEdit *edit = m_filterEdits.value(QString::fromLatin1(kColumns[i].field));
         if (!edit)

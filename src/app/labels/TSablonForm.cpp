@@ -65,10 +65,7 @@ QPushButton *button(const QString &text, const QString &objectName, QWidget *par
 }
 
 // Keeps a pixel coordinate where a widget can hold it, whatever was typed in millimetres.
-int widgetCoordinate(int pixels)
-{
-    return std::clamp(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-}
+int widgetCoordinate(int pixels) { return std::clamp(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
 
 } // namespace
 

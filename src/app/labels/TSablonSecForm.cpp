@@ -41,8 +41,10 @@ struct ValueRow {
 const ValueRow kPageRows[] = {{"Sayfa Eni :", "SAYFA_ENI", true},   {"Sayfa Boyu :", "SAYFA_BOYU", true},
                               {"Sol Boşluk :", "SOL_BOSLUK", true}, {"Sağ Boşluk :", "SAG_BOSLUK", true},
                               {"Üst Boşluk :", "UST_BOSLUK", true}, {"Alt Boşluk :", "ALT_BOSLUK", true}};
-const ValueRow kLabelRows[] = {{"Etiket Eni :", "ETIKET_ENI", true},     {"Etiket Boyu :", "ETIKET_BOYU", true},
-                               {"Yatay Ara :", "YATAY_MESAFE", true},    {"Dikey Ara :", "DIKEY_MESAFE", true},
+const ValueRow kLabelRows[] = {{"Etiket Eni :", "ETIKET_ENI", true},
+                               {"Etiket Boyu :", "ETIKET_BOYU", true},
+                               {"Yatay Ara :", "YATAY_MESAFE", true},
+                               {"Dikey Ara :", "DIKEY_MESAFE", true},
                                {"Kolon Sayısı :", "KOLON_SAYISI", false}};
 
 } // namespace
@@ -216,8 +218,8 @@ StoredTemplate TSablonSecForm::focusedTemplate() const
     StoredTemplate stored;
     stored.labelTemplate = labels::LabelTemplate::fromFields([&](const QString &c) { return templates.field(c); });
     for (int row = 0; row < items.rowCount(); ++row)
-        stored.items.append(labels::TemplateItem::fromFields(
-            [&](const QString &c) { return items.value(row, items.fieldIndex(c)); }));
+        stored.items.append(
+            labels::TemplateItem::fromFields([&](const QString &c) { return items.value(row, items.fieldIndex(c)); }));
     return stored;
 }
 
@@ -253,7 +255,8 @@ void TSablonSecForm::buildPreview()
     const labels::LabelTemplate &t = stored.labelTemplate;
     // A surface too large to draw is kept to a size a widget can have; the values panel shows the truth.
     constexpr int kLargest = 16000;
-    const int height = std::clamp(labels::Units::millimetresToPixels(t.labelHeight, m_pixelsPerMillimetre), 0, kLargest);
+    const int height =
+        std::clamp(labels::Units::millimetresToPixels(t.labelHeight, m_pixelsPerMillimetre), 0, kLargest);
     const int width = std::clamp(labels::Units::millimetresToPixels(t.labelWidth, m_pixelsPerMillimetre), 0, kLargest);
     m_surface->setGeometry(0, 0, width, height);
     m_surface->parentWidget()->setMinimumSize(width, height);

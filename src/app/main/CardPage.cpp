@@ -24,10 +24,16 @@
 namespace lorvan::app {
 
 CardPage::CardPage(TDM *dm, QWidget *parent)
-    : QGroupBox(QStringLiteral("Kart Arama "), parent), m_dm(dm), m_model(new db::DatasetTableModel(&dm->KartQR, this)),
-      m_grid(new ui::ReadOnlyGrid), m_contacts(new ContactList), m_letters(new LetterPanel),
-      m_search(new QLineEdit), m_findButton(new QPushButton(QStringLiteral("Bul"))),
-      m_excelButton(new QPushButton(QStringLiteral("Excel'e Gönder"))), m_nameLabel(new QLabel)
+    : QGroupBox(QStringLiteral("Kart Arama "), parent),
+      m_dm(dm),
+      m_model(new db::DatasetTableModel(&dm->KartQR, this)),
+      m_grid(new ui::ReadOnlyGrid),
+      m_contacts(new ContactList),
+      m_letters(new LetterPanel),
+      m_search(new QLineEdit),
+      m_findButton(new QPushButton(QStringLiteral("Bul"))),
+      m_excelButton(new QPushButton(QStringLiteral("Excel'e Gönder"))),
+      m_nameLabel(new QLabel)
 {
     setObjectName(QStringLiteral("KartArama"));
 
@@ -62,8 +68,9 @@ CardPage::CardPage(TDM *dm, QWidget *parent)
     m_grid->setObjectName(QStringLiteral("KartGrid"));
     m_grid->view()->setObjectName(QStringLiteral("KartGridView"));
     m_grid->proxy()->setColumnNames(names);
-    m_grid->proxy()->setValueIcons(CardColumns::indexOf(CardColumns::kindField()),
-                                   {{QStringLiteral("S"), CardIcons::person()}, {QStringLiteral("F"), CardIcons::firm()}});
+    m_grid->proxy()->setValueIcons(
+        CardColumns::indexOf(CardColumns::kindField()),
+        {{QStringLiteral("S"), CardIcons::person()}, {QStringLiteral("F"), CardIcons::firm()}});
     m_grid->setSourceModel(m_model);
     m_grid->setFixedColumns(fixed);
     m_grid->setEmptyText(emptyText());

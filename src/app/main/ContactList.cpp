@@ -16,20 +16,29 @@ struct ContactField {
 
 // IS_DAHILI_1 and IS_DAHILI_2 (extensions) are not shown.
 const ContactField kFields[] = {
-    {"IS_TEL_1", "İş-", ContactList::Kind::Telephone}, {"IS_TEL_2", "İş-", ContactList::Kind::Telephone},
-    {"EV_TEL", "Ev-", ContactList::Kind::Telephone},   {"FAKS", "Faks-", ContactList::Kind::Fax},
-    {"CEP_TEL_1", "Cep-", ContactList::Kind::Mobile},  {"CEP_TEL_2", "Cep-", ContactList::Kind::Mobile},
-    {"MAIL", "", ContactList::Kind::Mail},             {"WEB", "", ContactList::Kind::Web},
+    {"IS_TEL_1", "İş-", ContactList::Kind::Telephone},
+    {"IS_TEL_2", "İş-", ContactList::Kind::Telephone},
+    {"EV_TEL", "Ev-", ContactList::Kind::Telephone},
+    {"FAKS", "Faks-", ContactList::Kind::Fax},
+    {"CEP_TEL_1", "Cep-", ContactList::Kind::Mobile},
+    {"CEP_TEL_2", "Cep-", ContactList::Kind::Mobile},
+    {"MAIL", "", ContactList::Kind::Mail},
+    {"WEB", "", ContactList::Kind::Web},
 };
 
 QIcon iconFor(ContactList::Kind kind)
 {
     switch (kind) {
-    case ContactList::Kind::Telephone: return CardIcons::telephone();
-    case ContactList::Kind::Fax: return CardIcons::fax();
-    case ContactList::Kind::Mobile: return CardIcons::mobile();
-    case ContactList::Kind::Mail: return CardIcons::mail();
-    case ContactList::Kind::Web: return CardIcons::web();
+    case ContactList::Kind::Telephone:
+        return CardIcons::telephone();
+    case ContactList::Kind::Fax:
+        return CardIcons::fax();
+    case ContactList::Kind::Mobile:
+        return CardIcons::mobile();
+    case ContactList::Kind::Mail:
+        return CardIcons::mail();
+    case ContactList::Kind::Web:
+        return CardIcons::web();
     }
     return {};
 }
@@ -81,7 +90,8 @@ bool ContactList::activate(const QListWidgetItem *item)
     case Kind::Mail:
         (void)platform::UrlOpener::current().open(QStringLiteral("mailto:") + item->text());
         return true;
-    default: return false;
+    default:
+        return false;
     }
 }
 

@@ -1,15 +1,15 @@
 #include "app/main/TAnaForm.h"
 
-#include "app/data/TDM.h"
 #include "app/cards/NotesPage.h"
 #include "app/cards/TGrupForm.h"
 #include "app/cards/TKartForm.h"
+#include "app/data/TDM.h"
 #include "app/labels/TEtiketForm.h"
 #include "app/main/CardPage.h"
+#include "app/main/TTerminalForm.h"
 #include "app/reports/CardReportCommands.h"
 #include "app/reports/TGrupLisForm.h"
 #include "app/reports/TRehberForm.h"
-#include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/DatasetTableModel.h"
@@ -64,7 +64,10 @@ QWidget *commandBar(const QList<QWidget *> &left, const QList<QPushButton *> &bu
 } // namespace
 
 TAnaForm::TAnaForm(TDM *dm, QWidget *parent)
-    : QMainWindow(parent), m_dm(dm ? dm : TDM::instance()), m_trayTimer(new QTimer(this)), m_bannerTimer(new QTimer(this))
+    : QMainWindow(parent),
+      m_dm(dm ? dm : TDM::instance()),
+      m_trayTimer(new QTimer(this)),
+      m_bannerTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("AnaForm"));
     setWindowTitle(title());
@@ -146,11 +149,17 @@ void TAnaForm::buildMenus()
     connect(tekSatirliItem, &QAction::triggered, this, [this] { CardReportCommands::tekSatirli(this); });
     QAction *grupListesiItem = raporlar->addAction(QStringLiteral("Grup Listesi"));
     grupListesiItem->setObjectName(QStringLiteral("GrupListesiItem"));
-    connect(grupListesiItem, &QAction::triggered, this, [this] { TGrupLisForm form(this); form.exec(); });
+    connect(grupListesiItem, &QAction::triggered, this, [this] {
+        TGrupLisForm form(this);
+        form.exec();
+    });
     raporlar->addSeparator();
     QAction *rehberBasimiItem = raporlar->addAction(QStringLiteral("Rehber Basımı"));
     rehberBasimiItem->setObjectName(QStringLiteral("RehberBasimiItem"));
-    connect(rehberBasimiItem, &QAction::triggered, this, [this] { TRehberForm form(this); form.exec(); });
+    connect(rehberBasimiItem, &QAction::triggered, this, [this] {
+        TRehberForm form(this);
+        form.exec();
+    });
 
     QMenu *ayarlar = bar->addMenu(QStringLiteral("Ayarlar"));
     ayarlar->setObjectName(QStringLiteral("AyarlarMenu"));
@@ -206,13 +215,17 @@ QWidget *TAnaForm::buildCardPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("KartSayfasi"));
-    auto *kisiKarti = commandButton(QStringLiteral("Kişi Kartı"), QStringLiteral("KisiKartiBtn"), QStyle::SP_FileDialogContentsView);
+    auto *kisiKarti =
+        commandButton(QStringLiteral("Kişi Kartı"), QStringLiteral("KisiKartiBtn"), QStyle::SP_FileDialogContentsView);
     auto *gruplar = commandButton(QStringLiteral("Gruplar"), QStringLiteral("GruplarBtn"), QStyle::SP_DirIcon);
     auto *etiket = commandButton(QStringLiteral("Etiket"), QStringLiteral("EtiketBtn"), QStyle::SP_FileIcon);
-    auto *yorum = commandButton(QStringLiteral("Yorumlarınız"), QStringLiteral("YorumBtn"), QStyle::SP_MessageBoxInformation);
-    auto *hakkinda = commandButton(QStringLiteral("Hakkında"), QStringLiteral("HakkindaBtn"), QStyle::SP_MessageBoxQuestion);
+    auto *yorum =
+        commandButton(QStringLiteral("Yorumlarınız"), QStringLiteral("YorumBtn"), QStyle::SP_MessageBoxInformation);
+    auto *hakkinda =
+        commandButton(QStringLiteral("Hakkında"), QStringLiteral("HakkindaBtn"), QStyle::SP_MessageBoxQuestion);
     auto *velmor = commandButton(QStringLiteral("Velmor"), QStringLiteral("VelmorBtn"), QStyle::SP_ComputerIcon);
-    auto *notlar = commandButton(QStringLiteral("Notlar"), QStringLiteral("NotlarBtn"), QStyle::SP_FileDialogDetailedView);
+    auto *notlar =
+        commandButton(QStringLiteral("Notlar"), QStringLiteral("NotlarBtn"), QStyle::SP_FileDialogDetailedView);
     auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("AjandaBtn"), QStyle::SP_FileDialogListView);
     auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("KapatBtn"), QStyle::SP_DialogCloseButton);
     // The card editor, groups, labels, mail forms and about boxes are not part of the program yet.
@@ -241,10 +254,14 @@ QWidget *TAnaForm::buildAgendaPage()
     page->setObjectName(QStringLiteral("AjandaSayfasi"));
     auto *hint = new QLabel(QStringLiteral("Olay eklemek için Sağ fare tıklayınız.."));
     hint->setObjectName(QStringLiteral("AjandaIpucu"));
-    auto *excel = commandButton(QStringLiteral("Excel'e->"), QStringLiteral("AjandaExcelBtn"), QStyle::SP_DialogSaveButton);
-    auto *notlar = commandButton(QStringLiteral("Notlar"), QStringLiteral("AjandaNotlarBtn"), QStyle::SP_FileDialogDetailedView);
-    auto *rehber = commandButton(QStringLiteral("Rehber"), QStringLiteral("AjandaRehberBtn"), QStyle::SP_FileDialogContentsView);
-    auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("AjandaKapatBtn"), QStyle::SP_DialogCloseButton);
+    auto *excel =
+        commandButton(QStringLiteral("Excel'e->"), QStringLiteral("AjandaExcelBtn"), QStyle::SP_DialogSaveButton);
+    auto *notlar =
+        commandButton(QStringLiteral("Notlar"), QStringLiteral("AjandaNotlarBtn"), QStyle::SP_FileDialogDetailedView);
+    auto *rehber =
+        commandButton(QStringLiteral("Rehber"), QStringLiteral("AjandaRehberBtn"), QStyle::SP_FileDialogContentsView);
+    auto *kapat =
+        commandButton(QStringLiteral("Kapat"), QStringLiteral("AjandaKapatBtn"), QStyle::SP_DialogCloseButton);
     // The agenda's scheduler and its export are not part of the program yet.
     excel->setEnabled(false);
     connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
@@ -266,9 +283,12 @@ QWidget *TAnaForm::buildNotesPage()
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("NotlarSayfasi"));
-    auto *rehber = commandButton(QStringLiteral("Rehber"), QStringLiteral("NotlarRehberBtn"), QStyle::SP_FileDialogContentsView);
-    auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("NotlarAjandaBtn"), QStyle::SP_FileDialogListView);
-    auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("NotlarKapatBtn"), QStyle::SP_DialogCloseButton);
+    auto *rehber =
+        commandButton(QStringLiteral("Rehber"), QStringLiteral("NotlarRehberBtn"), QStyle::SP_FileDialogContentsView);
+    auto *ajanda =
+        commandButton(QStringLiteral("Ajanda"), QStringLiteral("NotlarAjandaBtn"), QStyle::SP_FileDialogListView);
+    auto *kapat =
+        commandButton(QStringLiteral("Kapat"), QStringLiteral("NotlarKapatBtn"), QStyle::SP_DialogCloseButton);
     connect(rehber, &QPushButton::clicked, this, [this] { showPage(Page::Cards); });
     connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
     connect(kapat, &QPushButton::clicked, this, &QWidget::close);
@@ -291,7 +311,9 @@ TAnaForm::Page TAnaForm::currentPage() const
 
 void TAnaForm::showPage(Page page)
 {
-    m_pages->setCurrentWidget(page == Page::Agenda ? m_agendaWidget : page == Page::Notes ? m_notesWidget : m_cardsWidget);
+    m_pages->setCurrentWidget(page == Page::Agenda  ? m_agendaWidget
+                              : page == Page::Notes ? m_notesWidget
+                                                    : m_cardsWidget);
 }
 
 bool TAnaForm::switchFromAgenda()

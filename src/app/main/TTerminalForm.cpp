@@ -74,10 +74,11 @@ TTerminalForm::TTerminalForm(QWidget *parent) : QDialog(parent)
     bold.setBold(true);
     heading->setFont(bold);
     auto *explanation = new QLabel(
-        QStringLiteral("Bu bölümde programının terminal ayarlarıyapılmaktadır.\r\n\r\nAna Makinelerde aşağıda gördüğünüz "
-                       "terminal olarak kullanacağım \r\nkutusu işaretlenmemiş halde olması gerekmektedir.\r\n\r\n"
-                       "Terminal Makineler için kutucuğu işaretleyip diğer adımları takip ediniz.\r\nNot: Ana "
-                       "Makinede Firebird Server güvenlik duvarına eklenmelidir."),
+        QStringLiteral(
+            "Bu bölümde programının terminal ayarlarıyapılmaktadır.\r\n\r\nAna Makinelerde aşağıda gördüğünüz "
+            "terminal olarak kullanacağım \r\nkutusu işaretlenmemiş halde olması gerekmektedir.\r\n\r\n"
+            "Terminal Makineler için kutucuğu işaretleyip diğer adımları takip ediniz.\r\nNot: Ana "
+            "Makinede Firebird Server güvenlik duvarına eklenmelidir."),
         panel);
     explanation->setObjectName(QStringLiteral("AciklamaLabel"));
 
@@ -128,7 +129,8 @@ TTerminalForm::TTerminalForm(QWidget *parent) : QDialog(parent)
     grid->addLayout(statusRow, 2, 0, 1, 2);
 
     auto *note = new QLabel(
-        QStringLiteral("Terminal ayarlarının geçerli olabilmesi için program ve Lorvan Tray\r\nyeniden başlatılmalıdır."),
+        QStringLiteral(
+            "Terminal ayarlarının geçerli olabilmesi için program ve Lorvan Tray\r\nyeniden başlatılmalıdır."),
         panel);
     note->setObjectName(QStringLiteral("NotLabel"));
     note->setFont(bold);
@@ -194,8 +196,8 @@ void TTerminalForm::CheckBox1Change() { m_connectionGroup->setVisible(m_terminal
 
 void TTerminalForm::KlasorBtnClick()
 {
-    const QString folder = ui::FileChooser::chooseFolder(this, QStringLiteral("Ana Bilgisayar Data Dizini"),
-                                                         m_yol->text().trimmed());
+    const QString folder =
+        ui::FileChooser::chooseFolder(this, QStringLiteral("Ana Bilgisayar Data Dizini"), m_yol->text().trimmed());
     if (!folder.isEmpty())
         m_yol->setText(folder);
 }

@@ -38,15 +38,9 @@ void ReportShow::design(const QString &path, const ui::PreviewWindow::Preparer &
     (void)ui::DesignerWindow::edit(path, parent, preparer);
 }
 
-void ReportShow::setPreviewHandler(PreviewHandler handler)
-{
-    previewHandler() = std::move(handler);
-}
+void ReportShow::setPreviewHandler(PreviewHandler handler) { previewHandler() = std::move(handler); }
 
-void ReportShow::setDesignerHandler(DesignerHandler handler)
-{
-    designerHandler() = std::move(handler);
-}
+void ReportShow::setDesignerHandler(DesignerHandler handler) { designerHandler() = std::move(handler); }
 
 void ReportShow::clearHandlers()
 {

@@ -25,9 +25,11 @@
 namespace lorvan::app {
 
 TGrupLisForm::TGrupLisForm(QWidget *parent)
-    : QDialog(parent), m_group(new QComboBox(this)),
+    : QDialog(parent),
+      m_group(new QComboBox(this)),
       m_allGroups(new QCheckBox(QStringLiteral("Tüm Grupları Listele"), this)),
-      m_edit(new QPushButton(QStringLiteral("Düzenle"), this)), m_cancel(new QPushButton(QStringLiteral("İptal"), this)),
+      m_edit(new QPushButton(QStringLiteral("Düzenle"), this)),
+      m_cancel(new QPushButton(QStringLiteral("İptal"), this)),
       m_ok(new QPushButton(QStringLiteral("Tamam"), this))
 {
     setObjectName(QStringLiteral("GrupLisForm"));
@@ -116,11 +118,9 @@ void TGrupLisForm::print()
     } else {
         report::Report layout;
         loadReportLayout(&layout, RaporYolu(CardReports::kGrupLis, this), this);
-        ReportShow::preview(layout,
-                            [cards](const report::Report &l) {
-                                return CardReports::prepare(l, cards, CardReports::kGrupKart);
-                            },
-                            this);
+        ReportShow::preview(
+            layout, [cards](const report::Report &l) { return CardReports::prepare(l, cards, CardReports::kGrupKart); },
+            this);
     }
     // The main list goes back to every card in name order, whatever happened above.
     if (auto restored = CardReports::reopen(cards, CardReports::nameOrder()); !restored)

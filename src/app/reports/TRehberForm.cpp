@@ -18,9 +18,11 @@
 namespace lorvan::app {
 
 TRehberForm::TRehberForm(QWidget *parent)
-    : QDialog(parent), m_byName(new QRadioButton(QStringLiteral("Adı Soyadına göre"))),
+    : QDialog(parent),
+      m_byName(new QRadioButton(QStringLiteral("Adı Soyadına göre"))),
       m_byTitle(new QRadioButton(QStringLiteral("Ünvanına göre"))),
-      m_edit(new QPushButton(QStringLiteral("Düzenle"), this)), m_cancel(new QPushButton(QStringLiteral("İptal"), this)),
+      m_edit(new QPushButton(QStringLiteral("Düzenle"), this)),
+      m_cancel(new QPushButton(QStringLiteral("İptal"), this)),
       m_ok(new QPushButton(QStringLiteral("Tamam"), this))
 {
     setObjectName(QStringLiteral("RehberForm"));
@@ -62,10 +64,7 @@ TRehberForm::TRehberForm(QWidget *parent)
                             QStringLiteral("Rehber Listesi"), false);
 }
 
-int TRehberForm::orderIndex() const
-{
-    return m_byTitle->isChecked() ? 1 : 0;
-}
+int TRehberForm::orderIndex() const { return m_byTitle->isChecked() ? 1 : 0; }
 
 ui::PreviewWindow::Preparer TRehberForm::preparer()
 {

@@ -5,8 +5,8 @@ namespace lorvan::labels {
 const QStringList &CardFields::excludedColumns()
 {
     static const QStringList excluded{
-        QStringLiteral("KART_ID"), QStringLiteral("ADI"),          QStringLiteral("SOYADI"),
-        QStringLiteral("NOTLAR"),  QStringLiteral("KART_RESMI"),   QStringLiteral("KAYIT_TARIHI"),
+        QStringLiteral("KART_ID"),     QStringLiteral("ADI"),        QStringLiteral("SOYADI"),
+        QStringLiteral("NOTLAR"),      QStringLiteral("KART_RESMI"), QStringLiteral("KAYIT_TARIHI"),
         QStringLiteral("FIRMA_SAHIS"),
     };
     return excluded;
@@ -28,7 +28,8 @@ bool CardFields::isColumnName(const QString &text)
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool plain = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
+        const bool plain =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'_';
         if (!plain)
             return false;
     }

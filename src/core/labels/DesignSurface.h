@@ -12,10 +12,10 @@ namespace lorvan::labels {
 // the wizard's design surface and the template preview of the selection window.
 class DesignSurface {
 public:
-    static constexpr int kFirstOffset = 10;  // first item's top and left
-    static constexpr int kItemStep = 18;     // one line of 8-point text and a little air
-    static constexpr int kWrapShift = 10;    // a wrapped column of items stands this much further right
-    static constexpr int kWidthInset = 20;   // new card-field items leave this much of the width free
+    static constexpr int kFirstOffset = 10; // first item's top and left
+    static constexpr int kItemStep = 18; // one line of 8-point text and a little air
+    static constexpr int kWrapShift = 10; // a wrapped column of items stands this much further right
+    static constexpr int kWidthInset = 20; // new card-field items leave this much of the width free
 
     // Round(label height x pixels per mm) high, Round(label width x pixels per mm) wide.
     static QSize size(const LabelTemplate &labelTemplate, double pixelsPerMillimetre);

@@ -7,28 +7,22 @@
 
 namespace lorvan::labels {
 
-LabelGrid::LabelGrid(const LabelTemplate &labelTemplate)
-    : m_template(labelTemplate)
-{
-}
+LabelGrid::LabelGrid(const LabelTemplate &labelTemplate) : m_template(labelTemplate) { }
 
 qint64 LabelGrid::columnLeft(int column) const
 {
     return qint64(m_template.leftMargin) + column * (qint64(m_template.labelWidth) + m_template.horizontalGap);
 }
 
-qint64 LabelGrid::rowTop(qint64 row) const
-{
-    return qint64(m_template.topMargin) + row * m_template.rowPitch();
-}
+qint64 LabelGrid::rowTop(qint64 row) const { return qint64(m_template.topMargin) + row * m_template.rowPitch(); }
 
 int LabelGrid::rowsPerPage() const
 {
     const qint64 pitch = m_template.rowPitch();
     if (pitch <= 0)
         return 0;
-    const double usable = double(m_template.pageHeight)
-        - (double(m_template.topMargin) + double(m_template.bottomMargin));
+    const double usable =
+        double(m_template.pageHeight) - (double(m_template.topMargin) + double(m_template.bottomMargin));
     const double rows = std::trunc(usable / double(pitch));
     if (rows <= 0.0)
         return 0;

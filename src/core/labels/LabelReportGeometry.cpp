@@ -14,8 +14,8 @@ QString LabelReportGeometry::dataExpression(const QString &column)
 }
 
 Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labelTemplate,
-                                                       const QList<TemplateItem> &items,
-                                                       double pixelsPerMillimetre, bool withOutline)
+                                                       const QList<TemplateItem> &items, double pixelsPerMillimetre,
+                                                       bool withOutline)
 {
     if (auto printable = TemplateChecks::printable(labelTemplate); !printable)
         return printable.error();
@@ -34,8 +34,8 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
     g.columns = labelTemplate.columnCount;
     g.columnWidth = Units::millimetresToReport(labelTemplate.labelWidth);
     // Label and gap converted apart and then added, as the layout has always done.
-    g.bandHeight = Units::millimetresToReport(labelTemplate.labelHeight)
-        + Units::millimetresToReport(labelTemplate.verticalGap);
+    g.bandHeight =
+        Units::millimetresToReport(labelTemplate.labelHeight) + Units::millimetresToReport(labelTemplate.verticalGap);
 
     if (withOutline) {
         g.hasOutline = true;

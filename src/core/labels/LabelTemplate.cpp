@@ -14,10 +14,10 @@ struct Column {
 
 // In the table's column order.
 constexpr Column kColumns[] = {
-    {"SOL_BOSLUK", &LabelTemplate::leftMargin},     {"SAG_BOSLUK", &LabelTemplate::rightMargin},
-    {"UST_BOSLUK", &LabelTemplate::topMargin},      {"ALT_BOSLUK", &LabelTemplate::bottomMargin},
-    {"SAYFA_ENI", &LabelTemplate::pageWidth},       {"SAYFA_BOYU", &LabelTemplate::pageHeight},
-    {"ETIKET_ENI", &LabelTemplate::labelWidth},     {"ETIKET_BOYU", &LabelTemplate::labelHeight},
+    {"SOL_BOSLUK", &LabelTemplate::leftMargin},      {"SAG_BOSLUK", &LabelTemplate::rightMargin},
+    {"UST_BOSLUK", &LabelTemplate::topMargin},       {"ALT_BOSLUK", &LabelTemplate::bottomMargin},
+    {"SAYFA_ENI", &LabelTemplate::pageWidth},        {"SAYFA_BOYU", &LabelTemplate::pageHeight},
+    {"ETIKET_ENI", &LabelTemplate::labelWidth},      {"ETIKET_BOYU", &LabelTemplate::labelHeight},
     {"YATAY_MESAFE", &LabelTemplate::horizontalGap}, {"DIKEY_MESAFE", &LabelTemplate::verticalGap},
     {"KOLON_SAYISI", &LabelTemplate::columnCount},
 };

@@ -10,19 +10,19 @@ namespace lorvan::labels {
 // Values are taken as stored; zero, negative and huge values are representable, so every user of
 // the geometry must go through TemplateChecks before dividing by it.
 struct LabelTemplate {
-    int id = 0;                  // SABLON_ID
-    QString name;                // SABLON_ADI
-    int leftMargin = 0;          // SOL_BOSLUK
-    int rightMargin = 0;         // SAG_BOSLUK
-    int topMargin = 0;           // UST_BOSLUK
-    int bottomMargin = 0;        // ALT_BOSLUK
-    int pageWidth = 0;           // SAYFA_ENI
-    int pageHeight = 0;          // SAYFA_BOYU
-    int labelWidth = 0;          // ETIKET_ENI
-    int labelHeight = 0;         // ETIKET_BOYU
-    int horizontalGap = 0;       // YATAY_MESAFE, between two labels of a row
-    int verticalGap = 0;         // DIKEY_MESAFE, below every row
-    int columnCount = 0;         // KOLON_SAYISI
+    int id = 0; // SABLON_ID
+    QString name; // SABLON_ADI
+    int leftMargin = 0; // SOL_BOSLUK
+    int rightMargin = 0; // SAG_BOSLUK
+    int topMargin = 0; // UST_BOSLUK
+    int bottomMargin = 0; // ALT_BOSLUK
+    int pageWidth = 0; // SAYFA_ENI
+    int pageHeight = 0; // SAYFA_BOYU
+    int labelWidth = 0; // ETIKET_ENI
+    int labelHeight = 0; // ETIKET_BOYU
+    int horizontalGap = 0; // YATAY_MESAFE, between two labels of a row
+    int verticalGap = 0; // DIKEY_MESAFE, below every row
+    int columnCount = 0; // KOLON_SAYISI
 
     // The wizard's starting values: an A4 sheet of 3 x 6 labels of 63 x 38 mm.
     static LabelTemplate defaults();

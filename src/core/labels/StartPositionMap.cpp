@@ -10,10 +10,7 @@ namespace lorvan::labels {
 namespace {
 
 // A label length in map pixels: a tenth of its size in report units.
-double tenthReport(int millimetres)
-{
-    return millimetres / 100.0 * Units::kReportUnitsPerCentimetre;
-}
+double tenthReport(int millimetres) { return millimetres / 100.0 * Units::kReportUnitsPerCentimetre; }
 
 } // namespace
 
@@ -33,7 +30,8 @@ Result<StartPositionMap> StartPositionMap::build(const LabelTemplate &t, double 
                                     "etiket gösterebilir.")
                          .arg(LabelTemplate::trimmedName(t.name))
                          .arg(qint64(rows) * columns)
-                         .arg(kMaxButtons), {}};
+                         .arg(kMaxButtons),
+                     {}};
 
     const double buttonWidth = Units::roundToEven(tenthReport(t.labelWidth));
     const double buttonHeight = Units::roundToEven(tenthReport(t.labelHeight));

@@ -9,7 +9,8 @@ namespace {
 Error notPrintable(const LabelTemplate &labelTemplate, const QString &reason)
 {
     return Error{QStringLiteral("\"%1\" şablonu ile etiket basılamaz: %2")
-                     .arg(LabelTemplate::trimmedName(labelTemplate.name), reason), {}};
+                     .arg(LabelTemplate::trimmedName(labelTemplate.name), reason),
+                 {}};
 }
 
 } // namespace
@@ -26,8 +27,7 @@ Result<void> TemplateChecks::firstPage(const LabelTemplate &labelTemplate)
 Result<void> TemplateChecks::printable(const LabelTemplate &labelTemplate)
 {
     if (labelTemplate.pageWidth <= 0 || labelTemplate.pageHeight <= 0)
-        return notPrintable(labelTemplate,
-                            QStringLiteral("Sayfa Eni ve Sayfa Boyu sıfırdan büyük olmalıdır."));
+        return notPrintable(labelTemplate, QStringLiteral("Sayfa Eni ve Sayfa Boyu sıfırdan büyük olmalıdır."));
     if (labelTemplate.columnCount <= 0)
         return notPrintable(labelTemplate, QStringLiteral("Kolon Sayısı sıfırdan büyük olmalıdır."));
     if (labelTemplate.rowPitch() <= 0)

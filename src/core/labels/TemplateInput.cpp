@@ -21,8 +21,9 @@ bool roundInto(double typed, int &target)
 
 Error outOfRange(const char *caption)
 {
-    return Error{QStringLiteral("\"%1\" değeri geçersiz ya da çok büyük. Lütfen Değiştiriniz..")
-                     .arg(QString::fromUtf8(caption)), {}};
+    return Error{
+        QStringLiteral("\"%1\" değeri geçersiz ya da çok büyük. Lütfen Değiştiriniz..").arg(QString::fromUtf8(caption)),
+        {}};
 }
 
 } // namespace

@@ -13,17 +13,17 @@ struct TemplateItem {
     // DURUM: 0 shows a card column, anything else prints the text as it is.
     enum class Kind { CardField = 0, CustomText = 1 };
 
-    int id = 0;                  // ALANLAR_ID
-    int templateId = 0;          // SABLON_ID of the owning template
+    int id = 0; // ALANLAR_ID
+    int templateId = 0; // SABLON_ID of the owning template
     Kind kind = Kind::CardField; // DURUM
-    QString text;                // ALAN_ADI: a KART column name, or the custom text itself
-    double left = 0;             // SOL
-    double top = 0;              // UST
-    double width = 0;            // EN
-    double height = 0;           // BOY
-    int fontSize = 8;            // FONT_SIZE, points
-    bool bold = false;           // KOYU
-    bool italic = false;         // ITALIK
+    QString text; // ALAN_ADI: a KART column name, or the custom text itself
+    double left = 0; // SOL
+    double top = 0; // UST
+    double width = 0; // EN
+    double height = 0; // BOY
+    int fontSize = 8; // FONT_SIZE, points
+    bool bold = false; // KOYU
+    bool italic = false; // ITALIK
 
     static Kind kindFromDurum(int durum) { return durum == 0 ? Kind::CardField : Kind::CustomText; }
     int durum() const { return kind == Kind::CardField ? 0 : 1; }

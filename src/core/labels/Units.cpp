@@ -30,30 +30,18 @@ int Units::roundToEvenInt(double value)
     return int(rounded);
 }
 
-double Units::pixelsPerCentimetre(double logicalDpi)
-{
-    return logicalDpi / 2.54;
-}
+double Units::pixelsPerCentimetre(double logicalDpi) { return logicalDpi / 2.54; }
 
-double Units::pixelsPerMillimetre(double logicalDpi)
-{
-    return pixelsPerCentimetre(logicalDpi) / 10.0;
-}
+double Units::pixelsPerMillimetre(double logicalDpi) { return pixelsPerCentimetre(logicalDpi) / 10.0; }
 
 int Units::millimetresToPixels(double millimetres, double pixelsPerMillimetre)
 {
     return roundToEvenInt(millimetres * pixelsPerMillimetre);
 }
 
-double Units::pixelsToMillimetres(double pixels, double pixelsPerMillimetre)
-{
-    return pixels / pixelsPerMillimetre;
-}
+double Units::pixelsToMillimetres(double pixels, double pixelsPerMillimetre) { return pixels / pixelsPerMillimetre; }
 
-double Units::millimetresToReport(double millimetres)
-{
-    return millimetres / 10.0 * kReportUnitsPerCentimetre;
-}
+double Units::millimetresToReport(double millimetres) { return millimetres / 10.0 * kReportUnitsPerCentimetre; }
 
 double Units::pixelsToReport(double pixels, double pixelsPerMillimetre)
 {

@@ -12,14 +12,14 @@ struct DrawItem {
     enum Kind : quint8 { Text, Box, Line, Image };
 
     Kind kind = Text;
-    quint8 sides = 0;      // Box: frame sides drawn (ReportObject::FrameSide)
-    quint16 style = 0;     // Text: index into the report's text styles
-    QRectF rect;           // Line: from topLeft() to bottomRight()
-    QString text;          // Text; may hold the total-pages mark
-    float penWidth = 1;    // Box, Line
+    quint8 sides = 0; // Box: frame sides drawn (ReportObject::FrameSide)
+    quint16 style = 0; // Text: index into the report's text styles
+    QRectF rect; // Line: from topLeft() to bottomRight()
+    QString text; // Text; may hold the total-pages mark
+    float penWidth = 1; // Box, Line
     QRgb penColor = 0xff000000;
-    QRgb fillColor = 0;    // Box: alpha 0 means not filled
-    QByteArray image;      // Image: the picture file's bytes, already fitted into rect
+    QRgb fillColor = 0; // Box: alpha 0 means not filled
+    QByteArray image; // Image: the picture file's bytes, already fitted into rect
 };
 
 } // namespace lorvan::report

@@ -18,7 +18,7 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(const QByteArray &xml) : m_xml(xml) {}
+    explicit Parser(const QByteArray &xml) : m_xml(xml) { }
 
     Result<Report> parse()
     {
@@ -30,13 +30,14 @@ public:
         }
         if (m_xml.name() != format::kRoot)
             return reportError(QStringLiteral("Dosya bir rapor düzeni değil: kök öğesi <%1>, beklenen <report>.")
-                             .arg(m_xml.name().toString()));
+                                   .arg(m_xml.name().toString()));
         const int version = integer("version", format::kVersion);
         if (m_failed)
             return m_error;
         if (version > format::kVersion)
-            return reportError(QStringLiteral("Rapor dosyası bu programdan daha yeni bir sürümle kaydedilmiş (sürüm %1).")
-                             .arg(version));
+            return reportError(
+                QStringLiteral("Rapor dosyası bu programdan daha yeni bir sürümle kaydedilmiş (sürüm %1).")
+                    .arg(version));
         report.setOnStart(text("onStart"));
         report.setOnFinish(text("onFinish"));
 
@@ -136,8 +137,8 @@ private:
     void readCommon(ReportObject &object)
     {
         object.setName(text("name"));
-        object.setGeometry(QRectF(number("left", 0), number("top", 0), number("width", 0, false),
-                                  number("height", 0, false)));
+        object.setGeometry(
+            QRectF(number("left", 0), number("top", 0), number("width", 0, false), number("height", 0, false)));
         object.setVisible(flag("visible", true));
         object.setFrame(frame());
         object.setFrameWidth(number("frameWidth", 1, false));
@@ -304,9 +305,9 @@ private:
     Error xmlError() const
     {
         return reportError(QStringLiteral("Rapor dosyası okunamadı (satır %1, sütun %2): XML hatası: %3.")
-                         .arg(m_xml.lineNumber())
-                         .arg(m_xml.columnNumber())
-                         .arg(m_xml.errorString()));
+                               .arg(m_xml.lineNumber())
+                               .arg(m_xml.columnNumber())
+                               .arg(m_xml.errorString()));
     }
 
     QXmlStreamReader m_xml;

@@ -14,15 +14,9 @@ namespace lorvan::report {
 namespace {
 
 // Shortest text that reads back as the same double: files round-trip exactly and stay readable.
-QString number(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString number(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
-QString colorText(const QColor &color)
-{
-    return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb);
-}
+QString colorText(const QColor &color) { return color.name(color.alpha() == 255 ? QColor::HexRgb : QColor::HexArgb); }
 
 QString frameText(int sides)
 {
@@ -43,10 +37,14 @@ QString frameText(int sides)
 QString hAlignText(TextObject::HAlign align)
 {
     switch (align) {
-    case TextObject::HAlign::Left: return QStringLiteral("left");
-    case TextObject::HAlign::Center: return QStringLiteral("center");
-    case TextObject::HAlign::Right: return QStringLiteral("right");
-    case TextObject::HAlign::Justify: return QStringLiteral("justify");
+    case TextObject::HAlign::Left:
+        return QStringLiteral("left");
+    case TextObject::HAlign::Center:
+        return QStringLiteral("center");
+    case TextObject::HAlign::Right:
+        return QStringLiteral("right");
+    case TextObject::HAlign::Justify:
+        return QStringLiteral("justify");
     }
     return {};
 }
@@ -54,9 +52,12 @@ QString hAlignText(TextObject::HAlign align)
 QString vAlignText(TextObject::VAlign align)
 {
     switch (align) {
-    case TextObject::VAlign::Top: return QStringLiteral("top");
-    case TextObject::VAlign::Center: return QStringLiteral("center");
-    case TextObject::VAlign::Bottom: return QStringLiteral("bottom");
+    case TextObject::VAlign::Top:
+        return QStringLiteral("top");
+    case TextObject::VAlign::Center:
+        return QStringLiteral("center");
+    case TextObject::VAlign::Bottom:
+        return QStringLiteral("bottom");
     }
     return {};
 }

@@ -2,8 +2,7 @@
 
 namespace lorvan::report {
 
-MemoryDataSource::MemoryDataSource(const QStringList &fields, const QList<QVariantList> &rows)
-    : m_rows(rows)
+MemoryDataSource::MemoryDataSource(const QStringList &fields, const QList<QVariantList> &rows) : m_rows(rows)
 {
     setFields(fields);
 }
@@ -16,10 +15,7 @@ void MemoryDataSource::setFields(const QStringList &fields)
         m_index.insert(fields.at(i).toUpper(), i);
 }
 
-void MemoryDataSource::appendRow(const QVariantList &row)
-{
-    m_rows.append(row);
-}
+void MemoryDataSource::appendRow(const QVariantList &row) { m_rows.append(row); }
 
 void MemoryDataSource::next()
 {
@@ -35,9 +31,6 @@ QVariant MemoryDataSource::value(int field) const
     return field >= 0 && field < row.size() ? row.at(field) : QVariant();
 }
 
-int MemoryDataSource::fieldIndex(const QString &name) const
-{
-    return m_index.value(name.toUpper(), -1);
-}
+int MemoryDataSource::fieldIndex(const QString &name) const { return m_index.value(name.toUpper(), -1); }
 
 } // namespace lorvan::report

@@ -13,7 +13,7 @@ namespace {
 constexpr char16_t kCachedLetters = 0x180; // Basic Latin to Latin Extended-A, which holds the Turkish letters
 }
 
-PagePainter::PagePainter(const PreparedReport &report) : m_report(report) {}
+PagePainter::PagePainter(const PreparedReport &report) : m_report(report) { }
 
 double PagePainter::letterWidths(Face &face, const QString &text)
 {

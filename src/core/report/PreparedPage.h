@@ -12,7 +12,7 @@ namespace lorvan::report {
 class PreparedPage {
 public:
     PreparedPage() = default;
-    explicit PreparedPage(const QSizeF &paperMm) : m_paperMm(paperMm) {}
+    explicit PreparedPage(const QSizeF &paperMm) : m_paperMm(paperMm) { }
 
     QSizeF paperSize() const { return m_paperMm; }
     const QList<DrawItem> &items() const { return m_items; }

@@ -31,10 +31,7 @@ int PreparedReport::styleIndex(const TextStyle &style)
     return index;
 }
 
-void PreparedReport::appendPage(const PreparedPage &page)
-{
-    appendSerialized(page.serialize(), page.paperSize());
-}
+void PreparedReport::appendPage(const PreparedPage &page) { appendSerialized(page.serialize(), page.paperSize()); }
 
 void PreparedReport::appendSerialized(const QByteArray &data, const QSizeF &paperMm)
 {
@@ -81,7 +78,6 @@ PreparedPage PreparedReport::page(int index) const
     return page;
 }
 
-
 Result<void> PreparedReport::saveToFile(const QString &path) const
 {
     QSaveFile file(path);
@@ -105,14 +101,16 @@ Result<PreparedReport> PreparedReport::loadFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return reportError(QStringLiteral("Hazır rapor dosyası açılamadı: %1 (%2)").arg(path, file.errorString()));
-    const Error broken = reportError(QStringLiteral("Hazır rapor dosyası bozuk ya da başka bir programın: %1").arg(path));
+    const Error broken =
+        reportError(QStringLiteral("Hazır rapor dosyası bozuk ya da başka bir programın: %1").arg(path));
     QDataStream in(&file);
     in.setVersion(QDataStream::Qt_6_4);
     quint32 magic = 0;
     quint16 version = 0;
     qint32 styles = 0;
     in >> magic >> version >> styles;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFileVersion || styles < 0 || styles > kMaxStyles)
+    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFileVersion || styles < 0
+        || styles > kMaxStyles)
         return broken;
     PreparedReport report;
     for (qint32 i = 0; i < styles && in.status() == QDataStream::Ok; ++i) {

@@ -9,10 +9,7 @@
 
 namespace lorvan::report {
 
-void Report::clear()
-{
-    *this = Report();
-}
+void Report::clear() { *this = Report(); }
 
 Result<void> Report::loadFromFile(const QString &path)
 {
@@ -47,10 +44,7 @@ Result<void> Report::saveToFile(const QString &path) const
     return success();
 }
 
-QByteArray Report::toXml() const
-{
-    return LayoutWriter::write(*this);
-}
+QByteArray Report::toXml() const { return LayoutWriter::write(*this); }
 
 ReportPage &Report::addPage(ReportPage page)
 {

@@ -12,19 +12,16 @@ struct TypeName {
     const char *name;
 };
 constexpr TypeName kTypeNames[] = {
-    {ReportBand::Type::ReportTitle, "reportTitle"},   {ReportBand::Type::PageHeader, "pageHeader"},
-    {ReportBand::Type::GroupHeader, "groupHeader"},   {ReportBand::Type::MasterData, "masterData"},
-    {ReportBand::Type::GroupFooter, "groupFooter"},   {ReportBand::Type::PageFooter, "pageFooter"},
+    {ReportBand::Type::ReportTitle, "reportTitle"},     {ReportBand::Type::PageHeader, "pageHeader"},
+    {ReportBand::Type::GroupHeader, "groupHeader"},     {ReportBand::Type::MasterData, "masterData"},
+    {ReportBand::Type::GroupFooter, "groupFooter"},     {ReportBand::Type::PageFooter, "pageFooter"},
     {ReportBand::Type::ReportSummary, "reportSummary"},
 };
 } // namespace
 
-ReportBand::ReportBand(Type type, const QString &name) : m_type(type), m_name(name) {}
+ReportBand::ReportBand(Type type, const QString &name) : m_type(type), m_name(name) { }
 
-ReportBand::ReportBand(const ReportBand &other)
-{
-    *this = other;
-}
+ReportBand::ReportBand(const ReportBand &other) { *this = other; }
 
 ReportBand &ReportBand::operator=(const ReportBand &other)
 {
@@ -66,9 +63,9 @@ ReportObject *ReportBand::addObject(std::unique_ptr<ReportObject> object)
 
 void ReportBand::removeObject(ReportObject *object)
 {
-    m_objects.erase(std::remove_if(m_objects.begin(), m_objects.end(),
-                                   [object](const auto &o) { return o.get() == object; }),
-                    m_objects.end());
+    m_objects.erase(
+        std::remove_if(m_objects.begin(), m_objects.end(), [object](const auto &o) { return o.get() == object; }),
+        m_objects.end());
 }
 
 TextObject *ReportBand::addText(const QRectF &geometry, const QString &text, double fontSize, bool bold, bool italic)

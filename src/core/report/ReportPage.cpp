@@ -4,7 +4,7 @@
 
 namespace lorvan::report {
 
-ReportPage::ReportPage(const QString &name) : m_name(name) {}
+ReportPage::ReportPage(const QString &name) : m_name(name) { }
 
 void ReportPage::setPaperSize(double widthMm, double heightMm)
 {

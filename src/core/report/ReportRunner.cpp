@@ -170,8 +170,9 @@ private:
         m_width = mmToUnits(paper.width() - page.leftMargin() - page.rightMargin());
         m_height = mmToUnits(paper.height() - page.topMargin() - page.bottomMargin());
         if (m_width <= 0 || m_height <= 0) {
-            fail(reportError(QStringLiteral("\"%1\" sayfasının kağıdı kenar boşluklarından küçük; yazdırılacak alan kalmıyor.")
-                           .arg(page.name())));
+            fail(reportError(
+                QStringLiteral("\"%1\" sayfasının kağıdı kenar boşluklarından küçük; yazdırılacak alan kalmıyor.")
+                    .arg(page.name())));
             return;
         }
 
@@ -201,13 +202,26 @@ private:
         m_groupFooters.clear();
         for (ReportBand &band : page.bands()) {
             switch (band.type()) {
-            case ReportBand::Type::ReportTitle: m_titles.push_back(&band); break;
-            case ReportBand::Type::PageHeader: m_headers.push_back(&band); break;
-            case ReportBand::Type::PageFooter: m_footers.push_back(&band); break;
-            case ReportBand::Type::ReportSummary: m_summaries.push_back(&band); break;
-            case ReportBand::Type::GroupHeader: m_groupHeaders.push_back(&band); break;
-            case ReportBand::Type::GroupFooter: m_groupFooters.push_back(&band); break;
-            case ReportBand::Type::MasterData: break;
+            case ReportBand::Type::ReportTitle:
+                m_titles.push_back(&band);
+                break;
+            case ReportBand::Type::PageHeader:
+                m_headers.push_back(&band);
+                break;
+            case ReportBand::Type::PageFooter:
+                m_footers.push_back(&band);
+                break;
+            case ReportBand::Type::ReportSummary:
+                m_summaries.push_back(&band);
+                break;
+            case ReportBand::Type::GroupHeader:
+                m_groupHeaders.push_back(&band);
+                break;
+            case ReportBand::Type::GroupFooter:
+                m_groupFooters.push_back(&band);
+                break;
+            case ReportBand::Type::MasterData:
+                break;
             }
         }
         m_footerHeight = 0;
@@ -479,13 +493,14 @@ private:
                 const int field = source->fieldIndex(fieldName);
                 if (field < 0) {
                     fail(reportError(QStringLiteral("\"%1\" veri kümesinde \"%2\" alanı yok: [%3]")
-                                   .arg(datasetName, fieldName, expression)));
+                                         .arg(datasetName, fieldName, expression)));
                     return std::nullopt;
                 }
                 return Segment{Segment::Field, fieldName, source, field};
             }
             if (expression.contains(QLatin1Char('"'))) {
-                fail(reportError(QStringLiteral("Rapor veri kümesi bulunamadı: \"%1\" ([%2]).").arg(datasetName, expression)));
+                fail(reportError(
+                    QStringLiteral("Rapor veri kümesi bulunamadı: \"%1\" ([%2]).").arg(datasetName, expression)));
                 return std::nullopt;
             }
         }
@@ -508,14 +523,22 @@ private:
     QString segmentText(const Segment &segment)
     {
         switch (segment.kind) {
-        case Segment::Literal: return segment.text;
-        case Segment::Date: return m_when.date().toString(QStringLiteral("dd.MM.yyyy"));
-        case Segment::Time: return m_when.time().toString(QStringLiteral("hh:mm"));
-        case Segment::Page: return QString::number(m_pageNumber);
-        case Segment::TotalPages: return QString(QChar(PreparedReport::kTotalPagesMark));
-        case Segment::Line: return QString::number(currentLine());
-        case Segment::Field: return displayText(segment.source->value(segment.field));
-        case Segment::Variable: return displayText(variable(segment.text));
+        case Segment::Literal:
+            return segment.text;
+        case Segment::Date:
+            return m_when.date().toString(QStringLiteral("dd.MM.yyyy"));
+        case Segment::Time:
+            return m_when.time().toString(QStringLiteral("hh:mm"));
+        case Segment::Page:
+            return QString::number(m_pageNumber);
+        case Segment::TotalPages:
+            return QString(QChar(PreparedReport::kTotalPagesMark));
+        case Segment::Line:
+            return QString::number(currentLine());
+        case Segment::Field:
+            return displayText(segment.source->value(segment.field));
+        case Segment::Variable:
+            return displayText(variable(segment.text));
         case Segment::Script: {
             Result<QVariant> value = m_script->evaluate(segment.text);
             if (!value) {
@@ -552,15 +575,29 @@ private:
         style.italic = text.italic();
         style.underline = text.underline();
         switch (text.hAlign()) {
-        case TextObject::HAlign::Left: style.flags = Qt::AlignLeft; break;
-        case TextObject::HAlign::Center: style.flags = Qt::AlignHCenter; break;
-        case TextObject::HAlign::Right: style.flags = Qt::AlignRight; break;
-        case TextObject::HAlign::Justify: style.flags = Qt::AlignJustify; break;
+        case TextObject::HAlign::Left:
+            style.flags = Qt::AlignLeft;
+            break;
+        case TextObject::HAlign::Center:
+            style.flags = Qt::AlignHCenter;
+            break;
+        case TextObject::HAlign::Right:
+            style.flags = Qt::AlignRight;
+            break;
+        case TextObject::HAlign::Justify:
+            style.flags = Qt::AlignJustify;
+            break;
         }
         switch (text.vAlign()) {
-        case TextObject::VAlign::Top: style.flags |= Qt::AlignTop; break;
-        case TextObject::VAlign::Center: style.flags |= Qt::AlignVCenter; break;
-        case TextObject::VAlign::Bottom: style.flags |= Qt::AlignBottom; break;
+        case TextObject::VAlign::Top:
+            style.flags |= Qt::AlignTop;
+            break;
+        case TextObject::VAlign::Center:
+            style.flags |= Qt::AlignVCenter;
+            break;
+        case TextObject::VAlign::Bottom:
+            style.flags |= Qt::AlignBottom;
+            break;
         }
         if (text.wordWrap())
             style.flags |= Qt::TextWordWrap;
@@ -585,8 +622,7 @@ private:
 
     void addPicture(const PictureObject &picture, const QRectF &rect, DataSource *context)
     {
-        const QList<Segment> *segments =
-            bind(&picture, QLatin1Char('[') + picture.field() + QLatin1Char(']'), context);
+        const QList<Segment> *segments = bind(&picture, QLatin1Char('[') + picture.field() + QLatin1Char(']'), context);
         if (!segments || segments->size() != 1 || segments->first().kind != Segment::Field)
             return;
         const Segment &segment = segments->first();
@@ -686,22 +722,13 @@ private:
 
 } // namespace
 
-ReportRunner::ReportRunner(const Report &layout) : m_layout(layout) {}
+ReportRunner::ReportRunner(const Report &layout) : m_layout(layout) { }
 
-void ReportRunner::setDataSource(const QString &name, DataSource *source)
-{
-    m_sources.insert(name.toUpper(), source);
-}
+void ReportRunner::setDataSource(const QString &name, DataSource *source) { m_sources.insert(name.toUpper(), source); }
 
-void ReportRunner::setVariableProvider(VariableProvider provider)
-{
-    m_provider = std::move(provider);
-}
+void ReportRunner::setVariableProvider(VariableProvider provider) { m_provider = std::move(provider); }
 
-void ReportRunner::setProgressHandler(ProgressHandler handler)
-{
-    m_progress = std::move(handler);
-}
+void ReportRunner::setProgressHandler(ProgressHandler handler) { m_progress = std::move(handler); }
 
 Result<PreparedReport> ReportRunner::run() const
 {

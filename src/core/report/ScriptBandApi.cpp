@@ -8,48 +8,23 @@ namespace lorvan::report {
 
 ScriptBandApi::ScriptBandApi(ReportBand *band, ScriptHost *host, ScriptContext *context, QObject *parent)
     : QObject(parent), m_band(band), m_host(host), m_context(context)
-{
-}
+{ }
 
-QString ScriptBandApi::name() const
-{
-    return m_band->name();
-}
+QString ScriptBandApi::name() const { return m_band->name(); }
 
-int ScriptBandApi::line() const
-{
-    return m_context->line(m_band);
-}
+int ScriptBandApi::line() const { return m_context->line(m_band); }
 
-bool ScriptBandApi::visible() const
-{
-    return m_band->isVisible();
-}
+bool ScriptBandApi::visible() const { return m_band->isVisible(); }
 
-void ScriptBandApi::setVisible(bool visible)
-{
-    m_band->setVisible(visible);
-}
+void ScriptBandApi::setVisible(bool visible) { m_band->setVisible(visible); }
 
-double ScriptBandApi::height() const
-{
-    return m_band->height();
-}
+double ScriptBandApi::height() const { return m_band->height(); }
 
-void ScriptBandApi::setHeight(double height)
-{
-    m_band->setHeight(height);
-}
+void ScriptBandApi::setHeight(double height) { m_band->setHeight(height); }
 
-QString ScriptBandApi::condition() const
-{
-    return m_band->condition();
-}
+QString ScriptBandApi::condition() const { return m_band->condition(); }
 
-void ScriptBandApi::setCondition(const QString &condition)
-{
-    m_band->setCondition(condition);
-}
+void ScriptBandApi::setCondition(const QString &condition) { m_band->setCondition(condition); }
 
 void ScriptBandApi::hideObjects()
 {

@@ -64,8 +64,9 @@ Result<QVariant> ScriptHost::evaluate(const QString &expression)
 {
     auto it = m_expressions.find(expression);
     if (it == m_expressions.end()) {
-        const QJSValue fn = m_engine.evaluate(QStringLiteral("(function () { return (") + expression + QStringLiteral("); })"),
-                                              QStringLiteral("ifade"), 1);
+        const QJSValue fn =
+            m_engine.evaluate(QStringLiteral("(function () { return (") + expression + QStringLiteral("); })"),
+                              QStringLiteral("ifade"), 1);
         if (fn.isError() || !fn.isCallable())
             return reportError(QStringLiteral("Rapor ifadesinde hata: %1 (%2)").arg(expression, fn.toString()));
         it = m_expressions.insert(expression, fn);

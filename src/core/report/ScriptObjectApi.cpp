@@ -4,22 +4,13 @@
 
 namespace lorvan::report {
 
-ScriptObjectApi::ScriptObjectApi(ReportObject *object, QObject *parent) : QObject(parent), m_object(object) {}
+ScriptObjectApi::ScriptObjectApi(ReportObject *object, QObject *parent) : QObject(parent), m_object(object) { }
 
-QString ScriptObjectApi::name() const
-{
-    return m_object->name();
-}
+QString ScriptObjectApi::name() const { return m_object->name(); }
 
-bool ScriptObjectApi::visible() const
-{
-    return m_object->isVisible();
-}
+bool ScriptObjectApi::visible() const { return m_object->isVisible(); }
 
-void ScriptObjectApi::setVisible(bool visible)
-{
-    m_object->setVisible(visible);
-}
+void ScriptObjectApi::setVisible(bool visible) { m_object->setVisible(visible); }
 
 QString ScriptObjectApi::text() const
 {

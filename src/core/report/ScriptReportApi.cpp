@@ -8,13 +8,9 @@ namespace lorvan::report {
 
 ScriptReportApi::ScriptReportApi(ScriptHost *host, ScriptContext *context, QObject *parent)
     : QObject(parent), m_host(host), m_context(context)
-{
-}
+{ }
 
-QVariant ScriptReportApi::variable(const QString &name)
-{
-    return m_context->variable(name);
-}
+QVariant ScriptReportApi::variable(const QString &name) { return m_context->variable(name); }
 
 QVariant ScriptReportApi::value(const QString &field) const
 {
@@ -22,15 +18,9 @@ QVariant ScriptReportApi::value(const QString &field) const
     return source ? source->value(field) : QVariant();
 }
 
-QObject *ScriptReportApi::band(const QString &name)
-{
-    return m_host->bandApi(name);
-}
+QObject *ScriptReportApi::band(const QString &name) { return m_host->bandApi(name); }
 
-QObject *ScriptReportApi::object(const QString &name)
-{
-    return m_host->objectApi(name);
-}
+QObject *ScriptReportApi::object(const QString &name) { return m_host->objectApi(name); }
 
 QObject *ScriptReportApi::dataset(const QString &name)
 {
@@ -38,14 +28,8 @@ QObject *ScriptReportApi::dataset(const QString &name)
     return source ? m_host->datasetApi(source) : nullptr;
 }
 
-int ScriptReportApi::page() const
-{
-    return m_context->pageNumber();
-}
+int ScriptReportApi::page() const { return m_context->pageNumber(); }
 
-int ScriptReportApi::line() const
-{
-    return m_context->currentLine();
-}
+int ScriptReportApi::line() const { return m_context->currentLine(); }
 
 } // namespace lorvan::report

@@ -14,13 +14,13 @@ struct GridColumnLayout {
     enum class Alignment { Default, Left, Center, Right };
 
     QString name;
-    int position = 0;      // visual position, 0 = leftmost
+    int position = 0; // visual position, 0 = leftmost
     bool visible = true;
-    int width = -1;        // pixels; -1 = not known (e.g. a hidden column in a view that forgets it)
+    int width = -1; // pixels; -1 = not known (e.g. a hidden column in a view that forgets it)
     Alignment alignment = Alignment::Default;
     Sort sort = Sort::None;
     int sortPriority = -1; // 0 = sorted first; -1 = not sorted
-    int groupIndex = -1;   // 0 = outermost grouping; -1 = not grouped
+    int groupIndex = -1; // 0 = outermost grouping; -1 = not grouped
 
     bool operator==(const GridColumnLayout &) const = default;
 };

@@ -32,9 +32,12 @@ std::optional<int> readInt(const IniFile &ini, const QString &section, const QSt
 const char *sortText(GridColumnLayout::Sort s)
 {
     switch (s) {
-    case GridColumnLayout::Sort::Ascending: return "Asc";
-    case GridColumnLayout::Sort::Descending: return "Desc";
-    case GridColumnLayout::Sort::None: break;
+    case GridColumnLayout::Sort::Ascending:
+        return "Asc";
+    case GridColumnLayout::Sort::Descending:
+        return "Desc";
+    case GridColumnLayout::Sort::None:
+        break;
     }
     return "None";
 }
@@ -42,10 +45,14 @@ const char *sortText(GridColumnLayout::Sort s)
 const char *alignmentText(GridColumnLayout::Alignment a)
 {
     switch (a) {
-    case GridColumnLayout::Alignment::Left: return "Left";
-    case GridColumnLayout::Alignment::Center: return "Center";
-    case GridColumnLayout::Alignment::Right: return "Right";
-    case GridColumnLayout::Alignment::Default: break;
+    case GridColumnLayout::Alignment::Left:
+        return "Left";
+    case GridColumnLayout::Alignment::Center:
+        return "Center";
+    case GridColumnLayout::Alignment::Right:
+        return "Right";
+    case GridColumnLayout::Alignment::Default:
+        break;
     }
     return "Default";
 }

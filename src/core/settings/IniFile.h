@@ -15,7 +15,7 @@ namespace lorvan::settings {
 class IniFile {
 public:
     IniFile() = default;
-    explicit IniFile(const QString &path) : m_path(path) {}
+    explicit IniFile(const QString &path) : m_path(path) { }
 
     // Reads the file. A missing file gives an empty one (not an error); lines that are neither a
     // section nor a key are skipped. Only a file that exists but cannot be read is an error.

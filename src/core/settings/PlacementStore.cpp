@@ -16,10 +16,7 @@ const QString kMinMaxPos = QStringLiteral("MinMaxPos");
 const QString kNormPos = QStringLiteral("NormPos");
 const QString kVisible = QStringLiteral("Visible");
 
-QString fourNumbers(int a, int b, int c, int d)
-{
-    return QStringLiteral("%1,%2,%3,%4").arg(a).arg(b).arg(c).arg(d);
-}
+QString fourNumbers(int a, int b, int c, int d) { return QStringLiteral("%1,%2,%3,%4").arg(a).arg(b).arg(c).arg(d); }
 
 // Splits "a,b,c,d"; a missing or unreadable number keeps the fallback.
 std::array<int, 4> readFour(const QString &text, const std::array<int, 4> &fallback)
@@ -49,8 +46,8 @@ QString controlKey(const QString &control, const QString &property) { return con
 void PlacementStore::write(IniFile &ini, const QString &section, const Placement &p)
 {
     // Keep the control values, but behind the placement keys whatever order the file had.
-    static const QStringList placementKeys = {kFormVersion, kFlags, kShowCmd, kPixelsPerInch,
-                                              kMinMaxPos, kNormPos, kVisible};
+    static const QStringList placementKeys = {kFormVersion, kFlags,   kShowCmd, kPixelsPerInch,
+                                              kMinMaxPos,   kNormPos, kVisible};
     QList<std::pair<QString, QString>> others;
     for (const QString &key : ini.keys(section)) {
         bool isPlacement = false;
@@ -130,12 +127,18 @@ void PlacementStore::setControlValue(IniFile &ini, const QString &section, const
 {
     QString text;
     switch (value.typeId()) {
-    case QMetaType::Bool: text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False"); break;
+    case QMetaType::Bool:
+        text = value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+        break;
     case QMetaType::Int:
     case QMetaType::LongLong:
     case QMetaType::UInt:
-    case QMetaType::ULongLong: text = QString::number(value.toLongLong()); break;
-    default: text = value.toString(); break;
+    case QMetaType::ULongLong:
+        text = QString::number(value.toLongLong());
+        break;
+    default:
+        text = value.toString();
+        break;
     }
     ini.setValue(section, controlKey(control, property), text);
 }
@@ -164,7 +167,8 @@ QVariant PlacementStore::controlValue(const IniFile &ini, const QString &section
         const qlonglong v = text.toLongLong(&ok);
         return ok ? QVariant(v) : defaultValue;
     }
-    default: return ini.value(section, key);
+    default:
+        return ini.value(section, key);
     }
 }
 

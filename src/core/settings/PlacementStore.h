@@ -50,8 +50,8 @@ public:
     static Restore load(const QString &iniPath, const QString &section, const Current &current);
 
     // Control values: booleans as "True"/"False", integers in decimal, anything else as text.
-    static void setControlValue(IniFile &ini, const QString &section, const QString &control,
-                                const QString &property, const QVariant &value);
+    static void setControlValue(IniFile &ini, const QString &section, const QString &control, const QString &property,
+                                const QVariant &value);
     // Converted to the type of the default; a missing or unreadable value gives the default.
     static QVariant controlValue(const IniFile &ini, const QString &section, const QString &control,
                                  const QString &property, const QVariant &defaultValue);

@@ -20,7 +20,7 @@ struct UpperBytes {
         map[240] = 208; // ğ -> Ğ
         map[246] = 214; // ö -> Ö
         map[252] = 220; // ü -> Ü
-        map[253] = 73;  // ı -> I
+        map[253] = 73; // ı -> I
         map[254] = 222; // ş -> Ş
     }
 };
@@ -31,13 +31,20 @@ constexpr char16_t upperChar(char16_t c)
     if (c >= u'a' && c <= u'z')
         return c == u'i' ? char16_t(0x0130) : char16_t(c - 32);
     switch (c) {
-    case 0x00E7: return 0x00C7; // ç
-    case 0x011F: return 0x011E; // ğ
-    case 0x00F6: return 0x00D6; // ö
-    case 0x00FC: return 0x00DC; // ü
-    case 0x0131: return u'I';   // ı
-    case 0x015F: return 0x015E; // ş
-    default: return c;
+    case 0x00E7:
+        return 0x00C7; // ç
+    case 0x011F:
+        return 0x011E; // ğ
+    case 0x00F6:
+        return 0x00D6; // ö
+    case 0x00FC:
+        return 0x00DC; // ü
+    case 0x0131:
+        return u'I'; // ı
+    case 0x015F:
+        return 0x015E; // ş
+    default:
+        return c;
     }
 }
 
@@ -51,8 +58,7 @@ struct Weights {
     static constexpr int kSize = 0x180; // Basic Latin, Latin-1, Latin Extended-A
     std::array<char32_t, kSize> w{};
 
-    static constexpr const char16_t *kAlphabet =
-        u"abc\u00E7defg\u011Fh\u0131ijklmno\u00F6pqrs\u015Ftu\u00FCvwxyz";
+    static constexpr const char16_t *kAlphabet = u"abc\u00E7defg\u011Fh\u0131ijklmno\u00F6pqrs\u015Ftu\u00FCvwxyz";
 
     constexpr Weights()
     {
@@ -68,15 +74,19 @@ struct Weights {
         // Upper case letters and the Turkish capitals.
         for (int c = 'A'; c <= 'Z'; ++c)
             w[c] = w[c + 32];
-        w[u'I'] = w[0x0131];       // I is the capital of ı
-        w[0x0130] = w[u'i'];       // İ is the capital of i
+        w[u'I'] = w[0x0131]; // I is the capital of ı
+        w[0x0130] = w[u'i']; // İ is the capital of i
         w[0x00C7] = w[0x00E7];
         w[0x011E] = w[0x011F];
         w[0x00D6] = w[0x00F6];
         w[0x00DC] = w[0x00FC];
         w[0x015E] = w[0x015F];
         // Accented letters of other languages (â, î, û in Turkish words among them): base letter.
-        constexpr struct { char16_t from; char16_t last; char16_t base; } kAccented[] = {
+        constexpr struct {
+            char16_t from;
+            char16_t last;
+            char16_t base;
+        } kAccented[] = {
             {0x00C0, 0x00C5, u'a'}, {0x00E0, 0x00E5, u'a'}, {0x00C8, 0x00CB, u'e'}, {0x00E8, 0x00EB, u'e'},
             {0x00CC, 0x00CF, u'i'}, {0x00EC, 0x00EF, u'i'}, {0x00D2, 0x00D5, u'o'}, {0x00F2, 0x00F5, u'o'},
             {0x00D9, 0x00DB, u'u'}, {0x00F9, 0x00FB, u'u'}, {0x00D1, 0x00D1, u'n'}, {0x00F1, 0x00F1, u'n'},
@@ -90,10 +100,7 @@ struct Weights {
 };
 constexpr Weights kWeights;
 
-inline char32_t weight(char16_t c)
-{
-    return c < Weights::kSize ? kWeights.w[c] : kOther + c;
-}
+inline char32_t weight(char16_t c) { return c < Weights::kSize ? kWeights.w[c] : kOther + c; }
 
 } // namespace
 
@@ -132,10 +139,7 @@ QString Turkish::lower(const QString &text)
     return out;
 }
 
-int Turkish::compare(const QString &a, const QString &b)
-{
-    return compare(QStringView(a), QStringView(b));
-}
+int Turkish::compare(const QString &a, const QString &b) { return compare(QStringView(a), QStringView(b)); }
 
 int Turkish::compare(QStringView a, QStringView b)
 {

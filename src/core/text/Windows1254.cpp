@@ -11,10 +11,9 @@ namespace {
 // 0x80..0x9F; bytes the code page leaves undefined decode to their C1 control character so
 // that they survive a round trip.
 constexpr std::array<char16_t, 32> kHigh80 = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x008E, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x008E, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x009E, 0x0178,
 };
 
 constexpr char16_t decodeByte(unsigned char b)
@@ -24,13 +23,20 @@ constexpr char16_t decodeByte(unsigned char b)
     if (b < 0xA0)
         return kHigh80[b - 0x80];
     switch (b) {
-    case 0xD0: return 0x011E; // Ğ
-    case 0xDD: return 0x0130; // İ
-    case 0xDE: return 0x015E; // Ş
-    case 0xF0: return 0x011F; // ğ
-    case 0xFD: return 0x0131; // ı
-    case 0xFE: return 0x015F; // ş
-    default: return b;
+    case 0xD0:
+        return 0x011E; // Ğ
+    case 0xDD:
+        return 0x0130; // İ
+    case 0xDE:
+        return 0x015E; // Ş
+    case 0xF0:
+        return 0x011F; // ğ
+    case 0xFD:
+        return 0x0131; // ı
+    case 0xFE:
+        return 0x015F; // ş
+    default:
+        return b;
     }
 }
 
@@ -60,18 +66,32 @@ int Windows1254::byteFor(char32_t cp)
     if (cp >= 0xA0 && cp <= 0xFF) {
         // Latin-1 positions, except the six that the Turkish letters took over.
         switch (cp) {
-        case 0xD0: case 0xDD: case 0xDE: case 0xF0: case 0xFD: case 0xFE: return -1;
-        default: return static_cast<int>(cp);
+        case 0xD0:
+        case 0xDD:
+        case 0xDE:
+        case 0xF0:
+        case 0xFD:
+        case 0xFE:
+            return -1;
+        default:
+            return static_cast<int>(cp);
         }
     }
     switch (cp) {
-    case 0x011E: return 0xD0;
-    case 0x0130: return 0xDD;
-    case 0x015E: return 0xDE;
-    case 0x011F: return 0xF0;
-    case 0x0131: return 0xFD;
-    case 0x015F: return 0xFE;
-    default: break;
+    case 0x011E:
+        return 0xD0;
+    case 0x0130:
+        return 0xDD;
+    case 0x015E:
+        return 0xDE;
+    case 0x011F:
+        return 0xF0;
+    case 0x0131:
+        return 0xFD;
+    case 0x015F:
+        return 0xFE;
+    default:
+        break;
     }
     for (int i = 0; i < 32; ++i)
         if (kHigh80[i] == cp)
@@ -97,7 +117,8 @@ Result<QByteArray> Windows1254::encode(const QString &text)
     for (char32_t cp : ucs) {
         const int b = byteFor(cp);
         if (b < 0) {
-            const QString code = QString::number(static_cast<uint>(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+            const QString code =
+                QString::number(static_cast<uint>(cp), 16).toUpper().rightJustified(4, QLatin1Char('0'));
             return Error{QCoreApplication::translate("Windows1254",
                                                      "\"%1\" karakteri (U+%2) Türkçe Windows kod sayfasında "
                                                      "bulunmadığı için kaydedilemez. Lütfen metinden çıkarınız.")

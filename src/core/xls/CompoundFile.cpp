@@ -52,12 +52,9 @@ QString gsfError(GsfOutput *output, const QString &fallback)
 
 } // namespace
 
-CompoundFile::CompoundFile() : m_h(std::make_unique<Handles>()) {}
+CompoundFile::CompoundFile() : m_h(std::make_unique<Handles>()) { }
 
-CompoundFile::~CompoundFile()
-{
-    m_h->release();
-}
+CompoundFile::~CompoundFile() { m_h->release(); }
 
 bool CompoundFile::open(const QString &path)
 {

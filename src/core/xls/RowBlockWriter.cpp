@@ -82,8 +82,7 @@ void RowBlockWriter::number(int column, quint16 xf, double value)
 {
     // Whole numbers of up to 30 bits fit the 4-byte RK form.
     constexpr double rkLimit = 1 << 29;
-    if (value == double(qint32(value)) && value > -rkLimit && value < rkLimit
-        && !(value == 0 && std::signbit(value))) {
+    if (value == double(qint32(value)) && value > -rkLimit && value < rkLimit && !(value == 0 && std::signbit(value))) {
         cellHeader(RecRk, 10, column, xf);
         put32(m_cells.data() + m_cells.size() - 4, (quint32(qint32(value)) << 2) | 0x02);
         return;

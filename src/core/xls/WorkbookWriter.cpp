@@ -135,10 +135,7 @@ void xf(RecordBuffer &r, quint16 fontIndex, quint16 format, bool style, quint8 a
     r.end();
 }
 
-QString systemMessage(const std::error_code &ec)
-{
-    return QString::fromLocal8Bit(ec.message().c_str());
-}
+QString systemMessage(const std::error_code &ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
 
 } // namespace
 
@@ -252,9 +249,10 @@ Result<void> WorkbookWriter::Private::writeCells(const QList<Cell> &cells, bool 
 {
     const qsizetype count = isHeader ? header.size() : cells.size();
     if (count > MaxColumns) {
-        return error(QStringLiteral("Bir Excel sayfasında en fazla %1 sütun olabilir; yazılmak istenen satırda %2 sütun var.")
-                         .arg(MaxColumns)
-                         .arg(count));
+        return error(
+            QStringLiteral("Bir Excel sayfasında en fazla %1 sütun olabilir; yazılmak istenen satırda %2 sütun var.")
+                .arg(MaxColumns)
+                .arg(count));
     }
     rows.beginRow(nextRow);
     for (qsizetype c = 0; c < count; ++c) {
@@ -523,22 +521,13 @@ Result<void> WorkbookWriter::Private::assemble(CompoundFile &file)
     return success();
 }
 
-WorkbookWriter::WorkbookWriter() : d(std::make_unique<Private>()) {}
+WorkbookWriter::WorkbookWriter() : d(std::make_unique<Private>()) { }
 
-WorkbookWriter::~WorkbookWriter()
-{
-    discard();
-}
+WorkbookWriter::~WorkbookWriter() { discard(); }
 
-bool WorkbookWriter::isOpen() const
-{
-    return d->output != nullptr;
-}
+bool WorkbookWriter::isOpen() const { return d->output != nullptr; }
 
-int WorkbookWriter::truncatedTexts() const
-{
-    return d->truncated;
-}
+int WorkbookWriter::truncatedTexts() const { return d->truncated; }
 
 QStringList WorkbookWriter::sheetNames() const
 {
@@ -686,10 +675,10 @@ Result<void> WorkbookWriter::close()
     // A temporary file is private to its owner; the workbook gets the permissions of the file it
     // replaces, or the usual ones.
     const QFileInfo replaced(d->target);
-    d->output->setPermissions(replaced.exists() ? replaced.permissions()
-                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                                      | QFileDevice::WriteUser | QFileDevice::ReadGroup
-                                                      | QFileDevice::ReadOther);
+    d->output->setPermissions(replaced.exists()
+                                  ? replaced.permissions()
+                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     // Renaming over the target replaces it in one step: readers see the old file or the new one.
     std::error_code ec;

@@ -36,15 +36,29 @@ Qt::Alignment alignment(const TextObject &text)
 {
     Qt::Alignment flags;
     switch (text.hAlign()) {
-    case TextObject::HAlign::Left: flags |= Qt::AlignLeft; break;
-    case TextObject::HAlign::Center: flags |= Qt::AlignHCenter; break;
-    case TextObject::HAlign::Right: flags |= Qt::AlignRight; break;
-    case TextObject::HAlign::Justify: flags |= Qt::AlignJustify; break;
+    case TextObject::HAlign::Left:
+        flags |= Qt::AlignLeft;
+        break;
+    case TextObject::HAlign::Center:
+        flags |= Qt::AlignHCenter;
+        break;
+    case TextObject::HAlign::Right:
+        flags |= Qt::AlignRight;
+        break;
+    case TextObject::HAlign::Justify:
+        flags |= Qt::AlignJustify;
+        break;
     }
     switch (text.vAlign()) {
-    case TextObject::VAlign::Top: flags |= Qt::AlignTop; break;
-    case TextObject::VAlign::Center: flags |= Qt::AlignVCenter; break;
-    case TextObject::VAlign::Bottom: flags |= Qt::AlignBottom; break;
+    case TextObject::VAlign::Top:
+        flags |= Qt::AlignTop;
+        break;
+    case TextObject::VAlign::Center:
+        flags |= Qt::AlignVCenter;
+        break;
+    case TextObject::VAlign::Bottom:
+        flags |= Qt::AlignBottom;
+        break;
     }
     return flags;
 }
@@ -170,7 +184,8 @@ QSize DesignCanvas::sizeHint() const
     // A layout file may hold absurd sizes; the widget cannot grow past what Qt allows.
     constexpr double kLargest = 100000;
     const QRectF paper = pageRect();
-    return QSize(int(std::clamp(paper.right() + 40, 0.0, kLargest)), int(std::clamp(paper.bottom() + 40, 0.0, kLargest)));
+    return QSize(int(std::clamp(paper.right() + 40, 0.0, kLargest)),
+                 int(std::clamp(paper.bottom() + 40, 0.0, kLargest)));
 }
 
 void DesignCanvas::updateSize()
@@ -186,14 +201,10 @@ QList<QPair<int, QRectF>> DesignCanvas::handles(const QRectF &r) const
     auto at = [h](double x, double y) { return QRectF(x - h / 2, y - h / 2, h, h); };
     const double cx = r.center().x();
     const double cy = r.center().y();
-    return {{EdgeLeft | EdgeTop, at(r.left(), r.top())},
-            {EdgeTop, at(cx, r.top())},
-            {EdgeRight | EdgeTop, at(r.right(), r.top())},
-            {EdgeRight, at(r.right(), cy)},
-            {EdgeRight | EdgeBottom, at(r.right(), r.bottom())},
-            {EdgeBottom, at(cx, r.bottom())},
-            {EdgeLeft | EdgeBottom, at(r.left(), r.bottom())},
-            {EdgeLeft, at(r.left(), cy)}};
+    return {{EdgeLeft | EdgeTop, at(r.left(), r.top())},         {EdgeTop, at(cx, r.top())},
+            {EdgeRight | EdgeTop, at(r.right(), r.top())},       {EdgeRight, at(r.right(), cy)},
+            {EdgeRight | EdgeBottom, at(r.right(), r.bottom())}, {EdgeBottom, at(cx, r.bottom())},
+            {EdgeLeft | EdgeBottom, at(r.left(), r.bottom())},   {EdgeLeft, at(r.left(), cy)}};
 }
 
 void DesignCanvas::paintObject(QPainter &painter, const ReportObject &object, const QRectF &rect) const
@@ -233,10 +244,9 @@ void DesignCanvas::paintObject(QPainter &painter, const ReportObject &object, co
         font.setUnderline(text.underline());
         painter.setFont(font);
         painter.setPen(text.isVisible() ? text.textColor() : QColor(150, 150, 150));
-        const QRectF inner = rect.adjusted(report::PagePainter::kTextGapX * m_scale,
-                                           report::PagePainter::kTextGapY * m_scale,
-                                           -report::PagePainter::kTextGapX * m_scale,
-                                           -report::PagePainter::kTextGapY * m_scale);
+        const QRectF inner =
+            rect.adjusted(report::PagePainter::kTextGapX * m_scale, report::PagePainter::kTextGapY * m_scale,
+                          -report::PagePainter::kTextGapX * m_scale, -report::PagePainter::kTextGapY * m_scale);
         int flags = int(alignment(text));
         if (text.wordWrap())
             flags |= Qt::TextWordWrap;
@@ -246,8 +256,8 @@ void DesignCanvas::paintObject(QPainter &painter, const ReportObject &object, co
         painter.fillRect(rect, QColor(235, 240, 245));
         painter.setPen(QColor(90, 90, 90));
         painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("Resim\n%1").arg(picture.field().isEmpty() ? QStringLiteral("(alan yok)")
-                                                                                    : picture.field()));
+                         QStringLiteral("Resim\n%1")
+                             .arg(picture.field().isEmpty() ? QStringLiteral("(alan yok)") : picture.field()));
     }
     painter.restore();
 }
@@ -301,9 +311,9 @@ void DesignCanvas::paintEvent(QPaintEvent *)
         painter.setPen(QPen(QColor(120, 150, 200), 1, Qt::DashLine));
         painter.drawLine(r.bottomLeft(), r.bottomRight());
         if (b.type() == ReportBand::Type::MasterData && b.columns() > 1 && b.columns() <= 100) {
-            const double column = b.columnWidth() > 0 ? b.columnWidth() * m_scale
-                                                      : (r.width() - (b.columns() - 1) * b.columnGap() * m_scale)
-                                                            / b.columns();
+            const double column = b.columnWidth() > 0
+                                      ? b.columnWidth() * m_scale
+                                      : (r.width() - (b.columns() - 1) * b.columnGap() * m_scale) / b.columns();
             for (int c = 1; c < b.columns(); ++c) {
                 const double x = r.left() + c * column + (c - 1) * b.columnGap() * m_scale;
                 painter.drawLine(QPointF(x, r.top()), QPointF(x, r.bottom()));
@@ -408,10 +418,10 @@ void DesignCanvas::mouseMoveEvent(QMouseEvent *event)
             for (const auto &handle : handles(objectRect(m_selection.band, m_selection.object))) {
                 if (handle.second.contains(pos)) {
                     const int e = handle.first;
-                    shape = (e == EdgeLeft || e == EdgeRight)   ? Qt::SizeHorCursor
-                            : (e == EdgeTop || e == EdgeBottom) ? Qt::SizeVerCursor
+                    shape = (e == EdgeLeft || e == EdgeRight)                              ? Qt::SizeHorCursor
+                            : (e == EdgeTop || e == EdgeBottom)                            ? Qt::SizeVerCursor
                             : (e == (EdgeLeft | EdgeTop) || e == (EdgeRight | EdgeBottom)) ? Qt::SizeFDiagCursor
-                                                                                          : Qt::SizeBDiagCursor;
+                                                                                           : Qt::SizeBDiagCursor;
                 }
             }
         }
@@ -475,9 +485,14 @@ void DesignCanvas::mouseReleaseEvent(QMouseEvent *event)
         moveToBandUnderneath();
         emit editFinished(QStringLiteral("Taşı"), -1);
         break;
-    case Drag::Resize: emit editFinished(QStringLiteral("Boyutlandır"), -1); break;
-    case Drag::BandHeight: emit editFinished(QStringLiteral("Bant yüksekliği"), -1); break;
-    case Drag::None: break;
+    case Drag::Resize:
+        emit editFinished(QStringLiteral("Boyutlandır"), -1);
+        break;
+    case Drag::BandHeight:
+        emit editFinished(QStringLiteral("Bant yüksekliği"), -1);
+        break;
+    case Drag::None:
+        break;
     }
 }
 
@@ -574,11 +589,21 @@ void DesignCanvas::keyPressEvent(QKeyEvent *event)
     int dx = 0;
     int dy = 0;
     switch (event->key()) {
-    case Qt::Key_Left: dx = -1; break;
-    case Qt::Key_Right: dx = 1; break;
-    case Qt::Key_Up: dy = -1; break;
-    case Qt::Key_Down: dy = 1; break;
-    default: QWidget::keyPressEvent(event); return;
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
     }
     event->accept();
     const double step = event->modifiers() & Qt::ControlModifier ? kFineStep : kStep;

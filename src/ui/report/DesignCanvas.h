@@ -10,7 +10,7 @@ class Report;
 class ReportBand;
 class ReportObject;
 class ReportPage;
-}
+} // namespace lorvan::report
 
 namespace lorvan::ui {
 
@@ -27,7 +27,7 @@ class DesignCanvas : public QWidget {
 public:
     static constexpr int kGutter = 130; // pixels left of the page for band names
     static constexpr int kPageTop = 12;
-    static constexpr int kHandle = 6;   // side of a resize handle, pixels
+    static constexpr int kHandle = 6; // side of a resize handle, pixels
     // Keyboard and mouse steps, report units: 1 mm; with Ctrl 0.1 mm.
     static constexpr double kStep = 3.78;
     static constexpr double kFineStep = 0.378;

@@ -58,7 +58,8 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
     setModal(true);
     m_undo = new QUndoStack(this);
 
-    auto *save = button(QStringLiteral("Kaydet"), QStringLiteral("saveButton"), QStringLiteral("Kaydet (Ctrl+S)"), this);
+    auto *save =
+        button(QStringLiteral("Kaydet"), QStringLiteral("saveButton"), QStringLiteral("Kaydet (Ctrl+S)"), this);
     auto *addText = button(QStringLiteral("Metin"), QStringLiteral("addTextButton"),
                            QStringLiteral("Seçili banda metin kutusu ekle"), this);
     auto *addLine = button(QStringLiteral("Çizgi"), QStringLiteral("addLineButton"),
@@ -67,8 +68,8 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
                               QStringLiteral("Seçili banda resim ekle"), this);
     m_deleteButton = button(QStringLiteral("Sil"), QStringLiteral("deleteButton"),
                             QStringLiteral("Seçili nesneyi sil (Delete)"), this);
-    auto *addBand = button(QStringLiteral("Bant Ekle"), QStringLiteral("addBandButton"), QStringLiteral("Bant ekle"),
-                           this);
+    auto *addBand =
+        button(QStringLiteral("Bant Ekle"), QStringLiteral("addBandButton"), QStringLiteral("Bant ekle"), this);
     auto *bandMenu = new QMenu(addBand);
     bandMenu->setObjectName(QStringLiteral("bandMenu"));
     for (ReportBand::Type type : bandTypes())
@@ -78,10 +79,10 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
                                 QStringLiteral("Seçili bandı nesneleriyle sil"), this);
     auto *pageSetup = button(QStringLiteral("Sayfa Düzeni"), QStringLiteral("pageSetupButton"),
                              QStringLiteral("Kağıt, yön ve kenar boşlukları"), this);
-    m_undoButton = button(QStringLiteral("Geri Al"), QStringLiteral("undoButton"), QStringLiteral("Geri Al (Ctrl+Z)"),
-                          this);
-    m_redoButton = button(QStringLiteral("Yinele"), QStringLiteral("redoButton"), QStringLiteral("Yinele (Ctrl+Y)"),
-                          this);
+    m_undoButton =
+        button(QStringLiteral("Geri Al"), QStringLiteral("undoButton"), QStringLiteral("Geri Al (Ctrl+Z)"), this);
+    m_redoButton =
+        button(QStringLiteral("Yinele"), QStringLiteral("redoButton"), QStringLiteral("Yinele (Ctrl+Y)"), this);
     auto *preview = button(QStringLiteral("Önizleme"), QStringLiteral("previewButton"),
                            QStringLiteral("Raporu örnek verilerle önizle"), this);
     auto *close = button(QStringLiteral("Kapat"), QStringLiteral("closeButton"), QStringLiteral("Kapat (Esc)"), this);
@@ -260,20 +261,11 @@ PreviewWindow::Preparer DesignerWindow::samplePreparer()
     };
 }
 
-void DesignerWindow::setFields(const QStringList &fields)
-{
-    m_panel->setFields(fields);
-}
+void DesignerWindow::setFields(const QStringList &fields) { m_panel->setFields(fields); }
 
-DesignSelection DesignerWindow::selection() const
-{
-    return m_canvas->selection();
-}
+DesignSelection DesignerWindow::selection() const { return m_canvas->selection(); }
 
-bool DesignerWindow::isModified() const
-{
-    return !m_undo->isClean();
-}
+bool DesignerWindow::isModified() const { return !m_undo->isClean(); }
 
 void DesignerWindow::refresh()
 {
@@ -318,8 +310,7 @@ void DesignerWindow::editFinished(const QString &what, int mergeKey)
 {
     const QByteArray after = m_report.toXml();
     if (after != m_pendingBefore) {
-        m_undo->push(new LayoutChange(what, m_pendingBefore, after, m_pendingSelection, m_canvas->selection(),
-                                      mergeKey,
+        m_undo->push(new LayoutChange(what, m_pendingBefore, after, m_pendingSelection, m_canvas->selection(), mergeKey,
                                       [this](const QByteArray &xml, const DesignSelection &s) { restore(xml, s); }));
     }
     m_pendingBefore.clear();
@@ -388,8 +379,7 @@ void DesignerWindow::addObject(std::unique_ptr<ReportObject> object, const QStri
     object->setGeometry(g);
     const int index = band.objectCount();
     auto *raw = object.release();
-    change(
-        what, -1, [&band, raw] { band.addObject(std::unique_ptr<ReportObject>(raw)); }, {selected.band, index});
+    change(what, -1, [&band, raw] { band.addObject(std::unique_ptr<ReportObject>(raw)); }, {selected.band, index});
     m_canvas->setFocus();
 }
 
@@ -428,8 +418,7 @@ void DesignerWindow::deleteSelected()
     if (selected.object >= band.objectCount())
         return;
     ReportObject *object = band.object(selected.object);
-    change(
-        QStringLiteral("Sil"), -1, [&band, object] { band.removeObject(object); }, {selected.band, -1});
+    change(QStringLiteral("Sil"), -1, [&band, object] { band.removeObject(object); }, {selected.band, -1});
 }
 
 void DesignerWindow::copySelected()
@@ -478,21 +467,20 @@ void DesignerWindow::reorderSelected(bool toFront)
     if (selected.object >= band.objectCount())
         return;
     const int last = band.objectCount() - 1;
-    change(
-        toFront ? QStringLiteral("Öne getir") : QStringLiteral("Arkaya gönder"), -1,
-        [&band, &selected, toFront] {
-            std::vector<std::unique_ptr<ReportObject>> order;
-            for (int i = 0; i < band.objectCount(); ++i)
-                order.push_back(band.object(i)->clone());
-            std::unique_ptr<ReportObject> moved = std::move(order[size_t(selected.object)]);
-            order.erase(order.begin() + selected.object);
-            order.insert(toFront ? order.end() : order.begin(), std::move(moved));
-            while (band.objectCount() > 0)
-                band.removeObject(band.object(0));
-            for (auto &object : order)
-                band.addObject(std::move(object));
-        },
-        {selected.band, toFront ? last : 0});
+    change(toFront ? QStringLiteral("Öne getir") : QStringLiteral("Arkaya gönder"), -1,
+           [&band, &selected, toFront] {
+               std::vector<std::unique_ptr<ReportObject>> order;
+               for (int i = 0; i < band.objectCount(); ++i)
+                   order.push_back(band.object(i)->clone());
+               std::unique_ptr<ReportObject> moved = std::move(order[size_t(selected.object)]);
+               order.erase(order.begin() + selected.object);
+               order.insert(toFront ? order.end() : order.begin(), std::move(moved));
+               while (band.objectCount() > 0)
+                   band.removeObject(band.object(0));
+               for (auto &object : order)
+                   band.addObject(std::move(object));
+           },
+           {selected.band, toFront ? last : 0});
 }
 
 void DesignerWindow::showContextMenu(const QPoint &globalPos)
@@ -538,13 +526,12 @@ void DesignerWindow::addBand(ReportBand::Type type)
     band.setHeight(kNewBandHeight);
     if (type == ReportBand::Type::MasterData)
         band.setDataset(dataset);
-    change(
-        QStringLiteral("Bant ekle"), -1,
-        [page, position, &band] {
-            auto &bands = page->bands();
-            bands.insert(bands.begin() + position, std::move(band));
-        },
-        {position, -1});
+    change(QStringLiteral("Bant ekle"), -1,
+           [page, position, &band] {
+               auto &bands = page->bands();
+               bands.insert(bands.begin() + position, std::move(band));
+           },
+           {position, -1});
 }
 
 void DesignerWindow::removeBand()
@@ -559,8 +546,7 @@ void DesignerWindow::removeBand()
             QStringLiteral("\"%1\" bandı üzerindeki nesnelerle birlikte silinsin mi?").arg(band.name()), this))
         return;
     const int index = selected.band;
-    change(
-        QStringLiteral("Bandı sil"), -1, [page, index] { page->bands().erase(page->bands().begin() + index); }, {});
+    change(QStringLiteral("Bandı sil"), -1, [page, index] { page->bands().erase(page->bands().begin() + index); }, {});
 }
 
 void DesignerWindow::pageSetup()

@@ -3,12 +3,16 @@
 namespace lorvan::ui {
 
 LayoutChange::LayoutChange(const QString &text, QByteArray before, QByteArray after,
-                           const DesignSelection &selectionBefore, const DesignSelection &selectionAfter,
-                           int mergeKey, Restore restore)
-    : QUndoCommand(text), m_before(std::move(before)), m_after(std::move(after)), m_selectionBefore(selectionBefore),
-      m_selectionAfter(selectionAfter), m_mergeKey(mergeKey), m_restore(std::move(restore))
-{
-}
+                           const DesignSelection &selectionBefore, const DesignSelection &selectionAfter, int mergeKey,
+                           Restore restore)
+    : QUndoCommand(text),
+      m_before(std::move(before)),
+      m_after(std::move(after)),
+      m_selectionBefore(selectionBefore),
+      m_selectionAfter(selectionAfter),
+      m_mergeKey(mergeKey),
+      m_restore(std::move(restore))
+{ }
 
 void LayoutChange::undo()
 {

@@ -18,7 +18,7 @@ public:
         bool isValid() const { return page >= 0; }
     };
 
-    explicit PageSearch(const PreparedReport &report) : m_report(report) {}
+    explicit PageSearch(const PreparedReport &report) : m_report(report) { }
 
     // The first text after (page, item) that holds the text, going on from the first page after the last;
     // an invalid hit when no page holds it. Start with item -1 to include a page's first item.

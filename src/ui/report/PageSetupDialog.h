@@ -19,7 +19,7 @@ class PageSetupDialog : public QDialog {
 
 public:
     struct Values {
-        double paperWidth = 210;  // as designed, portrait
+        double paperWidth = 210; // as designed, portrait
         double paperHeight = 297;
         report::ReportPage::Orientation orientation = report::ReportPage::Orientation::Portrait;
         QMarginsF margins{10, 10, 10, 10};

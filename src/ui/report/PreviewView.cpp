@@ -17,7 +17,7 @@ namespace lorvan::ui {
 namespace {
 // Painted pages kept, by their size in kilobytes: about eighteen A4 pages at 100 %, four at 200 %.
 constexpr int kCacheKilobytes = 64 * 1024;
-}
+} // namespace
 
 PreviewView::PreviewView(QWidget *parent) : QAbstractScrollArea(parent), m_cache(kCacheKilobytes)
 {
@@ -41,10 +41,7 @@ void PreviewView::setReport(const report::PreparedReport *report)
     goToPage(0);
 }
 
-int PreviewView::pageCount() const
-{
-    return m_report ? m_report->pageCount() : 0;
-}
+int PreviewView::pageCount() const { return m_report ? m_report->pageCount() : 0; }
 
 const QList<int> &PreviewView::zoomSteps()
 {
@@ -52,10 +49,7 @@ const QList<int> &PreviewView::zoomSteps()
     return steps;
 }
 
-int PreviewView::zoomPercent() const
-{
-    return int(std::lround(m_scale * report::kUnitsPerInch / logicalDpiX() * 100));
-}
+int PreviewView::zoomPercent() const { return int(std::lround(m_scale * report::kUnitsPerInch / logicalDpiX() * 100)); }
 
 void PreviewView::setZoom(ZoomMode mode, int percent)
 {
@@ -131,8 +125,7 @@ void PreviewView::relayout()
         viewport()->update();
         return;
     }
-    m_scale = m_zoomMode == ZoomMode::Percent ? m_percent / 100.0 * logicalDpiX() / report::kUnitsPerInch
-                                              : fitScale();
+    m_scale = m_zoomMode == ZoomMode::Percent ? m_percent / 100.0 * logicalDpiX() / report::kUnitsPerInch : fitScale();
     m_tops.reserve(size_t(count));
     int y = kPageGap;
     int widest = 0;
@@ -261,14 +254,28 @@ void PreviewView::keyPressEvent(QKeyEvent *event)
         return;
     }
     switch (event->key()) {
-    case Qt::Key_PageUp: goToPage(m_current - 1); break;
-    case Qt::Key_PageDown: goToPage(m_current + 1); break;
-    case Qt::Key_Home: goToPage(0); break;
-    case Qt::Key_End: goToPage(pageCount() - 1); break;
+    case Qt::Key_PageUp:
+        goToPage(m_current - 1);
+        break;
+    case Qt::Key_PageDown:
+        goToPage(m_current + 1);
+        break;
+    case Qt::Key_Home:
+        goToPage(0);
+        break;
+    case Qt::Key_End:
+        goToPage(pageCount() - 1);
+        break;
     case Qt::Key_Plus:
-    case Qt::Key_Equal: zoomIn(); break;
-    case Qt::Key_Minus: zoomOut(); break;
-    default: QAbstractScrollArea::keyPressEvent(event); return;
+    case Qt::Key_Equal:
+        zoomIn();
+        break;
+    case Qt::Key_Minus:
+        zoomOut();
+        break;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+        return;
     }
     event->accept();
 }

@@ -10,7 +10,7 @@
 namespace lorvan::report {
 class PagePainter;
 class PreparedReport;
-}
+} // namespace lorvan::report
 
 namespace lorvan::ui {
 

@@ -56,12 +56,14 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
     setModal(true);
 
     m_first = button(QStringLiteral("|<"), QStringLiteral("firstPageButton"), QStringLiteral("İlk Sayfa (Home)"), this);
-    m_prior = button(QStringLiteral("<"), QStringLiteral("priorPageButton"), QStringLiteral("Önceki Sayfa (PgUp)"), this);
+    m_prior =
+        button(QStringLiteral("<"), QStringLiteral("priorPageButton"), QStringLiteral("Önceki Sayfa (PgUp)"), this);
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName(QStringLiteral("pageBox"));
     m_pageBox->setToolTip(QStringLiteral("Sayfa No"));
     m_pageBox->setKeyboardTracking(false);
-    m_next = button(QStringLiteral(">"), QStringLiteral("nextPageButton"), QStringLiteral("Sonraki Sayfa (PgDn)"), this);
+    m_next =
+        button(QStringLiteral(">"), QStringLiteral("nextPageButton"), QStringLiteral("Sonraki Sayfa (PgDn)"), this);
     m_last = button(QStringLiteral(">|"), QStringLiteral("lastPageButton"), QStringLiteral("Son Sayfa (End)"), this);
     for (QPushButton *b : {m_first, m_prior, m_next, m_last})
         b->setMaximumWidth(36);
@@ -86,8 +88,10 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
     m_pageSetup = button(QStringLiteral("Sayfa Düzeni"), QStringLiteral("pageSetupButton"),
                          QStringLiteral("Kağıt, yön ve kenar boşlukları"), this);
     m_print = button(QStringLiteral("Yazdır"), QStringLiteral("printButton"), QStringLiteral("Yazdır (Ctrl+P)"), this);
-    m_pdf = button(QStringLiteral("PDF"), QStringLiteral("pdfButton"), QStringLiteral("PDF dosyası olarak kaydet"), this);
-    m_save = button(QStringLiteral("Kaydet"), QStringLiteral("saveButton"), QStringLiteral("Hazır raporu kaydet"), this);
+    m_pdf =
+        button(QStringLiteral("PDF"), QStringLiteral("pdfButton"), QStringLiteral("PDF dosyası olarak kaydet"), this);
+    m_save =
+        button(QStringLiteral("Kaydet"), QStringLiteral("saveButton"), QStringLiteral("Hazır raporu kaydet"), this);
     m_open = button(QStringLiteral("Aç"), QStringLiteral("openButton"), QStringLiteral("Hazır rapor aç"), this);
     m_close = button(QStringLiteral("Kapat"), QStringLiteral("closeButton"), QStringLiteral("Kapat (Esc)"), this);
 
@@ -144,10 +148,7 @@ PreviewWindow::PreviewWindow(QWidget *parent) : QDialog(parent)
     m_view->setFocus();
 }
 
-PreviewWindow::~PreviewWindow()
-{
-    m_view->setReport(nullptr);
-}
+PreviewWindow::~PreviewWindow() { m_view->setReport(nullptr); }
 
 void PreviewWindow::setPreparedReport(report::PreparedReport report)
 {
@@ -194,22 +195,16 @@ void PreviewWindow::showPages()
     const bool any = m_prepared.pageCount() > 0;
     m_pageBox->setRange(any ? 1 : 0, m_prepared.pageCount());
     m_pageSetup->setEnabled(bool(m_preparer));
-    for (QWidget *w : {static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_pdf),
-                       static_cast<QWidget *>(m_save), static_cast<QWidget *>(m_find)})
+    for (QWidget *w : {static_cast<QWidget *>(m_print), static_cast<QWidget *>(m_pdf), static_cast<QWidget *>(m_save),
+                       static_cast<QWidget *>(m_find)})
         w->setEnabled(any);
     updatePageState();
     updateZoomBox();
 }
 
-int PreviewWindow::currentPage() const
-{
-    return m_view->currentPage();
-}
+int PreviewWindow::currentPage() const { return m_view->currentPage(); }
 
-QString PreviewWindow::pageText() const
-{
-    return m_pageLabel->text();
-}
+QString PreviewWindow::pageText() const { return m_pageLabel->text(); }
 
 void PreviewWindow::updatePageState()
 {
@@ -229,9 +224,14 @@ void PreviewWindow::updatePageState()
 void PreviewWindow::updateZoomBox()
 {
     switch (m_view->zoomMode()) {
-    case PreviewView::ZoomMode::WholePage: m_zoomBox->setCurrentIndex(WholePage); return;
-    case PreviewView::ZoomMode::PageWidth: m_zoomBox->setCurrentIndex(PageWidth); return;
-    case PreviewView::ZoomMode::Percent: break;
+    case PreviewView::ZoomMode::WholePage:
+        m_zoomBox->setCurrentIndex(WholePage);
+        return;
+    case PreviewView::ZoomMode::PageWidth:
+        m_zoomBox->setCurrentIndex(PageWidth);
+        return;
+    case PreviewView::ZoomMode::Percent:
+        break;
     }
     const int step = PreviewView::zoomSteps().indexOf(m_view->zoomPercent());
     if (step >= 0)
@@ -360,7 +360,8 @@ void PreviewWindow::openReport()
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Print) || (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier)) {
+    if (event->matches(QKeySequence::Print)
+        || (event->key() == Qt::Key_P && event->modifiers() == Qt::ControlModifier)) {
         print();
         return;
     }
@@ -370,14 +371,27 @@ void PreviewWindow::keyPressEvent(QKeyEvent *event)
     }
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::ShiftModifier) {
         switch (event->key()) {
-        case Qt::Key_PageUp: priorPage(); return;
-        case Qt::Key_PageDown: nextPage(); return;
-        case Qt::Key_Home: firstPage(); return;
-        case Qt::Key_End: lastPage(); return;
+        case Qt::Key_PageUp:
+            priorPage();
+            return;
+        case Qt::Key_PageDown:
+            nextPage();
+            return;
+        case Qt::Key_Home:
+            firstPage();
+            return;
+        case Qt::Key_End:
+            lastPage();
+            return;
         case Qt::Key_Plus:
-        case Qt::Key_Equal: m_view->zoomIn(); return;
-        case Qt::Key_Minus: m_view->zoomOut(); return;
-        default: break;
+        case Qt::Key_Equal:
+            m_view->zoomIn();
+            return;
+        case Qt::Key_Minus:
+            m_view->zoomOut();
+            return;
+        default:
+            break;
         }
     }
     QDialog::keyPressEvent(event);

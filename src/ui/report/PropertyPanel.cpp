@@ -31,8 +31,22 @@ namespace {
 
 // Edits of one property in a row (typing, spin box steps) undo together.
 enum MergeKey {
-    kName = 100, kLeft, kTop, kWidth, kHeight, kText, kFontSize, kFrameWidth, kField,
-    kBandName, kBandHeight, kDataset, kColumns, kColumnWidth, kColumnGap, kCondition
+    kName = 100,
+    kLeft,
+    kTop,
+    kWidth,
+    kHeight,
+    kText,
+    kFontSize,
+    kFrameWidth,
+    kField,
+    kBandName,
+    kBandHeight,
+    kDataset,
+    kColumns,
+    kColumnWidth,
+    kColumnGap,
+    kCondition
 };
 
 QDoubleSpinBox *millimetres(const QString &name, QWidget *parent, double minimum = -1000)
@@ -168,8 +182,8 @@ void PropertyPanel::buildObjectPart()
     styleRow->addWidget(m_underline);
     m_hAlign = new QComboBox(m_textGroup);
     m_hAlign->setObjectName(QStringLiteral("hAlignBox"));
-    m_hAlign->addItems({QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa"),
-                        QStringLiteral("İki Yana")});
+    m_hAlign->addItems(
+        {QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa"), QStringLiteral("İki Yana")});
     m_vAlign = new QComboBox(m_textGroup);
     m_vAlign->setObjectName(QStringLiteral("vAlignBox"));
     m_vAlign->addItems({QStringLiteral("Üste"), QStringLiteral("Ortaya"), QStringLiteral("Alta")});
@@ -201,12 +215,10 @@ void PropertyPanel::buildObjectPart()
     connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [textEdit](double size) {
         textEdit(QStringLiteral("Yazı boyutu"), kFontSize, [size](TextObject &t) { t.setFontSize(size); });
     });
-    connect(m_bold, &QCheckBox::toggled, this, [textEdit](bool on) {
-        textEdit(QStringLiteral("Kalın"), -1, [on](TextObject &t) { t.setBold(on); });
-    });
-    connect(m_italic, &QCheckBox::toggled, this, [textEdit](bool on) {
-        textEdit(QStringLiteral("İtalik"), -1, [on](TextObject &t) { t.setItalic(on); });
-    });
+    connect(m_bold, &QCheckBox::toggled, this,
+            [textEdit](bool on) { textEdit(QStringLiteral("Kalın"), -1, [on](TextObject &t) { t.setBold(on); }); });
+    connect(m_italic, &QCheckBox::toggled, this,
+            [textEdit](bool on) { textEdit(QStringLiteral("İtalik"), -1, [on](TextObject &t) { t.setItalic(on); }); });
     connect(m_underline, &QCheckBox::toggled, this, [textEdit](bool on) {
         textEdit(QStringLiteral("Altı çizili"), -1, [on](TextObject &t) { t.setUnderline(on); });
     });
@@ -252,9 +264,9 @@ void PropertyPanel::buildObjectPart()
     frameForm->addRow(sides);
     frameForm->addRow(QStringLiteral("Kalınlık :"), m_frameWidth);
     const QList<QPair<QCheckBox *, int>> sideFlags{{m_frameLeft, ReportObject::FrameLeft},
-                                                  {m_frameTop, ReportObject::FrameTop},
-                                                  {m_frameRight, ReportObject::FrameRight},
-                                                  {m_frameBottom, ReportObject::FrameBottom}};
+                                                   {m_frameTop, ReportObject::FrameTop},
+                                                   {m_frameRight, ReportObject::FrameRight},
+                                                   {m_frameBottom, ReportObject::FrameBottom}};
     for (const auto &side : sideFlags) {
         const int flag = side.second;
         connect(side.first, &QCheckBox::toggled, this, [this, flag](bool on) {
@@ -390,9 +402,15 @@ void PropertyPanel::load(const ReportBand *band, const ReportObject *object)
     } else {
         QString kind;
         switch (object->kind()) {
-        case ReportObject::Kind::Text: kind = QStringLiteral("Metin"); break;
-        case ReportObject::Kind::Picture: kind = QStringLiteral("Resim"); break;
-        case ReportObject::Kind::Line: kind = QStringLiteral("Çizgi"); break;
+        case ReportObject::Kind::Text:
+            kind = QStringLiteral("Metin");
+            break;
+        case ReportObject::Kind::Picture:
+            kind = QStringLiteral("Resim");
+            break;
+        case ReportObject::Kind::Line:
+            kind = QStringLiteral("Çizgi");
+            break;
         }
         m_title->setText(QStringLiteral("%1: %2 — %3").arg(kind, object->name(), band->name()));
         m_objectName->setText(object->name());

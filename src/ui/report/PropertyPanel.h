@@ -17,7 +17,7 @@ class QSpinBox;
 namespace lorvan::report {
 class ReportBand;
 class ReportObject;
-}
+} // namespace lorvan::report
 
 namespace lorvan::ui {
 

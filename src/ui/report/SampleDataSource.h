@@ -8,7 +8,7 @@ namespace lorvan::report {
 // the designer without the program's data, each expression showing where its value will print.
 class SampleDataSource : public DataSource {
 public:
-    explicit SampleDataSource(int rows = 1) : m_rows(rows) {}
+    explicit SampleDataSource(int rows = 1) : m_rows(rows) { }
 
     QStringList fieldNames() const override { return m_fields; }
     int rowCount() const override { return m_rows; }

@@ -11,10 +11,7 @@
 
 namespace lorvan::app {
 
-QString CardReports::nameOrder()
-{
-    return QStringLiteral("SELECT * FROM KART ORDER BY ADI_SOYADI");
-}
+QString CardReports::nameOrder() { return QStringLiteral("SELECT * FROM KART ORDER BY ADI_SOYADI"); }
 
 QString CardReports::directoryOrder(Order order)
 {
@@ -34,10 +31,7 @@ QString CardReports::layoutPath(const QString &name)
     return QDir(settings::ProgramFolder::reportFolder()).filePath(name + QStringLiteral(".fr3"));
 }
 
-QString CardReports::footerIniPath()
-{
-    return settings::ProgramFolder::iniFile(QStringLiteral("Rapor.ini"));
-}
+QString CardReports::footerIniPath() { return settings::ProgramFolder::iniFile(QStringLiteral("Rapor.ini")); }
 
 QVariant CardReports::footerValue(const QString &variable)
 {
@@ -77,9 +71,9 @@ QVariant CardReports::answerTip(db::Dataset *dataset, Order order, Error *error)
 }
 
 Result<report::PreparedReport> CardReports::prepare(const report::Report &layout, db::Dataset *dataset,
-                                                     const QString &datasetName,
-                                                     const report::ReportRunner::VariableProvider &provider,
-                                                     const Error *providerError)
+                                                    const QString &datasetName,
+                                                    const report::ReportRunner::VariableProvider &provider,
+                                                    const Error *providerError)
 {
     DatasetSource source(dataset);
     report::ReportRunner runner(layout);

@@ -59,9 +59,9 @@ public:
     // Runs a layout over the dataset offered under datasetName. Variables other than the footer's are
     // answered by the provider (may be empty); an error it reports through *providerError ends the run.
     static Result<report::PreparedReport> prepare(const report::Report &layout, db::Dataset *dataset,
-                                                   const QString &datasetName,
-                                                   const report::ReportRunner::VariableProvider &provider = {},
-                                                   const Error *providerError = nullptr);
+                                                  const QString &datasetName,
+                                                  const report::ReportRunner::VariableProvider &provider = {},
+                                                  const Error *providerError = nullptr);
 };
 
 } // namespace lorvan::app

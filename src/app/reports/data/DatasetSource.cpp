@@ -14,10 +14,7 @@ QStringList DatasetSource::fieldNames() const
     return names;
 }
 
-int DatasetSource::rowCount() const
-{
-    return m_dataset->isOpen() ? m_dataset->rowCount() : 0;
-}
+int DatasetSource::rowCount() const { return m_dataset->isOpen() ? m_dataset->rowCount() : 0; }
 
 void DatasetSource::first()
 {
@@ -31,10 +28,7 @@ void DatasetSource::next()
         m_dataset->next();
 }
 
-bool DatasetSource::eof() const
-{
-    return !m_dataset->isOpen() || m_dataset->isEmpty() || m_dataset->eof();
-}
+bool DatasetSource::eof() const { return !m_dataset->isOpen() || m_dataset->isEmpty() || m_dataset->eof(); }
 
 QVariant DatasetSource::value(int field) const
 {

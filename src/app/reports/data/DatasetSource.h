@@ -13,7 +13,7 @@ namespace lorvan::app {
 // The report moves the dataset's cursor; a report without a data band reads the row the user chose.
 class DatasetSource : public report::DataSource {
 public:
-    explicit DatasetSource(db::Dataset *dataset) : m_dataset(dataset) {}
+    explicit DatasetSource(db::Dataset *dataset) : m_dataset(dataset) { }
 
     QStringList fieldNames() const override;
     int rowCount() const override;
