@@ -13,3 +13,10 @@ add_library(lorvan_options INTERFACE)
 target_compile_options(lorvan_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 target_compile_definitions(lorvan_options INTERFACE QT_NO_FOREACH QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 target_include_directories(lorvan_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+
+# ccache, when installed, shares compiled objects between builds and checkouts of the tree: paths are
+# taken relative to the source folder, and the build folder does not enter the hash.
+find_program(LORVAN_CCACHE ccache)
+if(LORVAN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+    set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${LORVAN_CCACHE})
+endif()

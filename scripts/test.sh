@@ -7,5 +7,7 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 BUILD_DIR=${LORVAN_BUILD_DIR:-build}
 trap 'bash scripts/fbserver.sh stop --folder "$BUILD_DIR/program" >/dev/null 2>&1 || true' EXIT
-cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 600 -j2 "$@"
+rc=0
+(cd "$BUILD_DIR" && ctest --output-on-failure --timeout 600 -j2 "$@") || rc=$?
+bash scripts/check-format.sh || rc=1
+exit $rc
