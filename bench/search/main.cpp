@@ -3,7 +3,7 @@
 
 #include "../cardlist/BenchCards.h"
 
-#include "app/cardlist/CardQueries.h"
+#include "headless/cardlist/CardQueries.h"
 #include "app/data/TDM.h"
 #include "app/main/CardPage.h"
 #include "core/settings/ProgramFolder.h"

@@ -1,6 +1,6 @@
 #include "LabelsCommand.h"
 
-#include "app/labels/LabelReport.h"
+#include "headless/labels/LabelReport.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Connection.h"

@@ -1,6 +1,6 @@
 #include "ReportCommand.h"
 
-#include "app/reports/data/CardReports.h"
+#include "headless/cardreports/CardReports.h"
 #include "core/report/PdfExport.h"
 #include "core/report/Report.h"
 #include "core/settings/ProgramFolder.h"

@@ -5,8 +5,8 @@
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 #include "LabelsCommand.h"
 #include "ReportCommand.h"
-#include "app/cardlist/CardListWorkbook.h"
-#include "app/cardlist/CardQueries.h"
+#include "headless/cardlist/CardListWorkbook.h"
+#include "headless/cardlist/CardQueries.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"

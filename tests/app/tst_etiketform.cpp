@@ -7,7 +7,7 @@
 #include "LabelFixture.h"
 
 #include "app/data/TDM.h"
-#include "app/labels/CardFilter.h"
+#include "headless/labels/CardFilter.h"
 #include "app/labels/LabelOutput.h"
 #include "app/labels/TEtiketForm.h"
 #include "app/labels/TSablonSecForm.h"

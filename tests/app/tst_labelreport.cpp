@@ -9,7 +9,7 @@
 #include "app/labels/LabelOutput.h"
 #include "app/labels/LabelPreview.h"
 #include "app/labels/LabelPrinting.h"
-#include "app/labels/LabelReport.h"
+#include "headless/labels/LabelReport.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/report/PdfExport.h"

@@ -3,7 +3,7 @@
 
 #include "AppFixture.h"
 
-#include "app/data/DatasetStatements.h"
+#include "headless/data/DatasetStatements.h"
 #include "app/data/TDM.h"
 #include "core/Clock.h"
 #include "db/Statement.h"

@@ -1,6 +1,6 @@
 #include "app/data/TDM.h"
 
-#include "app/data/DatasetStatements.h"
+#include "headless/data/DatasetStatements.h"
 #include "core/Clock.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Turkish.h"

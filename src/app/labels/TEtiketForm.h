@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/labels/CardFilter.h"
+#include "headless/labels/CardFilter.h"
 #include "core/Result.h"
 
 #include <QDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/labels/LabelReport.h"
+#include "headless/labels/LabelReport.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "app/main/CardPage.h"
 
-#include "app/cardlist/CardColumns.h"
-#include "app/cardlist/CardQueries.h"
+#include "headless/cardlist/CardColumns.h"
+#include "headless/cardlist/CardQueries.h"
 #include "app/data/TDM.h"
 #include "app/main/CardIcons.h"
 #include "app/main/ContactList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/cardlist/CardListWorkbook.h"
+#include "headless/cardlist/CardListWorkbook.h"
 #include "core/Result.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "app/reports/RaporYolu.h"
 
-#include "app/reports/data/CardReports.h"
+#include "headless/cardreports/CardReports.h"
 #include "core/report/Report.h"
 #include "ui/MessageBox.h"
 

@@ -1,6 +1,6 @@
-#include "app/cardlist/CardListWorkbook.h"
+#include "headless/cardlist/CardListWorkbook.h"
 
-#include "app/cardlist/CardColumns.h"
+#include "headless/cardlist/CardColumns.h"
 #include "core/text/Turkish.h"
 #include "core/xls/WorkbookWriter.h"
 #include "db/Dataset.h"

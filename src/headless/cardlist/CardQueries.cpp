@@ -1,4 +1,4 @@
-#include "app/cardlist/CardQueries.h"
+#include "headless/cardlist/CardQueries.h"
 
 #include "core/text/Turkish.h"
 #include "db/Statement.h"

@@ -1,6 +1,6 @@
-#include "app/reports/data/CardReports.h"
+#include "headless/cardreports/CardReports.h"
 
-#include "app/reports/data/DatasetSource.h"
+#include "headless/cardreports/DatasetSource.h"
 #include "core/report/Report.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/ProgramFolder.h"

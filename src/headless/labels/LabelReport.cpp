@@ -1,7 +1,7 @@
-#include "app/labels/LabelReport.h"
+#include "headless/labels/LabelReport.h"
 
-#include "app/labels/DatasetCardSource.h"
-#include "app/labels/LeadingEmptyRows.h"
+#include "headless/labels/DatasetCardSource.h"
+#include "headless/labels/LeadingEmptyRows.h"
 #include "core/report/PdfExport.h"
 #include "core/report/ReportBand.h"
 #include "core/report/ReportPage.h"

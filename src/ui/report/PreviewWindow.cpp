@@ -3,9 +3,9 @@
 #include "core/report/PdfExport.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
-#include "ui/report/PageSearch.h"
+#include "headless/reportdoc/PageSearch.h"
 #include "ui/report/PageSetupDialog.h"
-#include "ui/report/PreparedReportFile.h"
+#include "headless/reportdoc/PreparedReportFile.h"
 #include "ui/report/PreviewView.h"
 #include "ui/report/ReportPrinter.h"
 
