@@ -92,7 +92,7 @@ bool Connection::isOpen() const { return m_attachment != nullptr; }
 
 QString Connection::databaseName() const { return m_params.database; }
 
-Result<void> Connection::createDatabase(const QString &path, const QString &sqlScript)
+Result<void> Connection::createDatabase(const QString &path, const QString &sqlScript, int dialect)
 {
     const bool local = !isRemoteName(path);
     if (local && QFileInfo::exists(path))
@@ -100,6 +100,7 @@ Result<void> Connection::createDatabase(const QString &path, const QString &sqlS
 
     ConnectionParams params;
     params.database = path;
+    params.dialect = dialect;
     FirebirdStatus st;
     IXpbBuilder *dpb = nullptr;
     IAttachment *attachment = nullptr;

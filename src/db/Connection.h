@@ -26,9 +26,9 @@ public:
     QString databaseName() const;
     const ConnectionParams &params() const { return m_params; }
 
-    // Creates a new database file (dialect 1, default character set WIN1254) and runs the script
-    // in it. Refuses an existing file; a half-made file is removed when anything fails.
-    static Result<void> createDatabase(const QString &path, const QString &sqlScript);
+    // Creates a new database file (dialect 1 unless told otherwise, default character set WIN1254)
+    // and runs the script in it. Refuses an existing file; a half-made file is removed when anything fails.
+    static Result<void> createDatabase(const QString &path, const QString &sqlScript, int dialect = 1);
 
     // True when the name carries a host part ("host:/path", "host/port:/path").
     static bool isRemoteName(const QString &database);

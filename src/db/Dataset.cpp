@@ -3,6 +3,7 @@
 #include "core/text/Windows1254.h"
 #include "db/Connection.h"
 #include "db/FirebirdStatus.h"
+#include "db/PackedRows.h"
 #include "db/StatementPrivate.h"
 #include "db/Transaction.h"
 
@@ -11,8 +12,7 @@
 
 #include <ibase.h>
 
-#include <cmath>
-#include <cstring>
+#include <optional>
 
 using namespace Firebird;
 
@@ -20,68 +20,12 @@ namespace lorvan::db {
 
 namespace {
 
-// Rows are kept packed: a null bitmap, then each non-null column in order. Text is a LEB128 length
-// and the Windows-1254 bytes as the database sent them (decoded only when a cell is read);
-// numbers and dates keep their message bytes; a blob is a tag byte, then either its 8-byte id
-// (read on demand) or, for values written by this program, a length and the bytes.
-enum : unsigned char { BlobById = 0, BlobInline = 1 };
-
-inline char *putLength(char *p, quint32 n)
-{
-    while (n >= 0x80) {
-        *p++ = char((n & 0x7F) | 0x80);
-        n >>= 7;
-    }
-    *p++ = char(n);
-    return p;
-}
-
-inline const char *getLength(const char *p, quint32 *n)
-{
-    quint32 v = 0;
-    int shift = 0;
-    for (;;) {
-        const auto b = static_cast<unsigned char>(*p++);
-        v |= quint32(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            break;
-        shift += 7;
-    }
-    *n = v;
-    return p;
-}
-
-bool isText(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
-
-template <typename T> T load(const char *p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-template <typename T> char *store(char *p, T v)
-{
-    std::memcpy(p, &v, sizeof v);
-    return p + sizeof v;
-}
-
-qint64 toScaled(const QVariant &v, int scale)
-{
-    if (scale >= 0)
-        return v.toLongLong();
-    return qint64(std::llround(v.toDouble() * std::pow(10.0, -scale)));
-}
-
-bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool isNullValue(const QVariant &v) { return FieldCodec::isNull(v); }
 
 } // namespace
 
 struct Dataset::Private {
-    QList<MessageColumn> columns;
-    QList<QByteArray> rows;
-    int nullBytes = 0;
-    std::vector<char> scratch;
+    PackedRows rows;
 
     QList<QVariant> edit; // pending values in Edit/Insert
     QList<QVariant> old; // values before editing
@@ -89,179 +33,15 @@ struct Dataset::Private {
     bool bof = true;
     bool eof = true;
 
-    // Start of every column of the last row looked at: a grid reads a row's cells one by one.
-    mutable int cachedRow = -1;
-    mutable std::vector<int> cachedOffsets;
-
-    void invalidate() { cachedRow = -1; }
+    const QList<MessageColumn> &columns() const { return rows.columns(); }
 
     int columnIndex(const QString &name) const
     {
-        for (int i = 0; i < columns.size(); ++i)
-            if (columns.at(i).info.name.compare(name, Qt::CaseInsensitive) == 0)
+        const QList<MessageColumn> &cols = columns();
+        for (int i = 0; i < cols.size(); ++i)
+            if (cols.at(i).info.name.compare(name, Qt::CaseInsensitive) == 0)
                 return i;
         return -1;
-    }
-
-    void setLayout(const QList<MessageColumn> &cols)
-    {
-        columns = cols;
-        nullBytes = int((cols.size() + 7) / 8);
-        size_t max = size_t(nullBytes);
-        for (const MessageColumn &c : cols)
-            max += isText(c.type) ? c.length + 5 : c.type == SQL_BLOB ? 9 : c.length;
-        scratch.assign(max, 0);
-        invalidate();
-    }
-
-    // Packs one fetched message; the hot path of open().
-    QByteArray packMessage(const unsigned char *msg)
-    {
-        char *base = scratch.data();
-        std::memset(base, 0, size_t(nullBytes));
-        char *p = base + nullBytes;
-        const int n = int(columns.size());
-        for (int i = 0; i < n; ++i) {
-            const MessageColumn &c = columns.at(i);
-            if (*reinterpret_cast<const short *>(msg + c.nullOffset)) {
-                base[i >> 3] |= char(1 << (i & 7));
-                continue;
-            }
-            const unsigned char *src = msg + c.offset;
-            switch (c.type) {
-            case SQL_VARYING: {
-                const auto len = *reinterpret_cast<const ISC_USHORT *>(src);
-                p = putLength(p, len);
-                std::memcpy(p, src + 2, len);
-                p += len;
-                break;
-            }
-            case SQL_TEXT: {
-                unsigned len = c.length;
-                while (len > 0 && src[len - 1] == ' ')
-                    --len;
-                p = putLength(p, len);
-                std::memcpy(p, src, len);
-                p += len;
-                break;
-            }
-            case SQL_BLOB:
-                *p++ = char(BlobById);
-                std::memcpy(p, src, sizeof(ISC_QUAD));
-                p += sizeof(ISC_QUAD);
-                break;
-            default:
-                std::memcpy(p, src, c.length);
-                p += c.length;
-                break;
-            }
-        }
-        return QByteArray(base, p - base);
-    }
-
-    // Packs typed values (already checked by setField).
-    QByteArray packValues(const QList<QVariant> &values)
-    {
-        QByteArray out(nullBytes, '\0');
-        char tmp[16];
-        for (int i = 0; i < columns.size(); ++i) {
-            const MessageColumn &c = columns.at(i);
-            const QVariant &v = values.value(i);
-            if (isNullValue(v)) {
-                out[i >> 3] = char(out.at(i >> 3) | char(1 << (i & 7)));
-                continue;
-            }
-            char *p = tmp;
-            switch (c.type) {
-            case SQL_VARYING:
-            case SQL_TEXT: {
-                const QByteArray bytes = text::Windows1254::encode(v.toString()).value();
-                out.append(tmp, putLength(tmp, quint32(bytes.size())) - tmp);
-                out.append(bytes);
-                continue;
-            }
-            case SQL_BLOB: {
-                const QByteArray bytes = v.typeId() == QMetaType::QByteArray
-                                             ? v.toByteArray()
-                                             : text::Windows1254::encode(v.toString()).value();
-                out.append(char(BlobInline));
-                out.append(tmp, putLength(tmp, quint32(bytes.size())) - tmp);
-                out.append(bytes);
-                continue;
-            }
-            case SQL_SHORT:
-                p = store(p, qint16(toScaled(v, c.scale)));
-                break;
-            case SQL_LONG:
-                p = store(p, ISC_LONG(toScaled(v, c.scale)));
-                break;
-            case SQL_INT64:
-                p = store(p, ISC_INT64(toScaled(v, c.scale)));
-                break;
-            case SQL_FLOAT:
-                p = store(p, float(v.toDouble()));
-                break;
-            case SQL_DOUBLE:
-            case SQL_D_FLOAT:
-                p = store(p, v.toDouble());
-                break;
-            case SQL_TIMESTAMP:
-                p = store(p, encodeTimestamp(v.toDateTime()));
-                break;
-            case SQL_TYPE_DATE: {
-                const ISC_TIMESTAMP ts = encodeTimestamp(QDateTime(v.toDate(), QTime(0, 0)));
-                p = store(p, ts.timestamp_date);
-                break;
-            }
-            case SQL_TYPE_TIME:
-                p = store(p, ISC_TIME(v.toTime().msecsSinceStartOfDay()) * 10);
-                break;
-            case SQL_BOOLEAN:
-                *p++ = v.toBool() ? 1 : 0;
-                break;
-            default:
-                std::memset(p, 0, c.length);
-                p += c.length;
-                break;
-            }
-            out.append(tmp, p - tmp);
-        }
-        return out;
-    }
-
-    // Where column col of the row starts, nullptr when it is NULL.
-    const char *locateCell(int row, int col) const
-    {
-        const QByteArray &data = rows.at(row);
-        const char *base = data.constData();
-        if (base[col >> 3] & (1 << (col & 7)))
-            return nullptr;
-        if (cachedRow != row) {
-            cachedOffsets.resize(size_t(columns.size()));
-            const char *p = base + nullBytes;
-            for (int i = 0; i < columns.size(); ++i) {
-                cachedOffsets[size_t(i)] = int(p - base);
-                if (base[i >> 3] & (1 << (i & 7)))
-                    continue;
-                const MessageColumn &c = columns.at(i);
-                quint32 len = 0;
-                if (isText(c.type)) {
-                    p = getLength(p, &len);
-                    p += len;
-                } else if (c.type == SQL_BLOB) {
-                    if (*p++ == char(BlobById)) {
-                        p += sizeof(ISC_QUAD);
-                    } else {
-                        p = getLength(p, &len);
-                        p += len;
-                    }
-                } else {
-                    p += c.length;
-                }
-            }
-            cachedRow = row;
-        }
-        return base + cachedOffsets[size_t(col)];
     }
 };
 
@@ -315,25 +95,22 @@ Result<void> Dataset::open()
     if (Result<void> opened = s->openCursor(); !opened)
         return opened;
 
-    d->setLayout(s->columns);
-    d->rows.clear();
+    d->rows.setColumns(s->columns);
     FirebirdStatus st;
     try {
         unsigned char *buffer = s->outBuffer.data();
         while (s->resultSet->fetchNext(&st, buffer) == IStatus::RESULT_OK)
-            d->rows.append(d->packMessage(buffer));
+            d->rows.appendMessage(buffer);
     } catch (const FbException &e) {
         d->rows.clear();
-        d->invalidate();
         return FirebirdApi::toError(e);
     }
     s->closeCursor();
     d->rows.squeeze();
-    d->invalidate();
 
-    m_currentRow = d->rows.isEmpty() ? -1 : 0;
+    m_currentRow = d->rows.rowCount() == 0 ? -1 : 0;
     d->bof = true;
-    d->eof = d->rows.isEmpty();
+    d->eof = d->rows.rowCount() == 0;
     m_modified = false;
     setState(State::Browse);
     emit rowsReset();
@@ -349,7 +126,6 @@ void Dataset::close()
     d->rows.clear();
     d->edit.clear();
     d->old.clear();
-    d->invalidate();
     m_currentRow = -1;
     m_modified = false;
     setState(State::Inactive);
@@ -404,7 +180,7 @@ Result<void> Dataset::reopen()
 
 // ---- navigation ---------------------------------------------------------------------------------
 
-int Dataset::rowCount() const { return int(d->rows.size()); }
+int Dataset::rowCount() const { return d->rows.rowCount(); }
 
 void Dataset::moveTo(int row, bool force)
 {
@@ -490,103 +266,50 @@ bool Dataset::locate(const QString &field, const QVariant &wanted)
 
 // ---- fields -------------------------------------------------------------------------------------
 
-int Dataset::fieldCount() const { return int(d->columns.size()); }
+int Dataset::fieldCount() const { return int(d->columns().size()); }
 
 QString Dataset::fieldName(int column) const
 {
-    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info.name : QString();
+    return column >= 0 && column < d->columns().size() ? d->columns().at(column).info.name : QString();
 }
 
 int Dataset::fieldIndex(const QString &name) const { return d->columnIndex(name); }
 
 FieldType Dataset::fieldType(int column) const
 {
-    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info.type : FieldType::Unknown;
+    return column >= 0 && column < d->columns().size() ? d->columns().at(column).info.type : FieldType::Unknown;
 }
 
 int Dataset::fieldLength(int column) const
 {
-    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info.length : 0;
+    return column >= 0 && column < d->columns().size() ? d->columns().at(column).info.length : 0;
 }
 
 ColumnInfo Dataset::fieldInfo(int column) const
 {
-    return column >= 0 && column < d->columns.size() ? d->columns.at(column).info : ColumnInfo{};
+    return column >= 0 && column < d->columns().size() ? d->columns().at(column).info : ColumnInfo{};
 }
 
 QVariant Dataset::value(int row, int col) const
 {
-    if (row < 0 || row >= d->rows.size() || col < 0 || col >= d->columns.size())
-        return {};
-    const char *p = d->locateCell(row, col);
-    if (!p)
-        return {};
-    const MessageColumn &c = d->columns.at(col);
-    quint32 len = 0;
-    switch (c.type) {
-    case SQL_VARYING:
-    case SQL_TEXT:
-        p = getLength(p, &len);
-        return text::Windows1254::decode(p, len);
-    case SQL_SHORT: {
-        const auto v = load<qint16>(p);
-        return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint32(v));
-    }
-    case SQL_LONG: {
-        const auto v = load<ISC_LONG>(p);
-        return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint32(v));
-    }
-    case SQL_INT64: {
-        const auto v = load<ISC_INT64>(p);
-        return c.scale < 0 ? QVariant(double(v) / std::pow(10.0, -c.scale)) : QVariant(qint64(v));
-    }
-    case SQL_FLOAT:
-        return double(load<float>(p));
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return load<double>(p);
-    case SQL_TIMESTAMP:
-        return decodeTimestamp(load<ISC_TIMESTAMP>(p));
-    case SQL_TYPE_DATE: {
-        ISC_TIMESTAMP ts{load<ISC_DATE>(p), 0};
-        return decodeTimestamp(ts).date();
-    }
-    case SQL_TYPE_TIME:
-        return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
-    case SQL_BOOLEAN:
-        return bool(*p);
-    case SQL_BLOB: {
-        QByteArray bytes;
-        if (*p == char(BlobInline)) {
-            p = getLength(p + 1, &len);
-            bytes = QByteArray(p, len);
-        } else {
-            const ISC_QUAD id = load<ISC_QUAD>(p + 1);
-            auto *self = const_cast<Dataset *>(this);
-            if (!m_transaction || !m_transaction->connection()) {
-                self->m_lastError = FirebirdApi::notOpen();
-                return {};
-            }
-            if (Result<void> started = m_transaction->ensureStarted(); !started) {
-                self->m_lastError = started.error();
-                return {};
-            }
-            FirebirdStatus st;
-            try {
-                bytes =
-                    FirebirdApi::readBlob(&st, m_transaction->connection()->attachment(), m_transaction->handle(), id);
-            } catch (const FbException &e) {
-                self->m_lastError = FirebirdApi::toError(e);
-                return {};
-            }
+    return d->rows.value(row, col, [this](const ISC_QUAD &id) -> std::optional<QByteArray> {
+        auto *self = const_cast<Dataset *>(this);
+        if (!m_transaction || !m_transaction->connection()) {
+            self->m_lastError = FirebirdApi::notOpen();
+            return std::nullopt;
         }
-        if (c.subType == 1)
-            return text::Windows1254::decode(bytes);
-        return bytes;
-    }
-    default:
-        return {};
-    }
+        if (Result<void> started = m_transaction->ensureStarted(); !started) {
+            self->m_lastError = started.error();
+            return std::nullopt;
+        }
+        FirebirdStatus st;
+        try {
+            return FirebirdApi::readBlob(&st, m_transaction->connection()->attachment(), m_transaction->handle(), id);
+        } catch (const FbException &e) {
+            self->m_lastError = FirebirdApi::toError(e);
+            return std::nullopt;
+        }
+    });
 }
 
 QVariant Dataset::field(int column) const
@@ -606,14 +329,7 @@ QVariant Dataset::oldField(const QString &name) const
     return value(m_currentRow, col);
 }
 
-qint64 Dataset::memoryUsage() const
-{
-    // Bytes of each row plus what a QByteArray costs around them (header and list slot).
-    qint64 total = 0;
-    for (const QByteArray &row : d->rows)
-        total += row.capacity() + qint64(sizeof(QByteArray)) + 16;
-    return total;
-}
+qint64 Dataset::memoryUsage() const { return d->rows.memoryUsage(); }
 
 // ---- editing ------------------------------------------------------------------------------------
 
@@ -654,8 +370,7 @@ Result<void> Dataset::startNewRow(int position)
     position = std::clamp(position, 0, rowCount());
     d->edit = values;
     d->old = QList<QVariant>(fieldCount());
-    d->rows.insert(position, d->packValues(QList<QVariant>(fieldCount())));
-    d->invalidate();
+    d->rows.insert(position, QList<QVariant>(fieldCount()));
     d->insertedRow = position;
     m_currentRow = position;
     m_modified = false;
@@ -704,7 +419,7 @@ Result<void> Dataset::setField(const QString &name, const QVariant &input)
     if (m_state != State::Edit && m_state != State::Insert)
         return Error{tr("Veri kümesi açık değil."), {}};
 
-    const ColumnInfo &info = d->columns.at(col).info;
+    const ColumnInfo &info = d->columns().at(col).info;
     const QString field = info.name;
     QVariant v = input;
     if (!isNullValue(v) && v.typeId() == QMetaType::QString && v.toString().isEmpty() && info.type != FieldType::Text
@@ -828,8 +543,7 @@ Result<void> Dataset::post()
                      {}};
     }
 
-    d->rows[m_currentRow] = d->packValues(d->edit);
-    d->invalidate();
+    d->rows.replace(m_currentRow, d->edit);
     d->edit.clear();
     d->old.clear();
     d->insertedRow = -1;
@@ -844,8 +558,7 @@ void Dataset::cancel()
 {
     if (m_state == State::Insert) {
         const int row = d->insertedRow;
-        d->rows.removeAt(row);
-        d->invalidate();
+        d->rows.remove(row);
         d->edit.clear();
         d->insertedRow = -1;
         m_modified = false;
@@ -883,8 +596,7 @@ Result<void> Dataset::remove()
     Result<int> done = statement.execute();
     if (!done)
         return done.error();
-    d->rows.removeAt(row);
-    d->invalidate();
+    d->rows.remove(row);
     m_currentRow = std::min(row, rowCount() - 1);
     emit rowRemoved(row);
     emit afterDelete();
@@ -912,8 +624,7 @@ Result<void> Dataset::refresh()
         if (!statement.fetchError().message.isEmpty())
             return statement.fetchError();
         // Someone else deleted it: the row goes from the list too.
-        d->rows.removeAt(row);
-        d->invalidate();
+        d->rows.remove(row);
         m_currentRow = std::min(row, rowCount() - 1);
         emit rowRemoved(row);
         emit currentRowChanged(m_currentRow);
@@ -927,8 +638,7 @@ Result<void> Dataset::refresh()
         values.append(sc >= 0 ? statement.value(sc) : value(row, c));
     }
     statement.close();
-    d->rows[row] = d->packValues(values);
-    d->invalidate();
+    d->rows.replace(row, values);
     emit rowChanged(row);
     emit afterScroll();
     return success();

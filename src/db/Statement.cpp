@@ -7,165 +7,12 @@
 #include "db/Transaction.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 
 #include <ibase.h>
-
-#include <cmath>
-#include <cstring>
 
 using namespace Firebird;
 
 namespace lorvan::db {
-
-namespace {
-
-constexpr int kJulianDayOfIscEpoch = 2400001; // 1858-11-17, day 0 of ISC_DATE
-
-bool isTextType(unsigned type) { return type == SQL_TEXT || type == SQL_VARYING; }
-
-} // namespace
-
-// ---- message helpers --------------------------------------------------------------------------
-
-FieldType fieldTypeOf(unsigned sqlType, int subType, int scale)
-{
-    switch (sqlType) {
-    case SQL_TEXT:
-    case SQL_VARYING:
-        return FieldType::Text;
-    case SQL_SHORT:
-    case SQL_LONG:
-        return scale < 0 ? FieldType::Double : FieldType::Integer;
-    case SQL_INT64:
-        return scale < 0 ? FieldType::Double : FieldType::BigInt;
-    case SQL_FLOAT:
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return FieldType::Double;
-    case SQL_TIMESTAMP:
-        return FieldType::DateTime;
-    case SQL_TYPE_DATE:
-        return FieldType::Date;
-    case SQL_TYPE_TIME:
-        return FieldType::Time;
-    case SQL_BLOB:
-        return subType == 1 ? FieldType::TextBlob : FieldType::BinaryBlob;
-    case SQL_BOOLEAN:
-        return FieldType::Boolean;
-    default:
-        return FieldType::Unknown;
-    }
-}
-
-QList<MessageColumn> describeMessage(ThrowStatusWrapper *st, IMessageMetadata *meta)
-{
-    QList<MessageColumn> columns;
-    if (!meta)
-        return columns;
-    const unsigned count = meta->getCount(st);
-    columns.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        MessageColumn c;
-        c.type = meta->getType(st, i) & ~1u;
-        c.subType = meta->getSubType(st, i);
-        c.scale = meta->getScale(st, i);
-        c.length = meta->getLength(st, i);
-        c.charSet = meta->getCharSet(st, i);
-        c.offset = meta->getOffset(st, i);
-        c.nullOffset = meta->getNullOffset(st, i);
-        const char *alias = meta->getAlias(st, i);
-        const char *field = meta->getField(st, i);
-        c.info.name = QString::fromUtf8(alias && *alias ? alias : field);
-        c.info.relation = QString::fromUtf8(meta->getRelation(st, i));
-        c.info.type = fieldTypeOf(c.type, c.subType, c.scale);
-        c.info.length = isTextType(c.type) ? FirebirdApi::charLength(c.length, c.charSet) : 0;
-        c.info.nullable = meta->isNullable(st, i);
-        columns.append(c);
-    }
-    return columns;
-}
-
-QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts)
-{
-    const QDate date = QDate::fromJulianDay(qint64(ts.timestamp_date) + kJulianDayOfIscEpoch);
-    const int ms = int(ts.timestamp_time / 10);
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(ms));
-}
-
-ISC_TIMESTAMP encodeTimestamp(const QDateTime &dt)
-{
-    ISC_TIMESTAMP ts;
-    ts.timestamp_date = ISC_DATE(dt.date().toJulianDay() - kJulianDayOfIscEpoch);
-    ts.timestamp_time = ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10;
-    return ts;
-}
-
-namespace {
-
-double scaled(qint64 value, int scale) { return double(value) / std::pow(10.0, -scale); }
-
-template <typename T> T load(const unsigned char *p)
-{
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-} // namespace
-
-QVariant decodeField(const MessageColumn &c, const unsigned char *data, ThrowStatusWrapper *st, IAttachment *att,
-                     ITransaction *tra)
-{
-    if (load<short>(data + c.nullOffset))
-        return {};
-    const unsigned char *p = data + c.offset;
-    switch (c.type) {
-    case SQL_VARYING: {
-        const auto len = load<ISC_USHORT>(p);
-        return text::Windows1254::decode(reinterpret_cast<const char *>(p + 2), len);
-    }
-    case SQL_TEXT: {
-        qsizetype len = c.length;
-        while (len > 0 && p[len - 1] == ' ')
-            --len;
-        return text::Windows1254::decode(reinterpret_cast<const char *>(p), len);
-    }
-    case SQL_SHORT: {
-        const auto v = load<short>(p);
-        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(qint32(v));
-    }
-    case SQL_LONG: {
-        const auto v = load<ISC_LONG>(p);
-        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(qint32(v));
-    }
-    case SQL_INT64: {
-        const auto v = load<ISC_INT64>(p);
-        return c.scale < 0 ? QVariant(scaled(v, c.scale)) : QVariant(qint64(v));
-    }
-    case SQL_FLOAT:
-        return double(load<float>(p));
-    case SQL_DOUBLE:
-    case SQL_D_FLOAT:
-        return load<double>(p);
-    case SQL_TIMESTAMP:
-        return decodeTimestamp(load<ISC_TIMESTAMP>(p));
-    case SQL_TYPE_DATE:
-        return QDate::fromJulianDay(qint64(load<ISC_DATE>(p)) + kJulianDayOfIscEpoch);
-    case SQL_TYPE_TIME:
-        return QTime::fromMSecsSinceStartOfDay(int(load<ISC_TIME>(p) / 10));
-    case SQL_BOOLEAN:
-        return bool(*p);
-    case SQL_BLOB: {
-        const QByteArray bytes = FirebirdApi::readBlob(st, att, tra, load<ISC_QUAD>(p));
-        if (c.subType == 1)
-            return text::Windows1254::decode(bytes);
-        return bytes;
-    }
-    default:
-        return {};
-    }
-}
 
 // ---- Statement::Private -----------------------------------------------------------------------
 
@@ -236,7 +83,7 @@ Result<void> Statement::Private::prepare()
         statementType = statement->getType(&st);
         inMeta = statement->getInputMetadata(&st);
         outMeta = statement->getOutputMetadata(&st);
-        columns = describeMessage(&st, outMeta);
+        columns = FieldCodec::describe(&st, outMeta);
         outBuffer.assign(outMeta->getMessageLength(&st), 0);
     } catch (const FbException &e) {
         Error error = FirebirdApi::toError(e);
@@ -262,70 +109,35 @@ Result<void> Statement::Private::bind(ThrowStatusWrapper *st, Input &input)
         const QString name = i < unsigned(placeholders.size()) ? placeholders.at(i) : QString();
         const QVariant v = params.value(name);
         values.append(v);
-        if (v.isValid() && !v.isNull() && v.typeId() == QMetaType::QString) {
-            Result<QByteArray> encoded = text::Windows1254::encode(v.toString());
-            if (!encoded)
-                return encoded.error();
-            bytes[i] = encoded.value();
-        } else if (v.typeId() == QMetaType::QByteArray) {
-            bytes[i] = v.toByteArray();
-        }
+        if (FieldCodec::isNull(v))
+            continue;
+        Result<QByteArray> encoded = FieldCodec::bytesOf(v);
+        if (!encoded)
+            return encoded.error();
+        bytes[i] = encoded.value();
     }
 
+    QList<MessageColumn> fields;
+    fields.reserve(count);
     IMetadataBuilder *builder = inMeta->getBuilder(st);
     try {
         for (unsigned i = 0; i < count; ++i) {
-            const QVariant &v = values.at(i);
-            if (!v.isValid() || v.isNull())
-                continue;
-            const unsigned original = inMeta->getType(st, i) & ~1u;
-            if (original == SQL_BLOB)
-                continue; // written as a blob below
-            switch (v.typeId()) {
-            case QMetaType::QString:
-            case QMetaType::QByteArray:
-                builder->setType(st, i, SQL_VARYING);
-                builder->setLength(st, i, unsigned(std::max<qsizetype>(1, bytes.at(i).size())));
-                builder->setCharSet(st, i, isTextType(original) ? inMeta->getCharSet(st, i) : 0);
-                break;
-            case QMetaType::Bool:
-                if (original == SQL_BOOLEAN)
-                    break;
-                Q_FALLTHROUGH();
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-            case QMetaType::Short:
-            case QMetaType::UShort:
-            case QMetaType::Long:
-            case QMetaType::ULong:
-                builder->setType(st, i, SQL_INT64);
-                builder->setLength(st, i, sizeof(ISC_INT64));
-                builder->setScale(st, i, 0);
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                builder->setType(st, i, SQL_DOUBLE);
-                builder->setLength(st, i, sizeof(double));
-                builder->setScale(st, i, 0);
-                break;
-            case QMetaType::QDateTime:
-            case QMetaType::QDate:
-                builder->setType(st, i, SQL_TIMESTAMP);
-                builder->setLength(st, i, sizeof(ISC_TIMESTAMP));
-                break;
-            case QMetaType::QTime:
-                builder->setType(st, i, SQL_VARYING);
-                builder->setLength(st, i, 12);
-                builder->setCharSet(st, i, 0);
-                break;
-            default:
-                builder->setType(st, i, SQL_VARYING);
-                builder->setLength(st, i, unsigned(std::max<qsizetype>(1, v.toString().toUtf8().size())));
-                builder->setCharSet(st, i, 0);
-                break;
+            MessageColumn declared;
+            declared.type = inMeta->getType(st, i) & ~1u;
+            declared.subType = inMeta->getSubType(st, i);
+            declared.scale = inMeta->getScale(st, i);
+            declared.length = inMeta->getLength(st, i);
+            declared.charSet = inMeta->getCharSet(st, i);
+            const MessageColumn field = FieldCodec::parameterField(declared, values.at(i), bytes.at(i));
+            if (!FieldCodec::isNull(values.at(i)) && field.type != SQL_BLOB) {
+                builder->setType(st, i, field.type);
+                builder->setLength(st, i, field.length);
+                if (field.type == SQL_VARYING)
+                    builder->setCharSet(st, i, field.charSet);
+                else if (field.type != SQL_TIMESTAMP)
+                    builder->setScale(st, i, field.scale);
             }
+            fields.append(field);
         }
         input.meta = builder->getMetadata(st);
         builder->release();
@@ -335,60 +147,14 @@ Result<void> Statement::Private::bind(ThrowStatusWrapper *st, Input &input)
     }
 
     input.buffer.assign(input.meta->getMessageLength(st), 0);
-    unsigned char *buf = input.buffer.data();
+    const FieldCodec::BlobWriter writeBlob = [&](const QByteArray &data) {
+        return FirebirdApi::writeBlob(st, attachment(), transactionHandle(), data);
+    };
     for (unsigned i = 0; i < count; ++i) {
-        const QVariant &v = values.at(i);
-        auto *nullFlag = reinterpret_cast<short *>(buf + input.meta->getNullOffset(st, i));
-        if (!v.isValid() || v.isNull()) {
-            *nullFlag = -1;
-            continue;
-        }
-        *nullFlag = 0;
-        unsigned char *p = buf + input.meta->getOffset(st, i);
-        const unsigned type = input.meta->getType(st, i) & ~1u;
-        switch (type) {
-        case SQL_VARYING: {
-            QByteArray b = bytes.at(i);
-            if (v.typeId() == QMetaType::QTime)
-                b = v.toTime().toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1();
-            else if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
-                b = v.toString().toUtf8();
-            const auto len = ISC_USHORT(b.size());
-            std::memcpy(p, &len, sizeof len);
-            std::memcpy(p + 2, b.constData(), size_t(b.size()));
-            break;
-        }
-        case SQL_INT64: {
-            const ISC_INT64 n = v.toLongLong();
-            std::memcpy(p, &n, sizeof n);
-            break;
-        }
-        case SQL_BOOLEAN:
-            *p = v.toBool() ? 1 : 0;
-            break;
-        case SQL_DOUBLE: {
-            const double d = v.toDouble();
-            std::memcpy(p, &d, sizeof d);
-            break;
-        }
-        case SQL_TIMESTAMP: {
-            const QDateTime dt = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-            const ISC_TIMESTAMP ts = encodeTimestamp(dt);
-            std::memcpy(p, &ts, sizeof ts);
-            break;
-        }
-        case SQL_BLOB: {
-            QByteArray data = bytes.at(i);
-            if (v.typeId() != QMetaType::QString && v.typeId() != QMetaType::QByteArray)
-                data = v.toString().toUtf8();
-            const ISC_QUAD id = FirebirdApi::writeBlob(st, attachment(), transactionHandle(), data);
-            std::memcpy(p, &id, sizeof id);
-            break;
-        }
-        default:
-            *nullFlag = -1;
-            break;
-        }
+        MessageColumn &field = fields[i];
+        field.offset = input.meta->getOffset(st, i);
+        field.nullOffset = input.meta->getNullOffset(st, i);
+        FieldCodec::encode(field, values.at(i), bytes.at(i), input.buffer.data(), writeBlob);
     }
     return success();
 }
@@ -543,7 +309,9 @@ QVariant Statement::value(int column) const
         return {};
     FirebirdStatus st;
     try {
-        return decodeField(d->columns.at(column), d->outBuffer.data(), &st, d->attachment(), d->transactionHandle());
+        return FieldCodec::decode(d->columns.at(column), d->outBuffer.data(), [&](const ISC_QUAD &id) {
+            return FirebirdApi::readBlob(&st, d->attachment(), d->transactionHandle(), id);
+        });
     } catch (const FbException &e) {
         d->fetchError = FirebirdApi::toError(e);
         return {};

@@ -3,6 +3,7 @@
 // Internal to the data layer: what a Statement holds, shared with Dataset, which reads the raw
 // message buffer to pack rows without building a QVariant per cell.
 
+#include "db/FieldCodec.h"
 #include "db/FirebirdApi.h"
 #include "db/Statement.h"
 
@@ -14,31 +15,6 @@
 namespace lorvan::db {
 
 class Transaction;
-
-// One column of an output message.
-struct MessageColumn {
-    ColumnInfo info;
-    unsigned type = 0; // SQL_* without the null bit
-    int subType = 0;
-    int scale = 0;
-    unsigned length = 0; // bytes in the message
-    unsigned charSet = 0;
-    unsigned offset = 0;
-    unsigned nullOffset = 0;
-};
-
-// Reads a column list from message metadata.
-QList<MessageColumn> describeMessage(Firebird::ThrowStatusWrapper *status, Firebird::IMessageMetadata *meta);
-
-FieldType fieldTypeOf(unsigned sqlType, int subType, int scale);
-
-// The value of one field of a message buffer; blobs are read through the attachment.
-QVariant decodeField(const MessageColumn &column, const unsigned char *data, Firebird::ThrowStatusWrapper *status,
-                     Firebird::IAttachment *attachment, Firebird::ITransaction *transaction);
-
-// Dialect 1 timestamps.
-QDateTime decodeTimestamp(const ISC_TIMESTAMP &ts);
-ISC_TIMESTAMP encodeTimestamp(const QDateTime &dt);
 
 struct Statement::Private {
     QPointer<Transaction> transaction;

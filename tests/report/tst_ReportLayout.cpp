@@ -4,6 +4,8 @@
 #include "core/report/Report.h"
 #include "core/report/TextObject.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +17,8 @@ class ReportLayoutTest : public QObject {
 private slots:
     void everyPropertySurvivesSaveAndLoad();
     void writtenFileIsReadBackUnchanged();
+    void layoutsWriteBackAsBefore_data();
+    void layoutsWriteBackAsBefore();
     void brokenFileGivesMessageAndEmptyLayout_data();
     void brokenFileGivesMessageAndEmptyLayout();
     void missingFileAndEmptyPath();
@@ -190,6 +194,38 @@ void ReportLayoutTest::writtenFileIsReadBackUnchanged()
     const auto result = report.loadFromXml(file);
     QVERIFY2(result.ok(), qPrintable(result.error().message));
     QCOMPARE(report.toXml(), file);
+}
+
+void ReportLayoutTest::layoutsWriteBackAsBefore_data()
+{
+    // The shipped layouts and the test layouts here, each with the bytes that reading and writing it has always
+    // given: the file itself, or the copy under written/ when the writer spells it differently.
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expectedPath");
+    const QDir source(qEnvironmentVariable("LORVAN_TEST_SOURCE_DIR"));
+    const QDir shipped(source.filePath(QStringLiteral("install/Raporlar")));
+    const QDir here(source.filePath(QStringLiteral("tests/report/layouts")));
+    const QStringList shippedNames = shipped.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
+    QVERIFY2(!shippedNames.isEmpty(), qPrintable(shipped.path()));
+    for (const QDir &dir : {shipped, here}) {
+        for (const QString &name : dir.entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name)) {
+            const QString written = here.filePath(QStringLiteral("written/") + name);
+            QTest::newRow(qPrintable(QDir(source).relativeFilePath(dir.filePath(name))))
+                << dir.filePath(name) << (QFile::exists(written) ? written : dir.filePath(name));
+        }
+    }
+}
+
+void ReportLayoutTest::layoutsWriteBackAsBefore()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expectedPath);
+    QFile expectedFile(expectedPath);
+    QVERIFY(expectedFile.open(QIODevice::ReadOnly));
+    Report report;
+    const auto result = report.loadFromFile(path);
+    QVERIFY2(result.ok(), qPrintable(result.error().message));
+    QCOMPARE(QString::fromUtf8(report.toXml()), QString::fromUtf8(expectedFile.readAll()));
 }
 
 void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout_data()

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -109,6 +110,8 @@ private slots:
     void propertyPanelEditsTheSelectedBox();
     void newObjectsTakeTheDefaults_data();
     void newObjectsTakeTheDefaults();
+    void panelOffersWhatTheKindHas_data();
+    void panelOffersWhatTheKindHas();
     void droppedOverAnotherBandTheBoxJoinsIt();
     void failedSaveKeepsChangesAndWindow();
     void copyPasteAndDrawingOrder();
@@ -369,6 +372,62 @@ void ReportDesignerTest::newObjectsTakeTheDefaults()
         // 13 pixels high at 96 pixels per inch.
         QCOMPARE(text->fontSize() * 96 / 72, 13.0);
     }
+}
+
+void ReportDesignerTest::panelOffersWhatTheKindHas_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QString>("edit"); // editor changed afterwards; the object must follow
+
+    const QStringList placement{"objectNameEdit", "leftBox", "topBox", "widthBox", "heightBox", "visibleCheck"};
+    const QStringList sides{"frameLeftCheck", "frameTopCheck", "frameRightCheck", "frameBottomCheck"};
+    const QStringList text{"textEdit",    "expressionBox",  "fontBox",   "fontSizeBox", "boldCheck",
+                           "italicCheck", "underlineCheck", "hAlignBox", "vAlignBox",   "wordWrapCheck"};
+    QTest::newRow("text box") << "addTextButton" << placement + text + sides + QStringList{"frameWidthBox"}
+                              << QStringList{"pictureFieldEdit"} << "underlineCheck";
+    QTest::newRow("picture") << "addPictureButton"
+                             << placement + sides + QStringList{"pictureFieldEdit", "frameWidthBox"} << text
+                             << "pictureFieldEdit";
+    // A rule is drawn with the frame pen: its width is offered, sides are not.
+    QTest::newRow("rule") << "addLineButton" << placement + QStringList{"frameWidthBox"}
+                          << text + sides + QStringList{"pictureFieldEdit"} << "frameWidthBox";
+}
+
+void ReportDesignerTest::panelOffersWhatTheKindHas()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, edit);
+    auto designer = openDesigner();
+    designer->canvas()->setSelection({1, -1});
+    QTest::mouseClick(designer->findChild<QPushButton *>(button), Qt::LeftButton);
+    QCOMPARE(designer->selection(), (DesignSelection{1, 2}));
+    for (const QString &name : shown) {
+        auto *widget = designer->findChild<QWidget *>(name);
+        QVERIFY2(widget && widget->isVisibleTo(designer.get()), qPrintable(name));
+    }
+    for (const QString &name : hidden) {
+        auto *widget = designer->findChild<QWidget *>(name);
+        QVERIFY2(widget && !widget->isVisibleTo(designer.get()), qPrintable(name));
+    }
+
+    const int steps = designer->undoStack()->count();
+    const ReportObject *object = designer->reportLayout().pages()[0].bands()[1].object(2);
+    if (edit == "underlineCheck") {
+        designer->findChild<QCheckBox *>(edit)->setChecked(true);
+        QVERIFY(static_cast<const TextObject *>(object)->underline());
+    } else if (edit == "pictureFieldEdit") {
+        QTest::keyClicks(designer->findChild<QLineEdit *>(edit), "KART_RESMI");
+        QCOMPARE(static_cast<const PictureObject *>(object)->field(), QStringLiteral("KART_RESMI"));
+    } else {
+        designer->findChild<QDoubleSpinBox *>(edit)->setValue(2.5);
+        QCOMPARE(object->frameWidth(), 2.5);
+    }
+    // One undo step, also for a field typed letter by letter.
+    QCOMPARE(designer->undoStack()->count(), steps + 1);
 }
 
 void ReportDesignerTest::droppedOverAnotherBandTheBoxJoinsIt()

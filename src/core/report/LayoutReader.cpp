@@ -1,11 +1,9 @@
 #include "core/report/LayoutReader.h"
 
 #include "core/report/LayoutFormat.h"
-#include "core/report/LineObject.h"
-#include "core/report/PictureObject.h"
+#include "core/report/ObjectKind.h"
 #include "core/report/Report.h"
 #include "core/report/ReportError.h"
-#include "core/report/TextObject.h"
 
 #include <QXmlStreamReader>
 
@@ -119,90 +117,67 @@ private:
         band.setBeforePrint(text("beforePrint"));
         band.setAfterPrint(text("afterPrint"));
         while (!m_failed && m_xml.readNextStartElement()) {
-            const auto name = m_xml.name();
-            if (name == format::kText)
-                band.addObject(parseText());
-            else if (name == format::kPicture)
-                band.addObject(parsePicture());
-            else if (name == format::kLine)
-                band.addObject(parseLine());
+            if (const ObjectKind *kind = ObjectKind::forElement(m_xml.name()))
+                band.addObject(parseObject(*kind));
             else
-                fail(QStringLiteral("bantta bilinmeyen nesne <%1>").arg(name.toString()));
+                fail(QStringLiteral("bantta bilinmeyen nesne <%1>").arg(m_xml.name().toString()));
         }
         if (m_failed)
             return std::nullopt;
         return band;
     }
 
-    void readCommon(ReportObject &object)
+    std::unique_ptr<ReportObject> parseObject(const ObjectKind &kind)
     {
-        object.setName(text("name"));
-        object.setGeometry(
-            QRectF(number("left", 0), number("top", 0), number("width", 0, false), number("height", 0, false)));
-        object.setVisible(flag("visible", true));
-        object.setFrame(frame());
-        object.setFrameWidth(number("frameWidth", 1, false));
-        object.setFrameColor(color("frameColor", Qt::black));
-        object.setFillColor(color("fill", QColor()));
-    }
-
-    std::unique_ptr<ReportObject> parseText()
-    {
-        auto object = std::make_unique<TextObject>();
-        readCommon(*object);
-        if (m_xml.attributes().hasAttribute(QStringLiteral("font")))
-            object->setFontFamily(text("font"));
-        object->setFontSize(number("size", TextObject::kDefaultFontSize, false));
-        object->setBold(flag("bold", false));
-        object->setItalic(flag("italic", false));
-        object->setUnderline(flag("underline", false));
-        const QString h = text("halign");
-        if (h.isEmpty() || h == QLatin1String("left"))
-            object->setHAlign(TextObject::HAlign::Left);
-        else if (h == QLatin1String("center"))
-            object->setHAlign(TextObject::HAlign::Center);
-        else if (h == QLatin1String("right"))
-            object->setHAlign(TextObject::HAlign::Right);
-        else if (h == QLatin1String("justify"))
-            object->setHAlign(TextObject::HAlign::Justify);
-        else
-            badValue("halign", h);
-        const QString v = text("valign");
-        if (v.isEmpty() || v == QLatin1String("top"))
-            object->setVAlign(TextObject::VAlign::Top);
-        else if (v == QLatin1String("center"))
-            object->setVAlign(TextObject::VAlign::Center);
-        else if (v == QLatin1String("bottom"))
-            object->setVAlign(TextObject::VAlign::Bottom);
-        else
-            badValue("valign", v);
-        object->setWordWrap(flag("wordWrap", false));
-        object->setTextColor(color("color", Qt::black));
-        if (!m_failed) {
-            object->setText(m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
+        std::unique_ptr<ReportObject> object = kind.create();
+        const ObjectProperty *content = nullptr;
+        for (const ObjectKind::Entry &entry : kind.properties) {
+            if (entry.property->type == ObjectProperty::Type::Content)
+                content = entry.property;
+            else
+                entry.property->set(*object, attribute(*entry.property));
+        }
+        if (!content) {
+            m_xml.skipCurrentElement();
+        } else if (!m_failed) {
+            content->set(*object, m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement));
             if (m_xml.hasError())
                 fail(m_xml.errorString());
         }
         return object;
     }
 
-    std::unique_ptr<ReportObject> parsePicture()
+    // The value of one attribute; absent, the property's default. A value that does not read is a failure.
+    QVariant attribute(const ObjectProperty &property)
     {
-        auto object = std::make_unique<PictureObject>();
-        readCommon(*object);
-        object->setField(text("field"));
-        object->setCentered(flag("center", true));
-        object->setKeepAspect(flag("keepAspect", true));
-        m_xml.skipCurrentElement();
-        return object;
-    }
-
-    std::unique_ptr<ReportObject> parseLine()
-    {
-        auto object = std::make_unique<LineObject>();
-        readCommon(*object);
-        m_xml.skipCurrentElement();
-        return object;
+        const QByteArray name = QByteArray(property.attribute.data(), property.attribute.size());
+        const char *n = name.constData();
+        switch (property.type) {
+        case ObjectProperty::Type::Text:
+            return m_xml.attributes().hasAttribute(property.attribute) ? text(n) : property.defaultValue;
+        case ObjectProperty::Type::Number:
+            return number(n, property.defaultValue.toDouble(), property.negativeAllowed);
+        case ObjectProperty::Type::Flag:
+            return flag(n, property.defaultValue.toBool());
+        case ObjectProperty::Type::Color:
+            return color(n, property.defaultValue.value<QColor>());
+        case ObjectProperty::Type::Choice: {
+            const QString value = text(n);
+            if (value.isEmpty())
+                return property.defaultValue;
+            const qsizetype index = property.choices.indexOf(value);
+            if (index < 0) {
+                badValue(n, value);
+                return property.defaultValue;
+            }
+            return int(index);
+        }
+        case ObjectProperty::Type::FrameSides:
+            return frame(n);
+        case ObjectProperty::Type::Content:
+            break;
+        }
+        return property.defaultValue;
     }
 
     QString text(const char *name) const { return m_xml.attributes().value(QLatin1String(name)).toString(); }
@@ -265,9 +240,9 @@ private:
         return result.isValid() ? result : defaultValue;
     }
 
-    int frame()
+    int frame(const char *name)
     {
-        const QString value = text("frame");
+        const QString value = text(name);
         if (value.isEmpty() || value == QLatin1String("none"))
             return ReportObject::FrameNone;
         if (value == QLatin1String("all"))
@@ -284,7 +259,7 @@ private:
             else if (side == QLatin1String("bottom"))
                 sides |= ReportObject::FrameBottom;
             else
-                badValue("frame", value);
+                badValue(name, value);
         }
         return sides;
     }

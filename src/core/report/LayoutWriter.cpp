@@ -1,8 +1,7 @@
 #include "core/report/LayoutWriter.h"
 
 #include "core/report/LayoutFormat.h"
-#include "core/report/LineObject.h"
-#include "core/report/PictureObject.h"
+#include "core/report/ObjectKind.h"
 #include "core/report/Report.h"
 #include "core/report/TextObject.h"
 
@@ -34,34 +33,6 @@ QString frameText(int sides)
     return parts.join(QLatin1Char(','));
 }
 
-QString hAlignText(TextObject::HAlign align)
-{
-    switch (align) {
-    case TextObject::HAlign::Left:
-        return QStringLiteral("left");
-    case TextObject::HAlign::Center:
-        return QStringLiteral("center");
-    case TextObject::HAlign::Right:
-        return QStringLiteral("right");
-    case TextObject::HAlign::Justify:
-        return QStringLiteral("justify");
-    }
-    return {};
-}
-
-QString vAlignText(TextObject::VAlign align)
-{
-    switch (align) {
-    case TextObject::VAlign::Top:
-        return QStringLiteral("top");
-    case TextObject::VAlign::Center:
-        return QStringLiteral("center");
-    case TextObject::VAlign::Bottom:
-        return QStringLiteral("bottom");
-    }
-    return {};
-}
-
 void writeIf(QXmlStreamWriter &xml, const char *name, const QString &value)
 {
     if (!value.isEmpty())
@@ -74,65 +45,63 @@ void writeFlag(QXmlStreamWriter &xml, const char *name, bool value, bool default
         xml.writeAttribute(QLatin1String(name), value ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void writeCommon(QXmlStreamWriter &xml, const ReportObject &object)
+bool isDefault(const ObjectProperty &property, const QVariant &value)
 {
-    writeIf(xml, "name", object.name());
-    xml.writeAttribute(QStringLiteral("left"), number(object.left()));
-    xml.writeAttribute(QStringLiteral("top"), number(object.top()));
-    xml.writeAttribute(QStringLiteral("width"), number(object.width()));
-    xml.writeAttribute(QStringLiteral("height"), number(object.height()));
-    writeFlag(xml, "visible", object.isVisible(), true);
-    if (object.frame() != ReportObject::FrameNone)
-        xml.writeAttribute(QStringLiteral("frame"), frameText(object.frame()));
-    if (object.frameWidth() != 1.0)
-        xml.writeAttribute(QStringLiteral("frameWidth"), number(object.frameWidth()));
-    if (object.frameColor() != QColor(Qt::black))
-        xml.writeAttribute(QStringLiteral("frameColor"), colorText(object.frameColor()));
-    if (object.fillColor().isValid())
-        xml.writeAttribute(QStringLiteral("fill"), colorText(object.fillColor()));
+    switch (property.type) {
+    case ObjectProperty::Type::Number:
+        return value.toDouble() == property.defaultValue.toDouble();
+    case ObjectProperty::Type::Flag:
+        return value.toBool() == property.defaultValue.toBool();
+    case ObjectProperty::Type::Color:
+        return value.value<QColor>() == property.defaultValue.value<QColor>();
+    case ObjectProperty::Type::Choice:
+    case ObjectProperty::Type::FrameSides:
+        return value.toInt() == property.defaultValue.toInt();
+    case ObjectProperty::Type::Text:
+    case ObjectProperty::Type::Content:
+        return value.toString() == property.defaultValue.toString();
+    }
+    return false;
+}
+
+QString attributeText(const ObjectProperty &property, const QVariant &value)
+{
+    switch (property.type) {
+    case ObjectProperty::Type::Number:
+        return number(value.toDouble());
+    case ObjectProperty::Type::Flag:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case ObjectProperty::Type::Color:
+        return colorText(value.value<QColor>());
+    case ObjectProperty::Type::Choice:
+        return property.choices.value(value.toInt());
+    case ObjectProperty::Type::FrameSides:
+        return frameText(value.toInt());
+    case ObjectProperty::Type::Text:
+    case ObjectProperty::Type::Content:
+        break;
+    }
+    return value.toString();
 }
 
 void writeObject(QXmlStreamWriter &xml, const ReportObject &object)
 {
-    switch (object.kind()) {
-    case ReportObject::Kind::Text: {
-        const auto &text = static_cast<const TextObject &>(object);
-        xml.writeStartElement(format::kText);
-        writeCommon(xml, text);
-        if (text.fontFamily() != QLatin1String(TextObject::kDefaultFont))
-            xml.writeAttribute(QStringLiteral("font"), text.fontFamily());
-        if (text.fontSize() != TextObject::kDefaultFontSize)
-            xml.writeAttribute(QStringLiteral("size"), number(text.fontSize()));
-        writeFlag(xml, "bold", text.bold(), false);
-        writeFlag(xml, "italic", text.italic(), false);
-        writeFlag(xml, "underline", text.underline(), false);
-        if (text.hAlign() != TextObject::HAlign::Left)
-            xml.writeAttribute(QStringLiteral("halign"), hAlignText(text.hAlign()));
-        if (text.vAlign() != TextObject::VAlign::Top)
-            xml.writeAttribute(QStringLiteral("valign"), vAlignText(text.vAlign()));
-        writeFlag(xml, "wordWrap", text.wordWrap(), false);
-        if (text.textColor() != QColor(Qt::black))
-            xml.writeAttribute(QStringLiteral("color"), colorText(text.textColor()));
-        xml.writeCharacters(text.text());
-        xml.writeEndElement();
-        break;
+    const ObjectKind &kind = ObjectKind::of(object.kind());
+    xml.writeStartElement(kind.element);
+    const ObjectProperty *content = nullptr;
+    for (const ObjectKind::Entry &entry : kind.properties) {
+        const ObjectProperty &property = *entry.property;
+        if (property.type == ObjectProperty::Type::Content) {
+            content = &property;
+            continue;
+        }
+        const QVariant value = property.get(object);
+        if (property.alwaysWritten || !isDefault(property, value))
+            xml.writeAttribute(property.attribute, attributeText(property, value));
     }
-    case ReportObject::Kind::Picture: {
-        const auto &picture = static_cast<const PictureObject &>(object);
-        xml.writeStartElement(format::kPicture);
-        writeCommon(xml, picture);
-        writeIf(xml, "field", picture.field());
-        writeFlag(xml, "center", picture.centered(), true);
-        writeFlag(xml, "keepAspect", picture.keepAspect(), true);
-        xml.writeEndElement();
-        break;
-    }
-    case ReportObject::Kind::Line:
-        xml.writeStartElement(format::kLine);
-        writeCommon(xml, object);
-        xml.writeEndElement();
-        break;
-    }
+    if (content)
+        xml.writeCharacters(content->get(object).toString());
+    xml.writeEndElement();
 }
 
 void writeBand(QXmlStreamWriter &xml, const ReportBand &band)

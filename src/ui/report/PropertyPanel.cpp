@@ -1,8 +1,7 @@
 #include "ui/report/PropertyPanel.h"
 
-#include "core/report/PictureObject.h"
+#include "core/report/ObjectKind.h"
 #include "core/report/ReportBand.h"
-#include "core/report/TextObject.h"
 #include "core/report/Units.h"
 #include "headless/reportdoc/BandNames.h"
 
@@ -17,37 +16,25 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace lorvan::ui {
 
-using report::PictureObject;
+using report::ObjectKind;
+using report::ObjectProperty;
 using report::ReportBand;
 using report::ReportObject;
-using report::TextObject;
 
 namespace {
 
-// Edits of one property in a row (typing, spin box steps) undo together.
-enum MergeKey {
-    kName = 100,
-    kLeft,
-    kTop,
-    kWidth,
-    kHeight,
-    kText,
-    kFontSize,
-    kFrameWidth,
-    kField,
-    kBandName,
-    kBandHeight,
-    kDataset,
-    kColumns,
-    kColumnWidth,
-    kColumnGap,
-    kCondition
-};
+// Edits of one property in a row (typing, spin box steps) undo together. Object properties take their keys from
+// their place in the panel, above these.
+enum MergeKey { kBandName = 109, kBandHeight, kDataset, kColumns, kColumnWidth, kColumnGap, kCondition };
+constexpr int kFirstObjectMergeKey = 200;
 
 QDoubleSpinBox *millimetres(const QString &name, QWidget *parent, double minimum = -1000)
 {
@@ -93,10 +80,8 @@ PropertyPanel::PropertyPanel(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(m_title);
-    layout->addWidget(m_objectGroup);
-    layout->addWidget(m_textGroup);
-    layout->addWidget(m_pictureGroup);
-    layout->addWidget(m_frameGroup);
+    for (QGroupBox *group : m_objectGroups)
+        layout->addWidget(group);
     layout->addWidget(m_bandGroup);
     layout->addStretch(1);
     load(nullptr, nullptr);
@@ -104,183 +89,208 @@ PropertyPanel::PropertyPanel(QWidget *parent) : QWidget(parent)
 
 void PropertyPanel::buildObjectPart()
 {
-    m_objectGroup = new QGroupBox(QStringLiteral("Konum ve Boyut"), this);
-    auto *form = new QFormLayout(m_objectGroup);
-    m_objectName = line(QStringLiteral("objectNameEdit"), m_objectGroup);
-    m_left = millimetres(QStringLiteral("leftBox"), m_objectGroup);
-    m_top = millimetres(QStringLiteral("topBox"), m_objectGroup);
-    m_width = millimetres(QStringLiteral("widthBox"), m_objectGroup, 0);
-    m_height = millimetres(QStringLiteral("heightBox"), m_objectGroup, 0);
-    m_visible = check(QStringLiteral("Görünür"), QStringLiteral("visibleCheck"), m_objectGroup);
-    form->addRow(QStringLiteral("Ad :"), m_objectName);
-    form->addRow(QStringLiteral("Sol :"), m_left);
-    form->addRow(QStringLiteral("Üst :"), m_top);
-    form->addRow(QStringLiteral("Genişlik :"), m_width);
-    form->addRow(QStringLiteral("Yükseklik :"), m_height);
-    form->addRow(QString(), m_visible);
-
-    auto geometryEdit = [this](QDoubleSpinBox *box, int key, auto apply) {
-        connect(box, &QDoubleSpinBox::valueChanged, this, [this, key, apply](double mm) {
-            edit(QStringLiteral("Konum / boyut"), key, [mm, apply](ReportBand &, ReportObject *object) {
-                if (!object)
-                    return;
-                QRectF g = object->geometry();
-                apply(g, report::mmToUnits(mm));
-                object->setGeometry(g);
-            });
-        });
+    using Group = ObjectProperty::Group;
+    auto makeGroup = [this](const QString &title) {
+        auto *group = new QGroupBox(title, this);
+        new QFormLayout(group);
+        return group;
     };
-    geometryEdit(m_left, kLeft, [](QRectF &g, double v) { g.moveLeft(v); });
-    geometryEdit(m_top, kTop, [](QRectF &g, double v) { g.moveTop(v); });
-    geometryEdit(m_width, kWidth, [](QRectF &g, double v) { g.setWidth(v); });
-    geometryEdit(m_height, kHeight, [](QRectF &g, double v) { g.setHeight(v); });
-    connect(m_objectName, &QLineEdit::textEdited, this, [this](const QString &name) {
-        edit(QStringLiteral("Ad"), kName, [name](ReportBand &, ReportObject *object) {
-            if (object)
-                object->setName(name);
-        });
-    });
-    connect(m_visible, &QCheckBox::toggled, this, [this](bool on) {
-        edit(QStringLiteral("Görünürlük"), -1, [on](ReportBand &, ReportObject *object) {
-            if (object)
-                object->setVisible(on);
-        });
-    });
+    // The position and size first, then one box per kind that has properties of its own, the frame last.
+    QGroupBox *placement = makeGroup(QStringLiteral("Konum ve Boyut"));
+    QGroupBox *frame = makeGroup(QStringLiteral("Çerçeve"));
+    m_objectGroups << placement;
 
-    // Text boxes.
-    m_textGroup = new QGroupBox(QStringLiteral("Metin"), this);
-    auto *textForm = new QFormLayout(m_textGroup);
-    m_text = new QPlainTextEdit(m_textGroup);
-    m_text->setObjectName(QStringLiteral("textEdit"));
-    m_text->setTabChangesFocus(true);
-    m_text->setFixedHeight(70);
-    m_expression = new QComboBox(m_textGroup);
-    m_expression->setObjectName(QStringLiteral("expressionBox"));
-    m_expression->setEditable(true);
-    m_expression->setToolTip(QStringLiteral("Bir alan adı yazın (ör. ADI_SOYADI) ya da listeden seçin"));
-    setFields({});
-    auto *insert = new QPushButton(QStringLiteral("Ekle"), m_textGroup);
-    insert->setObjectName(QStringLiteral("insertExpressionButton"));
-    insert->setAutoDefault(false);
-    auto *expressionRow = new QHBoxLayout;
-    expressionRow->addWidget(m_expression, 1);
-    expressionRow->addWidget(insert);
-    m_font = new QFontComboBox(m_textGroup);
-    m_font->setObjectName(QStringLiteral("fontBox"));
-    m_fontSize = new QDoubleSpinBox(m_textGroup);
-    m_fontSize->setObjectName(QStringLiteral("fontSizeBox"));
-    m_fontSize->setRange(1, 200);
-    m_fontSize->setDecimals(2);
-    m_fontSize->setSuffix(QStringLiteral(" pt"));
-    m_fontSize->setKeyboardTracking(false);
-    m_bold = check(QStringLiteral("Kalın"), QStringLiteral("boldCheck"), m_textGroup);
-    m_italic = check(QStringLiteral("İtalik"), QStringLiteral("italicCheck"), m_textGroup);
-    m_underline = check(QStringLiteral("Altı Çizili"), QStringLiteral("underlineCheck"), m_textGroup);
-    auto *styleRow = new QHBoxLayout;
-    styleRow->addWidget(m_bold);
-    styleRow->addWidget(m_italic);
-    styleRow->addWidget(m_underline);
-    m_hAlign = new QComboBox(m_textGroup);
-    m_hAlign->setObjectName(QStringLiteral("hAlignBox"));
-    m_hAlign->addItems(
-        {QStringLiteral("Sola"), QStringLiteral("Ortaya"), QStringLiteral("Sağa"), QStringLiteral("İki Yana")});
-    m_vAlign = new QComboBox(m_textGroup);
-    m_vAlign->setObjectName(QStringLiteral("vAlignBox"));
-    m_vAlign->addItems({QStringLiteral("Üste"), QStringLiteral("Ortaya"), QStringLiteral("Alta")});
-    m_wordWrap = check(QStringLiteral("Satır kaydır"), QStringLiteral("wordWrapCheck"), m_textGroup);
-    textForm->addRow(m_text);
-    textForm->addRow(QStringLiteral("İfade :"), expressionRow);
-    textForm->addRow(QStringLiteral("Yazı tipi :"), m_font);
-    textForm->addRow(QStringLiteral("Boyut :"), m_fontSize);
-    textForm->addRow(styleRow);
-    textForm->addRow(QStringLiteral("Yatay :"), m_hAlign);
-    textForm->addRow(QStringLiteral("Dikey :"), m_vAlign);
-    textForm->addRow(QString(), m_wordWrap);
-
-    auto textEdit = [this](const QString &what, int key, std::function<void(TextObject &)> apply) {
-        edit(what, key, [apply](ReportBand &, ReportObject *object) {
-            if (object && object->kind() == ReportObject::Kind::Text)
-                apply(static_cast<TextObject &>(*object));
-        });
+    // Every edited property once, in the order the kinds list them.
+    struct Placed {
+        const ObjectProperty *property;
+        QGroupBox *group;
     };
-    connect(m_text, &QPlainTextEdit::textChanged, this, [this, textEdit] {
-        const QString text = m_text->toPlainText();
-        textEdit(QStringLiteral("Metin"), kText, [text](TextObject &t) { t.setText(text); });
-    });
-    connect(insert, &QPushButton::clicked, this, &PropertyPanel::insertExpression);
-    connect(m_font, &QFontComboBox::currentFontChanged, this, [textEdit](const QFont &font) {
-        const QString family = font.family();
-        textEdit(QStringLiteral("Yazı tipi"), -1, [family](TextObject &t) { t.setFontFamily(family); });
-    });
-    connect(m_fontSize, &QDoubleSpinBox::valueChanged, this, [textEdit](double size) {
-        textEdit(QStringLiteral("Yazı boyutu"), kFontSize, [size](TextObject &t) { t.setFontSize(size); });
-    });
-    connect(m_bold, &QCheckBox::toggled, this,
-            [textEdit](bool on) { textEdit(QStringLiteral("Kalın"), -1, [on](TextObject &t) { t.setBold(on); }); });
-    connect(m_italic, &QCheckBox::toggled, this,
-            [textEdit](bool on) { textEdit(QStringLiteral("İtalik"), -1, [on](TextObject &t) { t.setItalic(on); }); });
-    connect(m_underline, &QCheckBox::toggled, this, [textEdit](bool on) {
-        textEdit(QStringLiteral("Altı çizili"), -1, [on](TextObject &t) { t.setUnderline(on); });
-    });
-    connect(m_hAlign, &QComboBox::activated, this, [textEdit](int index) {
-        textEdit(QStringLiteral("Hizalama"), -1, [index](TextObject &t) { t.setHAlign(TextObject::HAlign(index)); });
-    });
-    connect(m_vAlign, &QComboBox::activated, this, [textEdit](int index) {
-        textEdit(QStringLiteral("Hizalama"), -1, [index](TextObject &t) { t.setVAlign(TextObject::VAlign(index)); });
-    });
-    connect(m_wordWrap, &QCheckBox::toggled, this, [textEdit](bool on) {
-        textEdit(QStringLiteral("Satır kaydırma"), -1, [on](TextObject &t) { t.setWordWrap(on); });
-    });
-
-    // Pictures.
-    m_pictureGroup = new QGroupBox(QStringLiteral("Resim"), this);
-    auto *pictureForm = new QFormLayout(m_pictureGroup);
-    m_field = line(QStringLiteral("pictureFieldEdit"), m_pictureGroup);
-    m_field->setToolTip(QStringLiteral("Resmin okunduğu alan, ör. KART_RESMI"));
-    pictureForm->addRow(QStringLiteral("Alan :"), m_field);
-    connect(m_field, &QLineEdit::textEdited, this, [this](const QString &field) {
-        edit(QStringLiteral("Resim alanı"), kField, [field](ReportBand &, ReportObject *object) {
-            if (object && object->kind() == ReportObject::Kind::Picture)
-                static_cast<PictureObject *>(object)->setField(field);
-        });
-    });
-
-    // Frame (a rule uses only its width).
-    m_frameGroup = new QGroupBox(QStringLiteral("Çerçeve"), this);
-    auto *frameForm = new QFormLayout(m_frameGroup);
-    m_frameLeft = check(QStringLiteral("Sol"), QStringLiteral("frameLeftCheck"), m_frameGroup);
-    m_frameTop = check(QStringLiteral("Üst"), QStringLiteral("frameTopCheck"), m_frameGroup);
-    m_frameRight = check(QStringLiteral("Sağ"), QStringLiteral("frameRightCheck"), m_frameGroup);
-    m_frameBottom = check(QStringLiteral("Alt"), QStringLiteral("frameBottomCheck"), m_frameGroup);
-    auto *sides = new QHBoxLayout;
-    for (QCheckBox *side : {m_frameLeft, m_frameTop, m_frameRight, m_frameBottom})
-        sides->addWidget(side);
-    m_frameWidth = new QDoubleSpinBox(m_frameGroup);
-    m_frameWidth->setObjectName(QStringLiteral("frameWidthBox"));
-    m_frameWidth->setRange(0.1, 20);
-    m_frameWidth->setDecimals(1);
-    m_frameWidth->setSingleStep(0.5);
-    m_frameWidth->setKeyboardTracking(false);
-    frameForm->addRow(sides);
-    frameForm->addRow(QStringLiteral("Kalınlık :"), m_frameWidth);
-    const QList<QPair<QCheckBox *, int>> sideFlags{{m_frameLeft, ReportObject::FrameLeft},
-                                                   {m_frameTop, ReportObject::FrameTop},
-                                                   {m_frameRight, ReportObject::FrameRight},
-                                                   {m_frameBottom, ReportObject::FrameBottom}};
-    for (const auto &side : sideFlags) {
-        const int flag = side.second;
-        connect(side.first, &QCheckBox::toggled, this, [this, flag](bool on) {
-            edit(QStringLiteral("Çerçeve"), -1, [flag, on](ReportBand &, ReportObject *object) {
-                if (object)
-                    object->setFrame(on ? object->frame() | flag : object->frame() & ~flag);
-            });
-        });
+    QList<Placed> placed;
+    QList<const ObjectProperty *> seen;
+    for (const ObjectKind &kind : ObjectKind::all()) {
+        QGroupBox *own = nullptr;
+        for (const ObjectKind::Entry &entry : kind.properties) {
+            const ObjectProperty *property = entry.property;
+            if (!entry.edited || property->panel.editor == ObjectProperty::Editor::None || seen.contains(property))
+                continue;
+            seen << property;
+            QGroupBox *group = placement;
+            if (property->panel.group == Group::Frame) {
+                group = frame;
+            } else if (property->panel.group == Group::Kind) {
+                if (!own) {
+                    own = makeGroup(kind.title);
+                    m_objectGroups << own;
+                }
+                group = own;
+            }
+            placed.append({property, group});
+        }
     }
-    connect(m_frameWidth, &QDoubleSpinBox::valueChanged, this, [this](double width) {
-        edit(QStringLiteral("Çerçeve kalınlığı"), kFrameWidth, [width](ReportBand &, ReportObject *object) {
-            if (object)
-                object->setFrameWidth(width);
-        });
+    m_objectGroups << frame;
+
+    // Groups fill in the panel's order so that each box lists its editors as the tables do.
+    for (QGroupBox *group : m_objectGroups) {
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            if (placed.at(i).group != group)
+                continue;
+            qsizetype next = i + 1;
+            while (next < placed.size() && placed.at(next).group != group)
+                ++next;
+            const bool rowContinues = next < placed.size() && placed.at(next).property->panel.sameRow;
+            addObjectEditor(placed.at(i).property, group, static_cast<QFormLayout *>(group->layout()), rowContinues);
+        }
+    }
+}
+
+void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *group, QFormLayout *form,
+                                    bool rowContinues)
+{
+    using Editor = ObjectProperty::Editor;
+    const ObjectProperty::Panel &panel = property->panel;
+    const int mergeKey = panel.mergeEdits ? kFirstObjectMergeKey + int(m_objectEditors.size()) : -1;
+    ObjectEditor editor{property, group, form, nullptr, {}, {}};
+    auto apply = [this, property, mergeKey](const QVariant &value) { applyToObject(property, mergeKey, value); };
+
+    switch (panel.editor) {
+    case Editor::None:
+        return;
+    case Editor::Line: {
+        QLineEdit *edit = line(panel.objectName, group);
+        edit->setToolTip(panel.toolTip);
+        form->addRow(panel.label, edit);
+        editor.rowWidget = edit;
+        editor.load = [edit](const QVariant &v) { edit->setText(v.toString()); };
+        connect(edit, &QLineEdit::textEdited, this, [apply](const QString &text) { apply(text); });
+        break;
+    }
+    case Editor::Millimetres:
+    case Editor::Number: {
+        const bool mm = panel.editor == Editor::Millimetres;
+        auto *box = new QDoubleSpinBox(group);
+        box->setObjectName(panel.objectName);
+        box->setDecimals(panel.decimals);
+        box->setRange(panel.minimum, panel.maximum);
+        box->setSingleStep(panel.step);
+        box->setSuffix(panel.suffix);
+        box->setKeyboardTracking(false);
+        box->setToolTip(panel.toolTip);
+        form->addRow(panel.label, box);
+        editor.rowWidget = box;
+        editor.load = [box, mm](const QVariant &v) {
+            box->setValue(mm ? report::unitsToMm(v.toDouble()) : v.toDouble());
+        };
+        connect(box, &QDoubleSpinBox::valueChanged, this,
+                [apply, mm](double value) { apply(mm ? report::mmToUnits(value) : value); });
+        break;
+    }
+    case Editor::Check: {
+        QCheckBox *box = check(panel.label, panel.objectName, group);
+        box->setToolTip(panel.toolTip);
+        if (panel.sameRow && m_checkRow) {
+            m_checkRow->addWidget(box);
+            editor.widgets << box;
+        } else if (rowContinues) {
+            m_checkRow = new QHBoxLayout;
+            m_checkRow->addWidget(box);
+            form->addRow(m_checkRow);
+            editor.widgets << box;
+        } else {
+            form->addRow(QString(), box);
+            editor.rowWidget = box;
+        }
+        if (!rowContinues)
+            m_checkRow = nullptr;
+        editor.load = [box](const QVariant &v) { box->setChecked(v.toBool()); };
+        connect(box, &QCheckBox::toggled, this, [apply](bool on) { apply(on); });
+        break;
+    }
+    case Editor::Choice: {
+        auto *box = new QComboBox(group);
+        box->setObjectName(panel.objectName);
+        box->addItems(panel.choiceTexts);
+        box->setToolTip(panel.toolTip);
+        form->addRow(panel.label, box);
+        editor.rowWidget = box;
+        editor.load = [box](const QVariant &v) { box->setCurrentIndex(v.toInt()); };
+        connect(box, &QComboBox::activated, this, [apply](int index) { apply(index); });
+        break;
+    }
+    case Editor::Font: {
+        auto *box = new QFontComboBox(group);
+        box->setObjectName(panel.objectName);
+        form->addRow(panel.label, box);
+        editor.rowWidget = box;
+        editor.load = [box](const QVariant &v) { box->setCurrentFont(QFont(v.toString())); };
+        connect(box, &QFontComboBox::currentFontChanged, this, [apply](const QFont &font) { apply(font.family()); });
+        break;
+    }
+    case Editor::Expressions: {
+        m_text = new QPlainTextEdit(group);
+        m_text->setObjectName(panel.objectName);
+        m_text->setTabChangesFocus(true);
+        m_text->setFixedHeight(70);
+        m_expression = new QComboBox(group);
+        m_expression->setObjectName(QStringLiteral("expressionBox"));
+        m_expression->setEditable(true);
+        m_expression->setToolTip(QStringLiteral("Bir alan adı yazın (ör. ADI_SOYADI) ya da listeden seçin"));
+        setFields({});
+        auto *insert = new QPushButton(QStringLiteral("Ekle"), group);
+        insert->setObjectName(QStringLiteral("insertExpressionButton"));
+        insert->setAutoDefault(false);
+        auto *expressionRow = new QHBoxLayout;
+        expressionRow->addWidget(m_expression, 1);
+        expressionRow->addWidget(insert);
+        form->addRow(m_text);
+        form->addRow(QStringLiteral("İfade :"), expressionRow);
+        editor.widgets << m_text << m_expression << insert;
+        QPlainTextEdit *text = m_text;
+        editor.load = [text](const QVariant &v) {
+            if (text->toPlainText() != v.toString())
+                text->setPlainText(v.toString());
+        };
+        connect(m_text, &QPlainTextEdit::textChanged, this, [apply, text] { apply(text->toPlainText()); });
+        connect(insert, &QPushButton::clicked, this, &PropertyPanel::insertExpression);
+        break;
+    }
+    case Editor::FrameSides: {
+        const QList<std::tuple<const char *, const char *, int>> sides{
+            {"Sol", "frameLeftCheck", ReportObject::FrameLeft},
+            {"Üst", "frameTopCheck", ReportObject::FrameTop},
+            {"Sağ", "frameRightCheck", ReportObject::FrameRight},
+            {"Alt", "frameBottomCheck", ReportObject::FrameBottom}};
+        auto *row = new QHBoxLayout;
+        QList<QPair<QCheckBox *, int>> boxes;
+        for (const auto &[text, name, flag] : sides) {
+            QCheckBox *box = check(QString::fromUtf8(text), QString::fromLatin1(name), group);
+            row->addWidget(box);
+            boxes.append({box, flag});
+            editor.widgets << box;
+            connect(box, &QCheckBox::toggled, this, [this, property, flag](bool on) {
+                edit(property->panel.undoText, -1, [property, flag, on](ReportBand &, ReportObject *object) {
+                    if (!object || !ObjectKind::of(object->kind()).has(property))
+                        return;
+                    const int sides = property->get(*object).toInt();
+                    property->set(*object, on ? sides | flag : sides & ~flag);
+                });
+            });
+        }
+        form->addRow(row);
+        editor.load = [boxes](const QVariant &v) {
+            for (const auto &[box, flag] : boxes)
+                box->setChecked(v.toInt() & flag);
+        };
+        break;
+    }
+    }
+    m_objectEditors.append(editor);
+}
+
+void PropertyPanel::applyToObject(const ObjectProperty *property, int mergeKey, const QVariant &value)
+{
+    edit(property->panel.undoText, mergeKey, [property, value](ReportBand &, ReportObject *object) {
+        if (object && ObjectKind::of(object->kind()).has(property))
+            property->set(*object, value);
     });
 }
 
@@ -345,6 +355,8 @@ void PropertyPanel::edit(const QString &what, int mergeKey, const Edit &apply)
 
 void PropertyPanel::setFields(const QStringList &fields)
 {
+    if (!m_expression)
+        return;
     m_expression->clear();
     m_expression->addItems({QStringLiteral("[Date]"), QStringLiteral("[Time]"), QStringLiteral("[Page#]"),
                             QStringLiteral("[TotalPages#]"), QStringLiteral("[Line#]")});
@@ -355,7 +367,7 @@ void PropertyPanel::setFields(const QStringList &fields)
 
 void PropertyPanel::focusText()
 {
-    if (!m_textGroup->isVisible())
+    if (!m_text || !m_text->isVisible())
         return;
     m_text->setFocus(Qt::OtherFocusReason);
     m_text->moveCursor(QTextCursor::End);
@@ -363,6 +375,8 @@ void PropertyPanel::focusText()
 
 void PropertyPanel::insertExpression()
 {
+    if (!m_expression || !m_text)
+        return;
     QString expression = m_expression->currentText().trimmed();
     if (expression.isEmpty())
         return;
@@ -376,10 +390,25 @@ void PropertyPanel::load(const ReportBand *band, const ReportObject *object)
 {
     m_loading = true;
     const bool hasObject = band && object;
-    m_objectGroup->setVisible(hasObject);
-    m_textGroup->setVisible(hasObject && object->kind() == ReportObject::Kind::Text);
-    m_pictureGroup->setVisible(hasObject && object->kind() == ReportObject::Kind::Picture);
-    m_frameGroup->setVisible(hasObject);
+    const ObjectKind *kind = hasObject ? &ObjectKind::of(object->kind()) : nullptr;
+    QSet<QGroupBox *> shownGroups;
+    for (const ObjectEditor &editor : std::as_const(m_objectEditors)) {
+        bool shown = false;
+        if (kind)
+            for (const ObjectKind::Entry &entry : kind->properties)
+                shown = shown || (entry.property == editor.property && entry.edited);
+        if (editor.rowWidget)
+            editor.form->setRowVisible(editor.rowWidget, shown);
+        for (QWidget *widget : editor.widgets)
+            widget->setVisible(shown);
+        if (!shown)
+            continue;
+        shownGroups.insert(editor.group);
+        editor.load(editor.property->get(*object));
+    }
+    // The position and size box stays for any object, the frame box too (a rule keeps its pen width).
+    for (QGroupBox *group : std::as_const(m_objectGroups))
+        group->setVisible(hasObject && (shownGroups.contains(group) || group == m_objectGroups.first()));
     m_bandGroup->setVisible(band && !object);
 
     if (!band) {
@@ -400,49 +429,7 @@ void PropertyPanel::load(const ReportBand *band, const ReportObject *object)
         m_condition->setText(band->condition());
         m_condition->setEnabled(band->type() == ReportBand::Type::GroupHeader);
     } else {
-        QString kind;
-        switch (object->kind()) {
-        case ReportObject::Kind::Text:
-            kind = QStringLiteral("Metin");
-            break;
-        case ReportObject::Kind::Picture:
-            kind = QStringLiteral("Resim");
-            break;
-        case ReportObject::Kind::Line:
-            kind = QStringLiteral("Çizgi");
-            break;
-        }
-        m_title->setText(QStringLiteral("%1: %2 — %3").arg(kind, object->name(), band->name()));
-        m_objectName->setText(object->name());
-        const QRectF g = object->geometry();
-        m_left->setValue(report::unitsToMm(g.left()));
-        m_top->setValue(report::unitsToMm(g.top()));
-        m_width->setValue(report::unitsToMm(g.width()));
-        m_height->setValue(report::unitsToMm(g.height()));
-        m_visible->setChecked(object->isVisible());
-        const bool line = object->kind() == ReportObject::Kind::Line;
-        for (QCheckBox *side : {m_frameLeft, m_frameTop, m_frameRight, m_frameBottom})
-            side->setVisible(!line);
-        m_frameLeft->setChecked(object->frame() & ReportObject::FrameLeft);
-        m_frameTop->setChecked(object->frame() & ReportObject::FrameTop);
-        m_frameRight->setChecked(object->frame() & ReportObject::FrameRight);
-        m_frameBottom->setChecked(object->frame() & ReportObject::FrameBottom);
-        m_frameWidth->setValue(object->frameWidth());
-        if (object->kind() == ReportObject::Kind::Text) {
-            const auto *text = static_cast<const TextObject *>(object);
-            if (m_text->toPlainText() != text->text())
-                m_text->setPlainText(text->text());
-            m_font->setCurrentFont(QFont(text->fontFamily()));
-            m_fontSize->setValue(text->fontSize());
-            m_bold->setChecked(text->bold());
-            m_italic->setChecked(text->italic());
-            m_underline->setChecked(text->underline());
-            m_hAlign->setCurrentIndex(int(text->hAlign()));
-            m_vAlign->setCurrentIndex(int(text->vAlign()));
-            m_wordWrap->setChecked(text->wordWrap());
-        } else if (object->kind() == ReportObject::Kind::Picture) {
-            m_field->setText(static_cast<const PictureObject *>(object)->field());
-        }
+        m_title->setText(QStringLiteral("%1: %2 — %3").arg(kind->title, object->name(), band->name()));
     }
     m_loading = false;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -8,13 +10,16 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFontComboBox;
+class QFormLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QSpinBox;
 
 namespace lorvan::report {
+struct ObjectProperty;
 class ReportBand;
 class ReportObject;
 } // namespace lorvan::report
@@ -46,40 +51,29 @@ private:
     void insertExpression();
     void buildObjectPart();
     void buildBandPart();
+    void addObjectEditor(const report::ObjectProperty *property, QGroupBox *group, QFormLayout *form,
+                         bool rowContinues);
+    // Sets the property of the selected object, when its kind has it.
+    void applyToObject(const report::ObjectProperty *property, int mergeKey, const QVariant &value);
 
     Editor m_editor;
     bool m_loading = false;
 
     QLabel *m_title;
-    QGroupBox *m_objectGroup;
-    QLineEdit *m_objectName;
-    QDoubleSpinBox *m_left;
-    QDoubleSpinBox *m_top;
-    QDoubleSpinBox *m_width;
-    QDoubleSpinBox *m_height;
-    QCheckBox *m_visible;
-
-    QGroupBox *m_textGroup;
-    QPlainTextEdit *m_text;
-    QComboBox *m_expression;
-    QFontComboBox *m_font;
-    QDoubleSpinBox *m_fontSize;
-    QCheckBox *m_bold;
-    QCheckBox *m_italic;
-    QCheckBox *m_underline;
-    QComboBox *m_hAlign;
-    QComboBox *m_vAlign;
-    QCheckBox *m_wordWrap;
-
-    QGroupBox *m_frameGroup;
-    QCheckBox *m_frameLeft;
-    QCheckBox *m_frameTop;
-    QCheckBox *m_frameRight;
-    QCheckBox *m_frameBottom;
-    QDoubleSpinBox *m_frameWidth;
-
-    QGroupBox *m_pictureGroup;
-    QLineEdit *m_field;
+    // One editor per object property the panel offers, built from the object kinds' property tables.
+    struct ObjectEditor {
+        const report::ObjectProperty *property;
+        QGroupBox *group;
+        QFormLayout *form;
+        QWidget *rowWidget; // hidden with its row and label; null when the editor shares a row
+        QList<QWidget *> widgets; // hidden one by one when the editor shares a row
+        std::function<void(const QVariant &value)> load;
+    };
+    QList<ObjectEditor> m_objectEditors;
+    QList<QGroupBox *> m_objectGroups; // in the panel's order
+    QHBoxLayout *m_checkRow = nullptr; // the row that check boxes marked sameRow join
+    QPlainTextEdit *m_text = nullptr;
+    QComboBox *m_expression = nullptr;
 
     QGroupBox *m_bandGroup;
     QLineEdit *m_bandName;
