@@ -180,6 +180,14 @@ IAttachment *Statement::Private::attachment() const
 
 ITransaction *Statement::Private::transactionHandle() const { return transaction ? transaction->handle() : nullptr; }
 
+Error Statement::Private::failed(const FbException &e) const
+{
+    const Error error = FirebirdApi::toError(e);
+    if (!transaction || !transaction->connection())
+        return error;
+    return transaction->connection()->noteError(error);
+}
+
 void Statement::Private::closeCursor()
 {
     onRow = false;
@@ -214,11 +222,12 @@ Result<void> Statement::Private::prepare()
 {
     if (!transaction)
         return FirebirdApi::notOpen();
+    // Starting comes first: after a lost connection it attaches again.
+    if (Result<void> started = transaction->ensureStarted(); !started)
+        return started;
     IAttachment *att = attachment();
     if (!att)
         return FirebirdApi::notOpen();
-    if (Result<void> started = transaction->ensureStarted(); !started)
-        return started;
     if (statement && preparedOn == att)
         return success();
     releaseStatement();
@@ -239,7 +248,7 @@ Result<void> Statement::Private::prepare()
         columns = describeMessage(&st, outMeta);
         outBuffer.assign(outMeta->getMessageLength(&st), 0);
     } catch (const FbException &e) {
-        Error error = FirebirdApi::toError(e);
+        Error error = failed(e);
         releaseStatement();
         return error;
     }
@@ -408,7 +417,7 @@ Result<void> Statement::Private::openCursor()
                                           input.buffer.empty() ? nullptr : input.buffer.data(), outMeta, 0);
     } catch (const FbException &e) {
         resultSet = nullptr;
-        return FirebirdApi::toError(e);
+        return failed(e);
     }
     return success();
 }
@@ -469,7 +478,7 @@ Result<int> Statement::execute()
         d->onRow = !d->columns.isEmpty(); // EXECUTE PROCEDURE hands back one row
         return int(d->statement->getAffectedRecords(&st));
     } catch (const FbException &e) {
-        return FirebirdApi::toError(e);
+        return d->failed(e);
     }
 }
 
@@ -487,7 +496,7 @@ bool Statement::next()
             return true;
         }
     } catch (const FbException &e) {
-        d->fetchError = FirebirdApi::toError(e);
+        d->fetchError = d->failed(e);
     }
     d->closeCursor();
     return false;
@@ -543,7 +552,7 @@ QVariant Statement::value(int column) const
     try {
         return decodeField(d->columns.at(column), d->outBuffer.data(), &st, d->attachment(), d->transactionHandle());
     } catch (const FbException &e) {
-        d->fetchError = FirebirdApi::toError(e);
+        d->fetchError = d->failed(e);
         return {};
     }
 }
