@@ -26,7 +26,8 @@ function(lorvan_add_test name)
     endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     if(T_SERVER)
-        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED firebird_server)
+        # One at a time: a test may stop the server for a while (a host going away).
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED firebird_server RESOURCE_LOCK loopback_server)
     endif()
 endfunction()
 

@@ -83,7 +83,7 @@ int labelsCommand(const QStringList &args)
 
     // The same database the program opens.
     db::Connection connection;
-    if (auto opened = connection.open(db::ProgramDatabase::params()); !opened) {
+    if (auto opened = db::ProgramDatabase::open(connection); !opened) {
         errStream() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }

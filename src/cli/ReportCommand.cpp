@@ -144,7 +144,7 @@ int ReportCommand::run(const QStringList &args)
     }
 
     db::Connection connection;
-    if (auto opened = connection.open(db::ProgramDatabase::params()); !opened) {
+    if (auto opened = db::ProgramDatabase::open(connection); !opened) {
         err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }

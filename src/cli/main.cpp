@@ -101,7 +101,7 @@ int exportXls(const QStringList &args)
 
     // The same database the program opens.
     lorvan::db::Connection connection;
-    if (auto opened = connection.open(lorvan::db::ProgramDatabase::params()); !opened) {
+    if (auto opened = lorvan::db::ProgramDatabase::open(connection); !opened) {
         err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }

@@ -1,6 +1,8 @@
 #include "db/Connection.h"
 
 #include "db/FirebirdStatus.h"
+#include "db/LostConnection.h"
+#include "db/OpenFailure.h"
 #include "db/ScriptRunner.h"
 
 #include <QCoreApplication>
@@ -49,46 +51,95 @@ bool Connection::isRemoteName(const QString &database)
     return re.match(database).hasMatch();
 }
 
-Result<void> Connection::open(const ConnectionParams &params)
+Result<IAttachment *> Connection::attach(const ConnectionParams &params)
 {
-    close();
-    if (params.database.trimmed().isEmpty())
-        return Error{tr("Veritabanı dosyası belirtilmemiş."), {}};
     FirebirdStatus st;
     IXpbBuilder *dpb = nullptr;
     try {
         dpb = buildDpb(&st, params, !isRemoteName(params.database));
         const QByteArray name = nameBytes(params.database);
-        m_attachment = FirebirdApi::provider()->attachDatabase(&st, name.constData(), dpb->getBufferLength(&st),
-                                                               dpb->getBuffer(&st));
+        IAttachment *attachment = FirebirdApi::provider()->attachDatabase(
+            &st, name.constData(), dpb->getBufferLength(&st), dpb->getBuffer(&st));
         dpb->dispose();
+        return attachment;
     } catch (const FbException &e) {
         if (dpb)
             dpb->dispose();
-        m_attachment = nullptr;
         return FirebirdApi::toError(e);
     }
+}
+
+void Connection::letGo(IAttachment *attachment)
+{
+    FirebirdStatus st;
+    try {
+        attachment->detach(&st);
+    } catch (const FbException &) {
+        // A lost connection cannot be detached cleanly; letting go of the handle is all there is.
+        attachment->release();
+    }
+}
+
+Result<void> Connection::open(const ConnectionParams &params)
+{
+    close();
+    if (params.database.trimmed().isEmpty())
+        return Error{tr("Veritabanı dosyası belirtilmemiş."), {}};
+    Result<IAttachment *> attached = attach(params);
+    if (!attached)
+        return attached.error();
+    m_attachment = attached.value();
     m_params = params;
     return success();
 }
 
 void Connection::close()
 {
-    if (!m_attachment)
+    if (!m_attachment && !m_lost)
         return;
     emit aboutToClose();
-    FirebirdStatus st;
-    try {
-        m_attachment->detach(&st);
-    } catch (const FbException &) {
-        // A lost connection cannot be detached cleanly; letting go of the handle is all there is.
-        m_attachment->release();
-    }
+    if (m_attachment)
+        letGo(m_attachment);
     m_attachment = nullptr;
+    m_lost = false;
     emit closed();
 }
 
-bool Connection::isOpen() const { return m_attachment != nullptr; }
+Error Connection::noteError(const Error &error)
+{
+    if (!LostConnection::matches(error))
+        return error;
+    Error shown = LostConnection::describe(error, isRemote());
+    if (!m_lost && m_attachment) {
+        m_lost = true;
+        emit connectionLost(shown);
+    }
+    return shown;
+}
+
+Result<void> Connection::reconnect()
+{
+    if (m_params.database.isEmpty())
+        return FirebirdApi::notOpen();
+    // The new attachment is made while the old handle still exists, so the two never share an
+    // address and nothing prepared on the old one is taken for the new one's.
+    Result<IAttachment *> attached = attach(m_params);
+    if (!attached) {
+        Error failed = attached.error();
+        if (!LostConnection::matches(failed)) // e.g. the password was changed meanwhile
+            return Error{OpenFailure::reason(failed, m_params.database), failed.codes};
+        return noteError(failed);
+    }
+    IAttachment *old = m_attachment;
+    m_attachment = attached.value();
+    if (old)
+        letGo(old);
+    m_lost = false;
+    emit reconnected();
+    return success();
+}
+
+bool Connection::isOpen() const { return m_attachment != nullptr || m_lost; }
 
 QString Connection::databaseName() const { return m_params.database; }
 

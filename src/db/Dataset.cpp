@@ -22,6 +22,34 @@ namespace {
 
 bool isNullValue(const QVariant &v) { return FieldCodec::isNull(v); }
 
+// Marks a dataset busy with one of its own operations for as long as it lives.
+class BusyScope {
+public:
+    explicit BusyScope(bool &flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~BusyScope() { m_flag = m_was; }
+    BusyScope(const BusyScope &) = delete;
+    BusyScope &operator=(const BusyScope &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_was;
+};
+
+// Runs an operation; when it failed because the connection broke just now (a connection already
+// known as lost has been tried again by the transaction's start), attaches again once and repeats
+// it. Under the commit rule nothing of the failed attempt was committed, so repeating is safe.
+template <typename Operation> Result<void> retryAfterLoss(Connection *connection, Operation operation)
+{
+    const bool knownLost = connection && connection->isLost();
+    Result<void> result = operation();
+    if (!result && !knownLost && connection && connection->isLost()) {
+        if (Result<void> back = connection->reconnect(); !back)
+            return back;
+        return operation();
+    }
+    return result;
+}
+
 } // namespace
 
 struct Dataset::Private {
@@ -48,8 +76,10 @@ struct Dataset::Private {
 Dataset::Dataset(Transaction *transaction, QObject *parent)
     : QObject(parent), m_transaction(transaction), d(std::make_unique<Private>())
 {
-    if (transaction && transaction->connection())
+    if (transaction && transaction->connection()) {
         connect(transaction->connection(), &Connection::aboutToClose, this, &Dataset::close);
+        connect(transaction->connection(), &Connection::reconnected, this, &Dataset::resumeAfterReconnect);
+    }
 }
 
 Dataset::~Dataset() = default;
@@ -70,6 +100,14 @@ void Dataset::setGenerator(const QString &generator, const QString &keyField)
 
 bool Dataset::isReadOnly() const { return m_insertSql.isEmpty() && m_modifySql.isEmpty() && m_deleteSql.isEmpty(); }
 
+void Dataset::setCommitStep(CommitStep step, bool afterDelete)
+{
+    m_commitStep = std::move(step);
+    m_commitDeletes = afterDelete;
+}
+
+Connection *Dataset::connection() const { return m_transaction ? m_transaction->connection() : nullptr; }
+
 void Dataset::setParam(const QString &name, const QVariant &value) { m_params.insert(name.toUpper(), value); }
 
 QVariant Dataset::param(const QString &name) const { return m_params.value(name.toUpper()); }
@@ -80,6 +118,12 @@ Result<void> Dataset::open()
 {
     if (isOpen())
         return success();
+    const BusyScope busy(m_busy);
+    return retryAfterLoss(connection(), [this] { return openOnce(); });
+}
+
+Result<void> Dataset::openOnce()
+{
     if (!m_transaction)
         return FirebirdApi::notOpen();
     if (m_master) {
@@ -103,7 +147,8 @@ Result<void> Dataset::open()
             d->rows.appendMessage(buffer);
     } catch (const FbException &e) {
         d->rows.clear();
-        return FirebirdApi::toError(e);
+        const Error error = FirebirdApi::toError(e);
+        return connection() ? connection()->noteError(error) : error;
     }
     s->closeCursor();
     d->rows.squeeze();
@@ -147,7 +192,10 @@ Result<void> Dataset::reopen()
     const QVariant key = m_currentRow >= 0 && keyColumn >= 0 ? value(m_currentRow, keyColumn) : QVariant();
     const int oldRow = m_currentRow;
 
+    const BusyScope busy(m_busy);
     const bool wasOpen = isOpen();
+    Private kept = *d;
+    const State keptState = m_state;
     if (wasOpen) {
         // Quietly: listeners hear one reset, not a close and an open.
         const QSignalBlocker blocker(this);
@@ -155,8 +203,10 @@ Result<void> Dataset::reopen()
     }
     if (Result<void> opened = open(); !opened) {
         if (wasOpen) {
-            emit rowsReset();
-            emit stateChanged(m_state);
+            // Back to the rows read before, as if nothing had been tried; the views never saw them go.
+            *d = std::move(kept);
+            m_currentRow = oldRow;
+            m_state = keptState;
         }
         return opened;
     }
@@ -306,7 +356,8 @@ QVariant Dataset::value(int row, int col) const
         try {
             return FirebirdApi::readBlob(&st, m_transaction->connection()->attachment(), m_transaction->handle(), id);
         } catch (const FbException &e) {
-            self->m_lastError = FirebirdApi::toError(e);
+            const Error error = FirebirdApi::toError(e);
+            self->m_lastError = self->connection() ? self->connection()->noteError(error) : error;
             return std::nullopt;
         }
     });
@@ -530,18 +581,9 @@ Result<void> Dataset::post()
     if (m_state != State::Edit && m_state != State::Insert)
         return success();
     const bool inserting = m_state == State::Insert;
-    Statement statement(m_transaction, inserting ? m_insertSql : m_modifySql);
-    bindRow(statement, *this, m_params,
-            [&](int col, bool old) { return old && !inserting ? d->old.value(col) : d->edit.value(col); });
-    Result<int> done = statement.execute();
-    if (!done)
-        return done.error(); // state and typed values stay for the user to correct or cancel
-    if (!inserting && done.value() == 0 && statement.d->statementType == isc_info_sql_stmt_update) {
-        // Someone else deleted the record meanwhile: say so rather than drop the user's changes.
-        return Error{tr("Kayıt bu arada başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi. "
-                        "Vazgeçip listeyi yenileyiniz."),
-                     {}};
-    }
+    const BusyScope busy(m_busy);
+    if (Result<void> stored = retryAfterLoss(connection(), [&] { return storeRow(inserting); }); !stored)
+        return stored; // state and typed values stay for the user to correct, repeat or cancel
 
     d->rows.replace(m_currentRow, d->edit);
     d->edit.clear();
@@ -552,6 +594,36 @@ Result<void> Dataset::post()
     emit rowChanged(m_currentRow);
     emit afterPost();
     return success();
+}
+
+Result<void> Dataset::storeRow(bool inserting)
+{
+    Statement statement(m_transaction, inserting ? m_insertSql : m_modifySql);
+    bindRow(statement, *this, m_params,
+            [&](int col, bool old) { return old && !inserting ? d->old.value(col) : d->edit.value(col); });
+    Result<int> done = statement.execute();
+    if (!done)
+        return takeBack(done.error());
+    if (!inserting && done.value() == 0 && statement.d->statementType == isc_info_sql_stmt_update) {
+        // Someone else deleted the record meanwhile: say so rather than drop the user's changes.
+        return Error{tr("Kayıt bu arada başka bir kullanıcı tarafından silinmiş; değişiklikler kaydedilemedi. "
+                        "Vazgeçip listeyi yenileyiniz."),
+                     {}};
+    }
+    if (m_commitStep) {
+        if (Result<void> committed = m_commitStep(this); !committed)
+            return takeBack(committed.error());
+    }
+    return success();
+}
+
+Error Dataset::takeBack(const Error &error)
+{
+    // Under the commit rule the transaction holds nothing but this change: taking everything back
+    // leaves the database as it was, and no later commit can carry the change along.
+    if (m_commitStep && m_transaction)
+        (void)m_transaction->undo();
+    return error;
 }
 
 void Dataset::cancel()
@@ -590,18 +662,32 @@ Result<void> Dataset::remove()
         return Error{tr("Bu listeden kayıt silinemez."), {}};
     if (m_currentRow < 0)
         return Error{tr("Silinecek kayıt yok."), {}};
-    Statement statement(m_transaction, m_deleteSql);
     const int row = m_currentRow;
-    bindRow(statement, *this, m_params, [&](int col, bool) { return value(row, col); });
-    Result<int> done = statement.execute();
-    if (!done)
-        return done.error();
+    {
+        const BusyScope busy(m_busy);
+        if (Result<void> removed = retryAfterLoss(connection(), [&] { return removeRow(row); }); !removed)
+            return removed; // the row stays, in the list and in the database
+    }
     d->rows.remove(row);
     m_currentRow = std::min(row, rowCount() - 1);
     emit rowRemoved(row);
     emit afterDelete();
     emit currentRowChanged(m_currentRow);
     emit afterScroll();
+    return success();
+}
+
+Result<void> Dataset::removeRow(int row)
+{
+    Statement statement(m_transaction, m_deleteSql);
+    bindRow(statement, *this, m_params, [&](int col, bool) { return value(row, col); });
+    Result<int> done = statement.execute();
+    if (!done)
+        return takeBack(done.error());
+    if (m_commitStep && m_commitDeletes) {
+        if (Result<void> committed = m_commitStep(this); !committed)
+            return takeBack(committed.error());
+    }
     return success();
 }
 
@@ -615,6 +701,7 @@ Result<void> Dataset::refresh()
         return success();
     if (m_refreshSql.isEmpty())
         return reopen();
+    const BusyScope busy(m_busy);
     const int row = m_currentRow;
     Statement statement(m_transaction, m_refreshSql);
     bindRow(statement, *this, m_params, [&](int col, bool) { return value(row, col); });
@@ -642,6 +729,20 @@ Result<void> Dataset::refresh()
     emit rowChanged(row);
     emit afterScroll();
     return success();
+}
+
+void Dataset::resumeAfterReconnect()
+{
+    // A row in editing keeps its typed values for the next post; a detail follows its master's
+    // re-read.
+    if (m_busy || m_state != State::Browse)
+        return;
+    if (m_master && m_master->isOpen())
+        return;
+    if (Result<void> reopened = reopen(); !reopened) {
+        m_lastError = reopened.error();
+        emit errorOccurred(m_lastError);
+    }
 }
 
 // ---- master link --------------------------------------------------------------------------------

@@ -9,10 +9,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace lorvan::db {
 
+class Connection;
 class Transaction;
 
 // An editable dataset over a select, in the manner of a classic data-aware dataset:
@@ -21,7 +23,10 @@ class Transaction;
 // setField, post or cancel, remove. Insert and modify statements take ":COLUMN" parameters,
 // modify/delete/refresh take ":OLD_<KEY>" for the key's value before the edit.
 // A dataset with only a select is a read-only query.
-// Committing is not its business: the data module commits after afterPost/afterDelete.
+// Committing is the data module's business: it hands its commit rule in as the commit step.
+// When the connection is lost the rows stay as they are; after the next attachment a browsing
+// dataset re-reads itself on the same record, and a row in editing keeps its typed values until
+// it is stored or cancelled.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -43,6 +48,14 @@ public:
     void setGenerator(const QString &generator, const QString &keyField);
     bool isReadOnly() const;
 
+    // The commit rule, run after a store (and, when wanted, a deletion) has reached the database and
+    // before the dataset takes it as done. When the statement or this step fails, the change is
+    // taken back in the transaction (which under the rule holds nothing else), a store keeps the row
+    // in editing with the typed values and a deletion keeps the row, and nothing of it can be
+    // committed later along with another change.
+    using CommitStep = std::function<Result<void>(Dataset *)>;
+    void setCommitStep(CommitStep step, bool afterDelete);
+
     // Parameters of the select.
     void setParam(const QString &name, const QVariant &value);
     QVariant param(const QString &name) const;
@@ -51,6 +64,8 @@ public:
     void close();
     bool isOpen() const;
     // Re-runs the select, keeping the current row on the same key when the key is still there.
+    // When the select fails the rows read before stay (a list the database cannot give now is not
+    // an empty list).
     Result<void> reopen();
 
     // Navigation.
@@ -126,6 +141,12 @@ private:
     struct Private;
     friend struct Private;
 
+    Connection *connection() const;
+    Result<void> openOnce();
+    Result<void> storeRow(bool inserting);
+    Result<void> removeRow(int row);
+    Error takeBack(const Error &error);
+    void resumeAfterReconnect();
     Result<void> startNewRow(int position);
     void setState(State state);
     void moveTo(int row, bool force = false);
@@ -149,6 +170,9 @@ private:
     QMetaObject::Connection m_masterScroll;
     QMetaObject::Connection m_masterReset;
     Error m_lastError;
+    CommitStep m_commitStep;
+    bool m_commitDeletes = false;
+    bool m_busy = false; // inside one of its own operations: a reconnect meanwhile does not re-read it
     std::unique_ptr<Private> d;
 };
 

@@ -90,7 +90,29 @@ struct EventListener::Private {
 EventListener::EventListener(Connection *connection, QObject *parent)
     : QObject(parent), m_connection(connection), d(std::make_shared<Private>())
 {
-    connect(connection, &Connection::aboutToClose, this, &EventListener::stop);
+    connect(connection, &Connection::aboutToClose, this, [this] {
+        m_interrupted = false;
+        stop();
+    });
+    connect(connection, &Connection::connectionLost, this, [this] {
+        if (!isListening())
+            return;
+        m_interrupted = true;
+        stop();
+    });
+    connect(connection, &Connection::reconnected, this, &EventListener::resumeAfterReconnect);
+}
+
+void EventListener::resumeAfterReconnect()
+{
+    if (!m_interrupted)
+        return;
+    m_interrupted = false;
+    if (Result<void> again = listen(m_names); !again) {
+        emit errorOccurred(again.error());
+        return;
+    }
+    emit resumed();
 }
 
 EventListener::~EventListener() { stop(); }
@@ -129,7 +151,7 @@ Result<void> EventListener::listen(const QStringList &names)
 
 Result<void> EventListener::queue()
 {
-    if (!m_connection || !m_connection->isOpen())
+    if (!m_connection || !m_connection->attachment())
         return FirebirdApi::notOpen();
     FirebirdStatus st;
     try {
@@ -141,7 +163,7 @@ Result<void> EventListener::queue()
         }
         d->events = m_connection->attachment()->queEvents(&st, d->callback, d->length, d->eventBuffer);
     } catch (const FbException &e) {
-        return FirebirdApi::toError(e);
+        return m_connection->noteError(FirebirdApi::toError(e));
     }
     return success();
 }
@@ -159,8 +181,11 @@ void EventListener::deliver(const QByteArray &result)
     d->baseline = false;
 
     if (Result<void> queued = queue(); !queued) {
-        emit errorOccurred(queued.error());
-        stop();
+        // A lost connection has stopped the listening already, to take it up again after it.
+        if (!m_interrupted) {
+            emit errorOccurred(queued.error());
+            stop();
+        }
     }
     if (announce) {
         const QStringList names = m_names;

@@ -3,6 +3,8 @@
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/settings/ServerSettings.h"
+#include "db/Connection.h"
+#include "db/OpenFailure.h"
 
 namespace lorvan::db {
 
@@ -20,6 +22,14 @@ ConnectionParams ProgramDatabase::params()
 {
     const auto client = settings::ClientSettings::read(settings::ClientSettings::defaultPath());
     return paramsFor(client.databaseName(settings::ProgramFolder::path()));
+}
+
+Result<void> ProgramDatabase::open(Connection &connection)
+{
+    const ConnectionParams p = params();
+    if (Result<void> opened = connection.open(p); !opened)
+        return Error{OpenFailure::reason(opened.error(), p.database), opened.error().codes};
+    return success();
 }
 
 } // namespace lorvan::db

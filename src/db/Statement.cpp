@@ -27,6 +27,14 @@ IAttachment *Statement::Private::attachment() const
 
 ITransaction *Statement::Private::transactionHandle() const { return transaction ? transaction->handle() : nullptr; }
 
+Error Statement::Private::failed(const FbException &e) const
+{
+    const Error error = FirebirdApi::toError(e);
+    if (!transaction || !transaction->connection())
+        return error;
+    return transaction->connection()->noteError(error);
+}
+
 void Statement::Private::closeCursor()
 {
     onRow = false;
@@ -61,11 +69,12 @@ Result<void> Statement::Private::prepare()
 {
     if (!transaction)
         return FirebirdApi::notOpen();
+    // Starting comes first: after a lost connection it attaches again.
+    if (Result<void> started = transaction->ensureStarted(); !started)
+        return started;
     IAttachment *att = attachment();
     if (!att)
         return FirebirdApi::notOpen();
-    if (Result<void> started = transaction->ensureStarted(); !started)
-        return started;
     if (statement && preparedOn == att)
         return success();
     releaseStatement();
@@ -86,7 +95,7 @@ Result<void> Statement::Private::prepare()
         columns = FieldCodec::describe(&st, outMeta);
         outBuffer.assign(outMeta->getMessageLength(&st), 0);
     } catch (const FbException &e) {
-        Error error = FirebirdApi::toError(e);
+        Error error = failed(e);
         releaseStatement();
         return error;
     }
@@ -174,7 +183,7 @@ Result<void> Statement::Private::openCursor()
                                           input.buffer.empty() ? nullptr : input.buffer.data(), outMeta, 0);
     } catch (const FbException &e) {
         resultSet = nullptr;
-        return FirebirdApi::toError(e);
+        return failed(e);
     }
     return success();
 }
@@ -235,7 +244,7 @@ Result<int> Statement::execute()
         d->onRow = !d->columns.isEmpty(); // EXECUTE PROCEDURE hands back one row
         return int(d->statement->getAffectedRecords(&st));
     } catch (const FbException &e) {
-        return FirebirdApi::toError(e);
+        return d->failed(e);
     }
 }
 
@@ -255,7 +264,7 @@ bool Statement::next()
             return true;
         }
     } catch (const FbException &e) {
-        d->fetchError = FirebirdApi::toError(e);
+        d->fetchError = d->failed(e);
     }
     d->closeCursor();
     return false;
@@ -313,7 +322,7 @@ QVariant Statement::value(int column) const
             return FirebirdApi::readBlob(&st, d->attachment(), d->transactionHandle(), id);
         });
     } catch (const FbException &e) {
-        d->fetchError = FirebirdApi::toError(e);
+        d->fetchError = d->failed(e);
         return {};
     }
 }

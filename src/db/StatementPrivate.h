@@ -42,6 +42,8 @@ struct Statement::Private {
     Result<void> prepare();
     Firebird::IAttachment *attachment() const;
     Firebird::ITransaction *transactionHandle() const;
+    // A Firebird error as the caller gets it; a lost connection is noted on the connection.
+    Error failed(const Firebird::FbException &e) const;
 
     // Builds the input message from the parameter values. Text is checked against the code page
     // first, so a refused value sends nothing (not even a blob).

@@ -3,6 +3,8 @@
 #include "db/Connection.h"
 #include "db/FirebirdStatus.h"
 
+#include <QCoreApplication>
+
 #include <ibase.h>
 
 using namespace Firebird;
@@ -16,6 +18,15 @@ Transaction::Transaction(Connection *connection, QObject *parent) : QObject(pare
     connect(connection, &Connection::aboutToClose, this, [this] {
         if (m_transaction)
             (void)rollback();
+        m_undoPending = false;
+    });
+    // A lost attachment took the transaction with it (the server rolls back what it held).
+    connect(connection, &Connection::connectionLost, this, [this] {
+        const bool wasActive = m_transaction != nullptr;
+        release();
+        m_undoPending = false;
+        if (wasActive)
+            emit ended();
     });
 }
 
@@ -29,12 +40,23 @@ Connection *Transaction::connection() const { return m_connection; }
 
 bool Transaction::isActive() const { return m_transaction != nullptr; }
 
+Error Transaction::failed(const Error &error) const { return m_connection ? m_connection->noteError(error) : error; }
+
 Result<void> Transaction::start()
 {
+    if (m_undoPending)
+        return retryUndo();
     if (m_transaction)
         return success();
     if (!m_connection || !m_connection->isOpen())
         return FirebirdApi::notOpen();
+    if (m_connection->isLost()) {
+        if (Result<void> back = m_connection->reconnect(); !back)
+            return back;
+        // The datasets that re-read themselves on the new attachment have started it already.
+        if (m_transaction)
+            return success();
+    }
     FirebirdStatus st;
     IXpbBuilder *tpb = nullptr;
     try {
@@ -51,7 +73,7 @@ Result<void> Transaction::start()
         if (tpb)
             tpb->dispose();
         m_transaction = nullptr;
-        return FirebirdApi::toError(e);
+        return failed(FirebirdApi::toError(e));
     }
     emit started();
     return success();
@@ -61,26 +83,34 @@ Result<void> Transaction::ensureStarted() { return start(); }
 
 Result<void> Transaction::commitRetaining()
 {
+    if (m_undoPending) {
+        if (Result<void> undone = retryUndo(); !undone)
+            return undone;
+    }
     if (!m_transaction)
         return success();
     FirebirdStatus st;
     try {
         m_transaction->commitRetaining(&st);
     } catch (const FbException &e) {
-        return FirebirdApi::toError(e);
+        return failed(FirebirdApi::toError(e));
     }
     return success();
 }
 
 Result<void> Transaction::commit()
 {
+    if (m_undoPending) {
+        if (Result<void> undone = retryUndo(); !undone)
+            return undone;
+    }
     if (!m_transaction)
         return success();
     FirebirdStatus st;
     try {
         m_transaction->commit(&st);
     } catch (const FbException &e) {
-        return FirebirdApi::toError(e);
+        return failed(FirebirdApi::toError(e));
     }
     m_transaction = nullptr;
     emit ended();
@@ -89,6 +119,7 @@ Result<void> Transaction::commit()
 
 Result<void> Transaction::rollback()
 {
+    m_undoPending = false;
     if (!m_transaction)
         return success();
     FirebirdStatus st;
@@ -97,12 +128,54 @@ Result<void> Transaction::rollback()
         m_transaction->rollback(&st);
     } catch (const FbException &e) {
         // The transaction is gone either way (lost connection); drop the handle.
-        result = FirebirdApi::toError(e);
+        result = failed(FirebirdApi::toError(e));
         m_transaction->release();
     }
     m_transaction = nullptr;
     emit ended();
     return result;
+}
+
+Result<void> Transaction::rollbackRetaining()
+{
+    if (!m_transaction)
+        return success();
+    FirebirdStatus st;
+    try {
+        m_transaction->rollbackRetaining(&st);
+    } catch (const FbException &e) {
+        return failed(FirebirdApi::toError(e));
+    }
+    return success();
+}
+
+Result<void> Transaction::undo()
+{
+    if (!m_transaction) // nothing held, or the loss of the connection took it back already
+        return success();
+    if (Result<void> undone = rollbackRetaining(); !undone) {
+        // A lost connection has dropped the transaction meanwhile; the server takes the change back.
+        m_undoPending = m_transaction != nullptr;
+        return undone;
+    }
+    return success();
+}
+
+Result<void> Transaction::retryUndo()
+{
+    if (Result<void> undone = rollbackRetaining(); !undone) {
+        if (!m_transaction) {
+            m_undoPending = false;
+            return undone;
+        }
+        return Error{QCoreApplication::translate("lorvan::db",
+                                                 "Başarısız olan son kaydın geri alınması bekleniyor; veritabanına "
+                                                 "şu an yazılamıyor.\n%1")
+                         .arg(undone.error().message),
+                     undone.error().codes};
+    }
+    m_undoPending = false;
+    return success();
 }
 
 void Transaction::release()

@@ -148,6 +148,21 @@ void ReadOnlyGrid::setFooter(int column, const QString &prefix)
     afterRowsChanged();
 }
 
+void ReadOnlyGrid::setFooterNote(const QString &note)
+{
+    m_footerNote = note;
+    updateFooterText();
+    placeFooter();
+}
+
+void ReadOnlyGrid::updateFooterText()
+{
+    if (m_footerColumn < 0)
+        return;
+    const QString count = QLocale(QLocale::Turkish, QLocale::Turkey).toString(m_proxy->rowCount());
+    m_footerLabel->setText(m_footerPrefix + count + m_footerNote);
+}
+
 QString ReadOnlyGrid::footerText() const { return m_footerLabel->text(); }
 
 void ReadOnlyGrid::sortBy(int column, Qt::SortOrder order) { m_view->sortByColumn(column, order); }
@@ -196,8 +211,7 @@ QList<int> ReadOnlyGrid::shownColumnsInOrder() const
 void ReadOnlyGrid::afterRowsChanged()
 {
     const int rows = m_proxy->rowCount();
-    if (m_footerColumn >= 0)
-        m_footerLabel->setText(m_footerPrefix + QLocale(QLocale::Turkish, QLocale::Turkey).toString(rows));
+    updateFooterText();
     // A new list starts on its first row as the grid shows it.
     if (rows > 0 && !m_view->currentIndex().isValid()) {
         const int column = std::max(0, m_view->horizontalHeader()->logicalIndex(0));

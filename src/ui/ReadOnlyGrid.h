@@ -46,6 +46,8 @@ public:
 
     // The footer under a column: prefix and the row count with Turkish thousands separators.
     void setFooter(int column, const QString &prefix);
+    // A note after the count (e.g. that the rows are not current); empty for none.
+    void setFooterNote(const QString &note);
     QString footerText() const;
     QLabel *footerLabel() const { return m_footerLabel; }
 
@@ -65,6 +67,7 @@ signals:
 
 private:
     void afterRowsChanged();
+    void updateFooterText();
     void placeFooter();
     void placeColumnButton();
 
@@ -77,6 +80,7 @@ private:
     QSet<int> m_fixed;
     int m_footerColumn = -1;
     QString m_footerPrefix;
+    QString m_footerNote;
 };
 
 } // namespace lorvan::ui

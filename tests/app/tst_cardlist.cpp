@@ -33,7 +33,7 @@ namespace {
 struct ToolFolder {
     test::TempProgramFolder folder;
 
-    bool prepare()
+    bool prepareRoot()
     {
         const QDir from(test::buildProgramFolder() + u"/Firebird"_qs);
         const QDir to(folder.filePath(u"Firebird"_qs));
@@ -43,6 +43,13 @@ struct ToolFolder {
                                     u"intl/libfbintl.so"_qs})
             if (QFile::exists(from.filePath(name)) && !QFile::copy(from.filePath(name), to.filePath(name)))
                 return false;
+        return true;
+    }
+
+    bool prepare()
+    {
+        if (!prepareRoot())
+            return false;
         if (test::createTestDatabase(folder.databasePath()).isEmpty())
             return false;
         db::Connection connection;
@@ -82,6 +89,8 @@ private slots:
     void searchPattern();
     void filtersFindTheirCards_data();
     void filtersFindTheirCards();
+    void typedWildcardsMatchLiterally_data();
+    void typedWildcardsMatchLiterally();
     void firstOrderIsTurkish();
     void xlsFileName_data();
     void xlsFileName();
@@ -90,6 +99,8 @@ private slots:
     void commandLineWritesTheSameWorkbook();
     void commandLineRefusals_data();
     void commandLineRefusals();
+    void commandLineSaysWhyTheDatabaseDidNotOpen_data();
+    void commandLineSaysWhyTheDatabaseDidNotOpen();
     void largeListExport();
 
 private:
@@ -99,6 +110,9 @@ private:
     std::unique_ptr<ToolFolder> m_tool;
     db::Connection m_connection;
     db::Transaction *m_transaction = nullptr;
+    test::TempProgramFolder m_wildFolder;
+    db::Connection m_wildConnection;
+    db::Transaction *m_wildTransaction = nullptr;
 };
 
 void TestCardList::initTestCase()
@@ -119,6 +133,9 @@ void TestCardList::cleanupTestCase()
     delete m_transaction;
     m_transaction = nullptr;
     m_connection.close();
+    delete m_wildTransaction;
+    m_wildTransaction = nullptr;
+    m_wildConnection.close();
 }
 
 QStringList TestCardList::namesOf(const QString &sql)
@@ -153,6 +170,10 @@ void TestCardList::queryTexts_data()
     QTest::newRow("quote doubled") << CardQueries::search(u"o'neil"_qs)
                                    << u"SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE '%O''NEİL%' OR UPPER(UNVANI) "
                                       "LIKE '%O''NEİL%'"_qs;
+    QTest::newRow("Bul with a wildcard: escaped")
+        << CardQueries::search(u"%5_"_qs)
+        << u"SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE '%\\%5\\_%' ESCAPE '\\' OR UPPER(UNVANI) LIKE "
+           "'%\\%5\\_%' ESCAPE '\\'"_qs;
     QTest::newRow("blanks only: no query") << CardQueries::search(u" \t  "_qs) << QString();
     QTest::newRow("empty: no query") << CardQueries::search(QString()) << QString();
 }
@@ -172,7 +193,7 @@ void TestCardList::searchPattern_data()
     QTest::newRow("ı becomes I, trimmed") << u"  ılık\t\r\n"_qs << u"%ILIK%"_qs;
     QTest::newRow("Turkish letters") << u"çağrı şöför üzüm"_qs << u"%ÇAĞRI ŞÖFÖR ÜZÜM%"_qs;
     QTest::newRow("inner blanks kept") << u" Ali  Veli "_qs << u"%ALİ  VELİ%"_qs;
-    QTest::newRow("wildcards kept") << u"a%b_c"_qs << u"%A%B_C%"_qs;
+    QTest::newRow("wildcards and the escape character escaped") << u"a%b_c\\d"_qs << u"%A\\%B\\_C\\\\D%"_qs;
     QTest::newRow("accented small letter stays") << u"â"_qs << u"%â%"_qs;
     QTest::newRow("blanks only") << u"   "_qs << QString();
 }
@@ -210,9 +231,6 @@ void TestCardList::filtersFindTheirCards_data()
                                        << QStringList{u"Ali Veli"_qs, u"Kalite Ltd."_qs};
     QTest::newRow("title only") << CardQueries::search(u"öz gıda"_qs) << QStringList{u"Ömer Öz"_qs};
     QTest::newRow("quote in text") << CardQueries::search(u"o'neil"_qs) << QStringList{u"Dursun O'Neil"_qs};
-    QTest::newRow("underscore is a wildcard")
-        << CardQueries::search(u"s_"_qs)
-        << QStringList{u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"Sema Ur"_qs, u"İsmail Kaya"_qs};
 }
 
 void TestCardList::filtersFindTheirCards()
@@ -221,6 +239,58 @@ void TestCardList::filtersFindTheirCards()
     QFETCH(QStringList, names);
     names.sort();
     QCOMPARE(namesOf(sql), names);
+}
+
+void TestCardList::typedWildcardsMatchLiterally_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QStringList>("names");
+    // Each typed text would find every card (or the wrong ones) if its "%", "_" or "\\" acted as a
+    // pattern character.
+    QTest::newRow("%") << CardQueries::search(u"%"_qs) << QStringList{u"%50 İndirim"_qs, u"Oran \\%5"_qs};
+    QTest::newRow("%50") << CardQueries::search(u"%50"_qs) << QStringList{u"%50 İndirim"_qs};
+    QTest::newRow("_") << CardQueries::search(u"_"_qs) << QStringList{u"Alt_Çizgi"_qs};
+    QTest::newRow("t_ç is not tXç") << CardQueries::search(u"t_ç"_qs) << QStringList{u"Alt_Çizgi"_qs};
+    QTest::newRow("escape character alone")
+        << CardQueries::search(u"\\"_qs) << QStringList{u"Oran \\%5"_qs, u"Ters\\Bölü"_qs};
+    QTest::newRow("escape character and %") << CardQueries::search(u"\\%"_qs) << QStringList{u"Oran \\%5"_qs};
+    QTest::newRow("quote") << CardQueries::search(u"'"_qs) << QStringList{u"Tırnak O'Neil"_qs};
+    QTest::newRow("quote and %") << CardQueries::search(u"'%"_qs) << QStringList{};
+    QTest::newRow("plain text still found")
+        << CardQueries::search(u"çizgi"_qs) << QStringList{u"AltXÇizgi"_qs, u"Alt_Çizgi"_qs};
+    QTest::newRow("letter %") << CardQueries::letter(u"%"_qs) << QStringList{u"%50 İndirim"_qs};
+    QTest::newRow("letter _") << CardQueries::letter(u"_"_qs) << QStringList{};
+}
+
+void TestCardList::typedWildcardsMatchLiterally()
+{
+    QFETCH(QString, sql);
+    QFETCH(QStringList, names);
+    if (!m_wildTransaction) {
+        // Cards of their own, so that the other filters keep the sample set.
+        QVERIFY(!test::createTestDatabase(m_wildFolder.databasePath()).isEmpty());
+        db::ConnectionParams params;
+        params.database = m_wildFolder.databasePath();
+        QVERIFY(m_wildConnection.open(params).ok());
+        m_wildTransaction = new db::Transaction(&m_wildConnection, this);
+        const QList<SampleCard> cards = {
+            {1, u"%50"_qs, u"İndirim"_qs, {}, u"F"_qs, {}, {}}, {2, u"Yüzde"_qs, u"50"_qs, {}, u"F"_qs, {}, {}},
+            {3, u"Alt_Çizgi"_qs, {}, {}, u"S"_qs, {}, {}},      {4, u"AltXÇizgi"_qs, {}, {}, u"S"_qs, {}, {}},
+            {5, u"Ters\\Bölü"_qs, {}, {}, u"S"_qs, {}, {}},     {6, u"Tırnak"_qs, u"O'Neil"_qs, {}, u"S"_qs, {}, {}},
+            {7, u"Oran"_qs, u"\\%5"_qs, {}, u"S"_qs, {}, {}},
+        };
+        QVERIFY(test::insertCards(m_wildTransaction, cards));
+    }
+    names.sort();
+    db::Dataset ds(m_wildTransaction);
+    ds.setSelectSql(sql);
+    Result<void> opened = ds.open();
+    QVERIFY2(opened.ok(), qPrintable(opened.error().message));
+    QStringList found;
+    for (int r = 0; r < ds.rowCount(); ++r)
+        found << ds.value(r, ds.fieldIndex(u"ADI_SOYADI"_qs)).toString();
+    found.sort();
+    QCOMPARE(found, names);
 }
 
 void TestCardList::firstOrderIsTurkish()
@@ -360,6 +430,31 @@ void TestCardList::commandLineRefusals()
     QCOMPARE(m_tool->run(args, &got, &stdErr), QProcess::NormalExit);
     QCOMPARE(got, code);
     QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
+}
+
+void TestCardList::commandLineSaysWhyTheDatabaseDidNotOpen_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of VMData/Lorvan20.fdb; empty: no file
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << u"Veritabanı dosyası bulunamadı: "_qs;
+    QTest::newRow("not a database") << QByteArray(65536, 'x') << u"Dosya bir veritabanı değil: "_qs;
+}
+
+void TestCardList::commandLineSaysWhyTheDatabaseDidNotOpen()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    ToolFolder empty;
+    QVERIFY(empty.prepareRoot());
+    if (!content.isEmpty())
+        QVERIFY(empty.folder.writeFile(u"VMData/Lorvan20.fdb"_qs, content));
+    int code = -1;
+    QString stdErr;
+    QCOMPARE(empty.run({u"export-xls"_qs, empty.folder.filePath(u"x.xls"_qs)}, &code, &stdErr), QProcess::NormalExit);
+    QCOMPARE(code, 1);
+    QVERIFY2(stdErr.startsWith(u"Hata: veritabanı açılamadı: "_qs + reason), qPrintable(stdErr));
+    QVERIFY2(!stdErr.contains(u"error"_qs, Qt::CaseInsensitive), qPrintable(stdErr));
+    QVERIFY(!QFile::exists(empty.folder.filePath(u"x.xls"_qs)));
 }
 
 void TestCardList::largeListExport()

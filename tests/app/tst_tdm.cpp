@@ -2,6 +2,7 @@
 // get their defaults, and a refused store leaves the row in editing with nothing committed.
 
 #include "AppFixture.h"
+#include "support/ImmutableFile.h"
 
 #include "app/data/TDM.h"
 #include "core/Clock.h"
@@ -45,6 +46,9 @@ private slots:
     void labelSelectionDeletionWaitsForNextCommit();
     void newNoteDefaults();
     void lockConflictKeepsTheRowInEditing();
+    void failedStoreLeavesNothingBehind_data();
+    void failedStoreLeavesNothingBehind();
+    void failedSelectionUpdateLeavesNothingBehind();
     void textThatDoesNotFitIsRefused_data();
     void textThatDoesNotFitIsRefused();
 };
@@ -236,6 +240,209 @@ void TestTDM::lockConflictKeepsTheRowInEditing()
     // Once the other program let go, the same typed values store.
     QVERIFY(dm.KartTB.post().ok());
     QCOMPARE(other.scalar(QStringLiteral("SELECT MESLEGI FROM KART")).toString(), QStringLiteral("Öğretmen"));
+}
+
+namespace {
+
+// Makes every change to the table fail inside the statement once the program's own attachment sets
+// the session flag: the change is made, then the trigger after it throws.
+bool installRefusal(const QString &path, const QString &table)
+{
+    OtherProgram other(path);
+    if (!other.opened)
+        return false;
+    db::Transaction ddl(&other.connection);
+    const QStringList statements = {
+        QStringLiteral("CREATE EXCEPTION E_RED 'Reddedildi'"),
+        QStringLiteral("CREATE TRIGGER %1_RED FOR %1 AFTER INSERT OR UPDATE OR DELETE AS BEGIN "
+                       "IF (RDB$GET_CONTEXT('USER_SESSION', 'RED') = '1') THEN EXCEPTION E_RED; END")
+            .arg(table)};
+    for (const QString &sql : statements) {
+        db::Statement st(&ddl, sql);
+        if (auto r = st.execute(); !r) {
+            QTest::qFail(qPrintable(r.error().message), __FILE__, __LINE__);
+            return false;
+        }
+        if (!ddl.commit())
+            return false;
+    }
+    return true;
+}
+
+bool setRefusal(TDM &dm, bool on)
+{
+    db::Statement st(&dm.VMTS, QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'RED', %1) FROM RDB$DATABASE")
+                                   .arg(on ? QStringLiteral("'1'") : QStringLiteral("NULL")));
+    return st.scalar().ok();
+}
+
+} // namespace
+
+void TestTDM::failedStoreLeavesNothingBehind_data()
+{
+    QTest::addColumn<QString>("dataset");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("operation"); // "change", "new" or "delete"
+    QTest::addColumn<bool>("commitFails"); // else the statement fails
+
+    const struct {
+        const char *dataset, *table, *field;
+    } windows[] = {{"KartTB", "KART", "UNVANI"},      {"NotlarTB", "NOTLAR", "KONU"},
+                   {"GrupTB", "GRUP", "GRUP_ADI"},    {"SablonTB", "SABLON", "SABLON_ADI"},
+                   {"AlanTB", "ALANLAR", "ALAN_ADI"}, {"EtiketTB", "KART", "SEC"}};
+    for (const auto &w : windows) {
+        for (const char *operation : {"change", "new", "delete"}) {
+            const QString op = QString::fromLatin1(operation);
+            // The label selection only changes flags of existing cards.
+            if (QByteArray(w.dataset) == "EtiketTB" && op != QStringLiteral("change"))
+                continue;
+            for (bool commitFails : {false, true})
+                QTest::addRow("%s %s, %s fails", w.dataset, operation, commitFails ? "commit" : "statement")
+                    << w.dataset << w.table << w.field << op << commitFails;
+        }
+    }
+}
+
+// A store, a new row or a deletion that the database refuses, in the statement or in its commit:
+// the row stays as the user left it (typed values in editing, a deleted row still there), nothing of
+// it is committed, not even with the next store of another window, and doing it again once the
+// database takes it again succeeds.
+void TestTDM::failedStoreLeavesNothingBehind()
+{
+    QFETCH(QString, dataset);
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QString, operation);
+    QFETCH(bool, commitFails);
+
+    test::AppFixture fx;
+    QVERIFY(fx.createDatabase());
+    const QString path = fx.folder.databasePath();
+    if (!commitFails)
+        QVERIFY(installRefusal(path, table));
+    TDM dm;
+    QVERIFY(dm.connectTo(path).ok());
+    db::Dataset *ds = nullptr;
+    for (db::Dataset *d : dm.datasets())
+        if (d->objectName() == dataset)
+            ds = d;
+    QVERIFY(ds);
+    const bool flags = field == QStringLiteral("SEC");
+    const QString before = flags ? QStringLiteral("H") : QStringLiteral("Eski");
+    const QString typed = flags ? QStringLiteral("E") : QStringLiteral("Yeni");
+
+    // One committed row to start from (a card for the label selection).
+    db::Dataset &seed = flags ? dm.KartTB : *ds;
+    seed.setSelectSql(QStringLiteral("SELECT * FROM ") + table);
+    QVERIFY(seed.open().ok());
+    QVERIFY(seed.append().ok());
+    QVERIFY(seed.setField(flags ? QStringLiteral("ADI") : field, QStringLiteral("Eski")).ok());
+    QVERIFY2(seed.post().ok(), qPrintable(seed.lastError().message));
+    if (flags) {
+        QCOMPARE(dm.execEtiketQR(QStringLiteral("UPDATE KART SET SEC='H'")).value(), 1);
+        seed.close();
+        ds->setSelectSql(QStringLiteral("SELECT * FROM KART"));
+        QVERIFY(ds->open().ok());
+    }
+
+    if (operation == QStringLiteral("change")) {
+        QVERIFY(ds->edit().ok());
+        QVERIFY(ds->setField(field, typed).ok());
+    } else if (operation == QStringLiteral("new")) {
+        QVERIFY(ds->append().ok());
+        QVERIFY(ds->setField(field, typed).ok());
+    }
+
+    Result<void> done;
+    {
+        std::unique_ptr<test::ImmutableFile> frozen;
+        if (commitFails) {
+            frozen = std::make_unique<test::ImmutableFile>(path);
+            QVERIFY2(frozen->isImmutable(), "chattr +i is needed to make the commit fail");
+        } else {
+            QVERIFY(setRefusal(dm, true));
+        }
+        done = operation == QStringLiteral("delete") ? ds->remove() : ds->post();
+        QVERIFY(!done.ok());
+        if (!commitFails)
+            QVERIFY2(done.error().message.contains(QStringLiteral("Reddedildi")), qPrintable(done.error().message));
+
+        // The window still shows what the user did.
+        if (operation == QStringLiteral("delete")) {
+            QCOMPARE(ds->state(), db::Dataset::State::Browse);
+            QCOMPARE(ds->rowCount(), 1);
+            QCOMPARE(ds->field(field).toString(), before);
+        } else {
+            QCOMPARE(ds->state(),
+                     operation == QStringLiteral("new") ? db::Dataset::State::Insert : db::Dataset::State::Edit);
+            QCOMPARE(ds->field(field).toString(), typed);
+        }
+    }
+    if (!commitFails)
+        QVERIFY(setRefusal(dm, false));
+
+    // Another window stores something: only that is committed.
+    db::Dataset &elsewhere = ds == &dm.GrupTB ? dm.NotlarTB : dm.GrupTB;
+    elsewhere.setSelectSql(ds == &dm.GrupTB ? QStringLiteral("SELECT * FROM NOTLAR")
+                                            : QStringLiteral("SELECT * FROM GRUP"));
+    QVERIFY(elsewhere.open().ok());
+    QVERIFY(elsewhere.append().ok());
+    QVERIFY(
+        elsewhere
+            .setField(ds == &dm.GrupTB ? QStringLiteral("KONU") : QStringLiteral("GRUP_ADI"), QStringLiteral("Başka"))
+            .ok());
+    Result<void> other = elsewhere.post();
+    QVERIFY2(other.ok(), qPrintable(other.error().message));
+
+    {
+        OtherProgram reader(path);
+        QVERIFY(reader.opened.ok());
+        QCOMPARE(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 1);
+        QCOMPARE(reader.scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(field, table)).toString(), before);
+    }
+
+    // Once the database takes changes again, the same action succeeds.
+    done = operation == QStringLiteral("delete") ? ds->remove() : ds->post();
+    QVERIFY2(done.ok(), qPrintable(done.error().message));
+    OtherProgram reader(path);
+    if (operation == QStringLiteral("delete")) {
+        QCOMPARE(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), 0);
+    } else {
+        QCOMPARE(
+            reader.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = '%3'").arg(table, field, typed)).toInt(),
+            1);
+    }
+    QVERIFY(fx.shown.isEmpty());
+}
+
+void TestTDM::failedSelectionUpdateLeavesNothingBehind()
+{
+    test::AppFixture fx;
+    QVERIFY(fx.createDatabase());
+    const QString path = fx.folder.databasePath();
+    TDM dm;
+    QVERIFY(dm.connectTo(path).ok());
+    dm.KartTB.setSelectSql(QStringLiteral("SELECT * FROM KART"));
+    QVERIFY(dm.KartTB.open().ok());
+    for (const char *name : {"Ali", "Veli"}) {
+        QVERIFY(dm.KartTB.append().ok());
+        QVERIFY(dm.KartTB.setField(QStringLiteral("ADI"), QString::fromLatin1(name)).ok());
+        QVERIFY(dm.KartTB.post().ok());
+    }
+    QCOMPARE(dm.execEtiketQR(QStringLiteral("UPDATE KART SET SEC='H'")).value(), 2);
+    {
+        test::ImmutableFile frozen(path);
+        QVERIFY2(frozen.isImmutable(), "chattr +i is needed to make the commit fail");
+        QVERIFY(!dm.execEtiketQR(QStringLiteral("UPDATE KART SET SEC='E'")).ok());
+    }
+    // The next store commits only itself.
+    QVERIFY(dm.KartTB.edit().ok());
+    QVERIFY(dm.KartTB.setField(QStringLiteral("MESLEGI"), QStringLiteral("Mühendis")).ok());
+    QVERIFY(dm.KartTB.post().ok());
+    OtherProgram reader(path);
+    QCOMPARE(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM KART WHERE SEC = 'E'")).toInt(), 0);
+    QCOMPARE(reader.scalar(QStringLiteral("SELECT COUNT(*) FROM KART WHERE MESLEGI = 'Mühendis'")).toInt(), 1);
 }
 
 void TestTDM::textThatDoesNotFitIsRefused_data()

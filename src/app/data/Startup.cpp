@@ -3,6 +3,7 @@
 #include "app/data/TDM.h"
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
+#include "db/OpenFailure.h"
 #include "platform/TerminationSignals.h"
 #include "ui/MessageBox.h"
 
@@ -13,10 +14,20 @@ using ui::MessageBox;
 Startup::Startup() = default;
 Startup::~Startup() = default;
 
-QString Startup::terminalQuestion()
+QString Startup::terminalQuestion(const QString &reason)
 {
-    return QStringLiteral("Veritabanına Bağlanılamıyor..\n\nProgram Terminal Olarak Kullanılmak isteniyor.. \n"
-                          "Terminal Ayarlarına Gözatmak İstiyor musunuz ?");
+    QString text = QStringLiteral("Veritabanına Bağlanılamıyor..");
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    return text
+           + QStringLiteral("\n\nProgram Terminal Olarak Kullanılmak isteniyor.. \n"
+                            "Terminal Ayarlarına Gözatmak İstiyor musunuz ?");
+}
+
+QString Startup::localFailure(const QString &reason)
+{
+    const QString text = QStringLiteral("Veritabanına Bağlanılamıyor...");
+    return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
 void Startup::step()
@@ -44,12 +55,13 @@ Startup::Outcome Startup::run()
     step();
 
     if (auto connected = m_dm->connectTo(m_databasePath); !connected) {
-        // The database's own text is deliberately not shown here.
+        // The reason in Turkish, never the client library's own words.
+        const QString reason = db::OpenFailure::reason(connected.error(), m_databasePath);
         if (!m_terminal) {
-            MessageBox::information(QStringLiteral("Veritabanına Bağlanılamıyor..."));
+            MessageBox::information(localFailure(reason));
             return Outcome::Failed;
         }
-        if (MessageBox::question(terminalQuestion())) {
+        if (MessageBox::question(terminalQuestion(reason))) {
             if (openTerminalSettings)
                 openTerminalSettings();
             MessageBox::information(QStringLiteral("Terminal Ayarlarını Düzelttiyseniz programı yeniden başlatın.."));

@@ -33,8 +33,10 @@ public:
     QString databasePath() const { return m_databasePath; }
     bool terminal() const { return m_terminal; }
 
-    // The terminal question of the failure path, line by line.
-    static QString terminalQuestion();
+    // The terminal question of the failure path, line by line; with a reason, it follows the first line.
+    static QString terminalQuestion(const QString &reason = QString());
+    // The local failure message; with a reason, on a further line.
+    static QString localFailure(const QString &reason = QString());
 
 private:
     void step();

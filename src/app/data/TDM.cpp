@@ -99,11 +99,11 @@ void TDM::setUpDatasets()
     for (const auto &n : named)
         n.ds->setObjectName(QString::fromLatin1(n.name));
 
-    for (db::Dataset *ds : {&KartTB, &GrupTB, &NotlarTB, &AjandaTB, &SablonTB, &AlanTB, &EtiketTB})
-        connect(ds, &db::Dataset::afterPost, this, [this, ds] { KartTBAfterPost(ds); });
-    // A deletion through the label selection dataset waits for the next commit of any dataset.
+    const db::Dataset::CommitStep commit = [this](db::Dataset *ds) { return KartTBAfterPost(ds); };
     for (db::Dataset *ds : {&KartTB, &GrupTB, &NotlarTB, &AjandaTB, &SablonTB, &AlanTB})
-        connect(ds, &db::Dataset::afterDelete, this, [this, ds] { KartTBAfterPost(ds); });
+        ds->setCommitStep(commit, true);
+    // A deletion through the label selection dataset waits for the next commit of any dataset.
+    EtiketTB.setCommitStep(commit, false);
 
     connect(&NotlarTB, &db::Dataset::afterInsert, this, &TDM::NotlarTBAfterInsert);
 }
@@ -144,16 +144,15 @@ Result<int> TDM::execEtiketQR(const QString &sql)
     auto rows = st.execute();
     if (!rows)
         return rows.error();
-    if (auto c = VMTS.commitRetaining(); !c)
+    if (auto c = VMTS.commitRetaining(); !c) {
+        // No flag of this update may be committed later with another change.
+        (void)VMTS.undo();
         return c.error();
+    }
     return rows.value();
 }
 
-void TDM::KartTBAfterPost(db::Dataset *)
-{
-    if (auto r = VMTS.commitRetaining(); !r)
-        MessageBox::showError(r.error());
-}
+Result<void> TDM::KartTBAfterPost(db::Dataset *) { return VMTS.commitRetaining(); }
 
 void TDM::NotlarTBAfterInsert()
 {

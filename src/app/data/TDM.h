@@ -62,9 +62,11 @@ public:
     // Runs an update through EtiketQR's statement text and commits it (label selection).
     Result<int> execEtiketQR(const QString &sql);
 
-    // Commits every store (and, but for EtiketTB, every deletion) at once, keeping the
-    // transaction open. A refused commit goes to the general error display.
-    void KartTBAfterPost(db::Dataset *dataset);
+    // The commit rule: every store (and, but for EtiketTB, every deletion) is committed at once,
+    // keeping the transaction open. It runs inside the dataset's post or delete, so a refused commit
+    // fails the store itself: the change is taken back and the row stays in editing, and the caller
+    // shows the error.
+    Result<void> KartTBAfterPost(db::Dataset *dataset);
     void NotlarTBAfterInsert();
 
     // Closes every dataset (the main window does this when it closes).

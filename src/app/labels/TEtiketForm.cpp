@@ -233,8 +233,11 @@ void TEtiketForm::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        if (m_dm->EtiketTB.state() == db::Dataset::State::Edit)
-            (void)m_dm->EtiketTB.post();
+        // A flag the database refused is said so, not dropped without a word (the window closes anyway).
+        if (m_dm->EtiketTB.state() == db::Dataset::State::Edit) {
+            if (auto posted = m_dm->EtiketTB.post(); !posted)
+                showError(posted.error().message);
+        }
         if (auto saved = m_dm->GKaydet(m_grid->view(), kLayout); !saved)
             qWarning("%s", qPrintable(saved.error().message));
         m_dm->EtiketTB.close();

@@ -129,6 +129,17 @@ CardPage::CardPage(TDM *dm, QWidget *parent)
     connect(m_search, &QLineEdit::returnPressed, m_findButton, &QPushButton::click);
     connect(m_search, &QLineEdit::textChanged, this, &CardPage::searchTextChanged);
     connect(m_grid, &ui::ReadOnlyGrid::currentSourceRowChanged, this, &CardPage::currentCardChanged);
+    // While the database cannot be reached the list keeps its rows and says they are not current;
+    // the list re-reads itself on the new attachment.
+    connect(&dm->VMDB, &db::Connection::connectionLost, this, [this] {
+        m_cardBeforeOutage = currentKartId();
+        m_grid->setFooterNote(notCurrentNote());
+    });
+    connect(&dm->VMDB, &db::Connection::reconnected, this, [this] {
+        m_grid->setFooterNote(QString());
+        if (m_dm->KartQR.isOpen())
+            selectCard(m_cardBeforeOutage);
+    });
     connect(m_grid, &ui::ReadOnlyGrid::rowDoubleClicked, this, [this] {
         if (!m_dm->KartQR.isEmpty())
             emit cardEditRequested();
@@ -140,11 +151,13 @@ CardPage::~CardPage() = default;
 Result<void> CardPage::runQuery(const QString &sql)
 {
     db::Dataset &list = m_dm->KartQR;
-    list.close();
+    const QString before = list.selectSql();
     list.setSelectSql(sql);
-    auto opened = list.open();
+    // An open list is read again in place: when the database cannot give the rows now, the rows shown
+    // and their query stay as they were.
+    auto opened = list.isOpen() ? list.reopen() : list.open();
     if (!opened) {
-        // The database's own text reaches the user; the list stays closed and empty.
+        list.setSelectSql(before);
         ui::MessageBox::showError(opened.error(), this);
         return opened;
     }
@@ -216,7 +229,14 @@ QString CardPage::currentKartId() const
 void CardPage::reloadKeepingCard()
 {
     const QString id = currentKartId();
-    if (!runQuery(m_dm->KartQR.selectSql()) || id.isEmpty())
+    if (!runQuery(m_dm->KartQR.selectSql()))
+        return;
+    selectCard(id);
+}
+
+void CardPage::selectCard(const QString &id)
+{
+    if (id.isEmpty())
         return;
     const db::Dataset &list = m_dm->KartQR;
     const int key = list.fieldIndex(CardColumns::keyField());

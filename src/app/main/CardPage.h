@@ -35,6 +35,8 @@ public:
 
     static QString emptyText() { return QStringLiteral("<Kart Bulunamadı>"); }
     static QString footerPrefix() { return QStringLiteral("Kart Sayısı "); }
+    // After the count while the database cannot be reached: the rows shown are those read before.
+    static QString notCurrentNote() { return QStringLiteral(" (güncel değil: veritabanına ulaşılamıyor)"); }
 
     ui::ReadOnlyGrid *grid() const { return m_grid; }
     LetterPanel *letterPanel() const { return m_letters; }
@@ -68,6 +70,8 @@ signals:
 
 private:
     Result<void> runQuery(const QString &sql);
+    // Makes the card with this KART_ID current when the list holds it.
+    void selectCard(const QString &id);
     void currentCardChanged(int row);
     void searchTextChanged(const QString &text);
 
@@ -80,6 +84,7 @@ private:
     QPushButton *m_findButton;
     QPushButton *m_excelButton;
     QLabel *m_nameLabel;
+    QString m_cardBeforeOutage;
 };
 
 } // namespace lorvan::app

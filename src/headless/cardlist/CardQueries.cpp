@@ -12,10 +12,39 @@ using db::Statement;
 
 QString CardQueries::all() { return QStringLiteral("SELECT * FROM KART ORDER BY ADI"); }
 
+namespace {
+
+// " ESCAPE '\'" when the user's text held a wildcard or the escape character, else nothing: the
+// everyday queries keep their plain form.
+QString escapeClause(bool needed)
+{
+    return needed ? QStringLiteral(" ESCAPE ") + Statement::quoted(CardQueries::escapeChar()) : QString();
+}
+
+} // namespace
+
+bool CardQueries::needsEscape(const QString &text)
+{
+    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_')) || text.contains(escapeChar());
+}
+
+QString CardQueries::escapedForLike(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == escapeChar())
+            out += escapeChar();
+        out += c;
+    }
+    return out;
+}
+
 QString CardQueries::letter(const QString &letter)
 {
-    return QStringLiteral("SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE UPPER(%1)")
-        .arg(Statement::quoted(letter + QLatin1Char('%')));
+    // The tool takes the letter from its command line: any text, matched as it is.
+    return QStringLiteral("SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE UPPER(%1)%2")
+        .arg(Statement::quoted(escapedForLike(letter) + QLatin1Char('%')), escapeClause(needsEscape(letter)));
 }
 
 QString CardQueries::digits()
@@ -35,7 +64,7 @@ QString CardQueries::searchPattern(const QString &text)
     const QString upper = text::Trim::blanksAndControls(text::Turkish::buyukYap(text));
     if (upper.isEmpty())
         return {};
-    return QLatin1Char('%') + upper + QLatin1Char('%');
+    return QLatin1Char('%') + escapedForLike(upper) + QLatin1Char('%');
 }
 
 QString CardQueries::search(const QString &text)
@@ -44,7 +73,9 @@ QString CardQueries::search(const QString &text)
     if (pattern.isEmpty())
         return {};
     const QString quoted = Statement::quoted(pattern);
-    return QStringLiteral("SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE %1 OR UPPER(UNVANI) LIKE %1").arg(quoted);
+    const QString escape = escapeClause(needsEscape(text::Trim::blanksAndControls(text)));
+    return QStringLiteral("SELECT * FROM KART WHERE UPPER(ADI_SOYADI) LIKE %1%2 OR UPPER(UNVANI) LIKE %1%2")
+        .arg(quoted, escape);
 }
 
 } // namespace lorvan::app

@@ -5,7 +5,8 @@
 namespace lorvan::app {
 
 // The query texts the card list sets on KartQR. Every filter is a new query; nothing is filtered
-// in the program. User text enters only as a quoted SQL literal.
+// in the program. User text enters only as a quoted SQL literal, and matches literally: a "%" or
+// "_" in it is escaped (with an ESCAPE clause, added only when the text needs one).
 class CardQueries {
 public:
     // "Tümü": every card.
@@ -19,6 +20,11 @@ public:
     static QString searchPattern(const QString &text);
     // The search over full name and title; an empty text when there is nothing to search for.
     static QString search(const QString &text);
+    // The escape character of LIKE patterns made from user text.
+    static constexpr QChar escapeChar() { return QLatin1Char('\\'); }
+    // The text with "%", "_" and the escape character each preceded by the escape character.
+    static QString escapedForLike(const QString &text);
+    static bool needsEscape(const QString &text);
 };
 
 } // namespace lorvan::app
