@@ -5,6 +5,7 @@
 #include "app/labels/SelectionFlagModel.h"
 #include "app/labels/TSablonForm.h"
 #include "app/labels/TSablonSecForm.h"
+#include "core/StopRequest.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
@@ -233,7 +234,7 @@ void TEtiketForm::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        if (m_dm->EtiketTB.state() == db::Dataset::State::Edit)
+        if (m_dm->EtiketTB.state() == db::Dataset::State::Edit && !StopRequest::isRequested())
             (void)m_dm->EtiketTB.post();
         if (auto saved = m_dm->GKaydet(m_grid->view(), kLayout); !saved)
             qWarning("%s", qPrintable(saved.error().message));

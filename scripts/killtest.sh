@@ -1,0 +1,36 @@
+#!/bin/bash
+# Kill test of the data layer: a worker makes random edits (1,000 a round) in a database of its own,
+# and is killed with SIGKILL at a random moment, ROUNDS times (default 50). Then `gfix -v -full` must
+# find the file sound, and the rows must be exactly what the worker's log says was committed.
+# Not part of the test run (it takes a few minutes); run by hand after a build:
+#   killtest.sh [ROUNDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-50}
+build=${LORVAN_BUILD_DIR:-build}
+cmake --build "$build" --target killtest_worker lorvan >/dev/null
+worker=$(find "$build/tests" -name killtest_worker -type f -perm -u+x | head -1)
+program="$PWD/$build/program"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+db="$work/kill.fdb"
+log="$work/edits.log"
+"$program/lorvan" init-db "$db" >/dev/null
+
+start=$(date +%s)
+for ((r = 1; r <= rounds; r++)); do
+    "$worker" "$program" "$db" "$log" run "$r" 1000 2>>"$work/worker.err" &
+    pid=$!
+    # A random moment between the start and well into the edits.
+    sleep "0.$((RANDOM % 10))$((RANDOM % 10))$((RANDOM % 10))"
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+done
+edits=$(grep -c '^[IUD] ' "$log" || true)
+echo "$rounds rounds killed; $edits edits logged in $(($(date +%s) - start)) s"
+
+export FIREBIRD="$program/Firebird" FIREBIRD_LOCK="$program/Firebird/lock"
+validation=$(gfix -v -full -user SYSDBA "$db" 2>&1) || { echo "gfix failed: $validation"; exit 1; }
+if [[ -n $validation ]]; then echo "gfix -v -full found damage:"; echo "$validation"; exit 1; fi
+echo "gfix -v -full: no damage"
+"$worker" "$program" "$db" "$log" check
