@@ -151,7 +151,7 @@ SQL
     prepare_user
     as_user=()
     if [[ $run_user != "$(id -un)" ]]; then
-        as_user=(setpriv --reuid="$run_user" --regid="$(id -g "$run_user")" --init-groups --inh-caps=-all --)
+        as_user=(setpriv --reuid="$run_user" --regid="$(id -g "$run_user")" --init-groups --)
     fi
     FIREBIRD="$server_root" nohup "${as_user[@]}" /usr/sbin/firebird >"$root/server.log" 2>&1 </dev/null &
     echo $! > "$pidfile"

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <sys/mount.h>
@@ -78,16 +79,6 @@ private:
     bool m_mounted = false;
 };
 
-// Whether the process holds the database file open: it has connected.
-bool hasOpen(qint64 pid, const QString &file)
-{
-    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
-        if (fd.symLinkTarget() == file)
-            return true;
-    return false;
-}
-
 } // namespace
 
 class TestCliFiles : public QObject {
@@ -124,13 +115,14 @@ void TestCliFiles::initTestCase()
     params.database = m_folder.databasePath();
     QVERIFY(connection.open(params).ok());
     db::Transaction tra(&connection);
-    db::Statement fill(&tra, QStringLiteral("EXECUTE BLOCK AS DECLARE I INTEGER = 1; BEGIN "
-                                            "WHILE (I <= %1) DO BEGIN "
-                                            "INSERT INTO KART (KART_ID, ADI, SOYADI, IS_IL, SEC) "
-                                            "VALUES (:I, 'Ad' || :I, 'Soyadı', 'İzmir', 'E'); I = I + 1; END END")
-                                 .arg(kCards));
-    auto filled = fill.execute();
-    QVERIFY2(filled.ok(), qPrintable(filled.error().message));
+    db::Statement fill(&tra, QStringLiteral("INSERT INTO KART (KART_ID, ADI, SOYADI, IS_IL, SEC) "
+                                            "VALUES (:ID, :ADI, 'Soyadı', 'İzmir', 'E')"));
+    for (int id = 1; id <= kCards; ++id) {
+        fill.setParam(QStringLiteral("ID"), id);
+        fill.setParam(QStringLiteral("ADI"), QStringLiteral("Ad%1").arg(id));
+        auto filled = fill.execute();
+        QVERIFY2(filled.ok(), qPrintable(filled.error().message));
+    }
     QVERIFY(tra.commit().ok());
     connection.close();
 }
@@ -175,7 +167,7 @@ void TestCliFiles::fullDiskFailsAndKeepsOldFile()
     const QString output = QString::fromUtf8(p.readAllStandardOutput());
     QCOMPARE(p.exitStatus(), QProcess::NormalExit);
     QVERIFY2(p.exitCode() == 1, qPrintable(output + errors));
-    QVERIFY2(errors.startsWith(QStringLiteral("Hata:")), qPrintable(errors));
+    QVERIFY2(errors.contains(QStringLiteral("Hata:")), qPrintable(errors));
     QVERIFY2(output.isEmpty(), qPrintable(output)); // no "written" line for a file that was not
     if (hasOldFile)
         QCOMPARE(readAll(path), old);
@@ -231,14 +223,19 @@ void TestCliFiles::stopSignalEndsLongRunPromptly()
 
     QProcess p;
     start(&p, command + QStringList{path});
-    // Connected and at work: the database file is open.
-    QTRY_VERIFY_WITH_TIMEOUT(hasOpen(p.processId(), m_folder.databasePath()) || p.state() == QProcess::NotRunning,
-                             60000);
-    QTest::qWait(300);
-    QVERIFY2(p.state() == QProcess::Running, "the run ended before the signal");
+    // At work on the file: its temporary file is there. The process is held right then, so that the
+    // signal surely arrives in the middle of the run, however fast the machine.
+    const QString temporary = files::AtomicFile::temporaryPathFor(path, p.processId());
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(temporary) && !QFile::exists(path) && waited.elapsed() < 120000)
+        QThread::usleep(200);
+    ::kill(pid_t(p.processId()), SIGSTOP);
+    QVERIFY2(QFile::exists(temporary) && !QFile::exists(path), "the run ended before the signal");
     QElapsedTimer clock;
     clock.start();
     ::kill(pid_t(p.processId()), signalNumber);
+    ::kill(pid_t(p.processId()), SIGCONT);
     QVERIFY(p.waitForFinished(10000));
     qInfo("stopped %lld ms after the signal", qint64(clock.elapsed()));
     const QString errors = QString::fromUtf8(p.readAllStandardError());

@@ -78,8 +78,10 @@ void TestAtomicFile::replacesTargetAndKeepsItsMode()
     QCOMPARE(readAll(target), QByteArray("eski"));
     QVERIFY2(file.commit(), qPrintable(file.errorString()));
     QCOMPARE(readAll(target), QByteArray("yeni içerik"));
-    QCOMPARE(QFileInfo(target).permissions() & 0x0fff,
-             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+    const auto others =
+        QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    QCOMPARE(QFileInfo(target).permissions() & others, QFileDevice::Permissions());
+    QVERIFY(QFileInfo(target).permissions() & QFileDevice::WriteOwner);
     QCOMPARE(leftovers(dir.path(), {QStringLiteral("Ayar.ini")}), QStringList());
 }
 

@@ -31,7 +31,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$folder/IniFile" "$folder/VMData" "$folder/Firebird/intl" "$outside"
-cp "$program_dir/Firebird/firebird.conf" "$program_dir/Firebird/firebird.msg" "$folder/Firebird/"
+cp "$program_dir/Firebird/firebird.conf" "$program_dir/Firebird/server.conf" "$program_dir/Firebird/firebird.msg" "$folder/Firebird/"
 cp "$program_dir/Firebird/intl/libfbintl.so" "$program_dir/Firebird/intl/fbintl.conf" "$folder/Firebird/intl/"
 cp "$program_dir/lorvan" "$folder/"
 db="$folder/VMData/Lorvan20.fdb"
