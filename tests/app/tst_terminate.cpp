@@ -2,7 +2,6 @@
 // without the exit question and writes its window placements and grid layouts as on a normal exit.
 
 #include "support/TempProgramFolder.h"
-#include "support/TestDatabase.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -19,7 +18,7 @@ namespace {
 bool hasOpen(qint64 pid, const QString &file)
 {
     const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
-    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::NoDotAndDotDot))
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
         if (fd.symLinkTarget() == file)
             return true;
     return false;
@@ -60,8 +59,12 @@ void TestTerminate::endsInOrderWithoutQuestion()
         QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
     QVERIFY(folder.copyShippedFiles(QStringLiteral("Raporlar")));
     QVERIFY(folder.copyShippedFiles(QStringLiteral("IniFile")));
-    test::useBuildFirebird();
-    QVERIFY(!test::createTestDatabase(folder.databasePath()).isEmpty());
+    // Made by another process on the folder's own Firebird root, so that no engine of this test holds it.
+    QProcess tool;
+    tool.start(QStringLiteral(LORVAN_TOOL),
+               {QStringLiteral("--folder"), folder.path(), QStringLiteral("init-db"), folder.databasePath()});
+    QVERIFY(tool.waitForFinished(60000));
+    QCOMPARE(tool.exitCode(), 0);
     for (const QString &written : {QStringLiteral("Formlar.ini"), QStringLiteral("ANA.ini")})
         QFile::remove(folder.filePath(QStringLiteral("IniFile/") + written));
 

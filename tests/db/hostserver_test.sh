@@ -16,7 +16,7 @@ fi
 failures=0
 check() { # description command...
     local what=$1; shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
+    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); return 1; fi
 }
 
 # A folder every user may pass through, like a real program folder.
@@ -46,6 +46,7 @@ check "refuses 0.0.0.0 with the default password" test $? -ne 0
 check "says how to change the password" grep -q "SIFRE=" <<<"$out"
 check "no server after the refusal" bash -c "! ss -ltn 'sport = :$port' | grep -q LISTEN"
 
+chmod 644 "$folder/IniFile/Sunucu.ini"
 out=$(bash "$script" start --folder "$folder" --port "$port" 2>&1)
 check "starts with the defaults" test $? -eq 0
 check "password file corrected to 600" test "$(stat -c %a "$folder/IniFile/Sunucu.ini")" = 600
@@ -76,9 +77,9 @@ check "the server sees both rows" grep -qw 2 <<<"$out"
 
 # Nothing outside VMData: neither another folder's database nor a new file anywhere.
 out=$(remote "$outside/Baska.fdb" "SELECT 1 FROM RDB\$DATABASE;")
-check "another folder's database is refused" grep -qi "access to database" <<<"$out"
+check "another folder's database is refused" grep -q "not allowed by server configuration" <<<"$out" || echo "$out"
 out=$(FIREBIRD="$folder/Firebird" isql-fb -q 2>&1 <<<"CREATE DATABASE '127.0.0.1/$port:$outside/Yeni.fdb' USER 'SYSDBA' PASSWORD 'masterkey';")
-check "creating a database elsewhere is refused" grep -qi "access to database" <<<"$out"
+check "creating a database elsewhere is refused" grep -q "not allowed by server configuration" <<<"$out" || echo "$out"
 check "no file was created there" test ! -e "$outside/Yeni.fdb"
 
 bash "$script" stop --folder "$folder" >/dev/null
