@@ -16,7 +16,7 @@ PACKAGES=(
   # libraries
   libgsf-1-dev libical-dev libcurl4-openssl-dev libgtest-dev
   # independent readers and peers used by the tests, and a display for tray tests
-  iproute2 file python3 python3-xlrd python3-aiosmtpd poppler-utils xvfb xauth fonts-dejavu-core
+  iproute2 file python3 python3-xlrd python3-aiosmtpd python3-icalendar poppler-utils xvfb xauth fonts-dejavu-core
   libreoffice-calc-nogui
   # Arial-metric fonts, so that printed layouts measure as they were designed
   fonts-liberation2
