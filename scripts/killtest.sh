@@ -33,8 +33,13 @@ export FIREBIRD="$program/Firebird" FIREBIRD_LOCK="$program/Firebird/lock"
 validation=$(gfix -v -full -user SYSDBA "$db" 2>&1) || { echo "gfix failed: $validation"; exit 1; }
 # Warnings (a pointer page's "full" bit that a killed process did not get to update) are what any crash
 # leaves and are fixed by gfix itself; errors are damage.
+rc=0
 if grep -i "error" <<<"$validation" | grep -qvi "summary of validation errors"; then
-    echo "gfix -v -full found damage:"; echo "$validation"; exit 1
+    echo "gfix -v -full found damage:"; echo "$validation"; rc=1
+    # The engine's own words on it.
+    grep -A2 "$db" /var/log/firebird/firebird3.0.log 2>/dev/null | grep -E "Error|Warning" | tail -5
+else
+    echo "gfix -v -full: no errors${validation:+ (warnings: $(grep -i warning <<<"$validation" | tr -s '\t ' ' '))}"
 fi
-echo "gfix -v -full: no errors${validation:+ (warnings: $(grep -i warning <<<"$validation" | tr -s '\t ' ' '))}"
-"$worker" "$program" "$db" "$log" check
+"$worker" "$program" "$db" "$log" check || rc=1
+exit $rc
