@@ -14,6 +14,15 @@ target_compile_options(lorvan_options INTERFACE -Wall -Wextra -Wpedantic -Wno-un
 target_compile_definitions(lorvan_options INTERFACE QT_NO_FOREACH QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 target_include_directories(lorvan_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 
+# The sanitizer build of the test suite (scripts/test.sh in CI): memory errors and undefined behaviour
+# end the test that hits them.
+option(LORVAN_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(LORVAN_SANITIZE)
+    target_compile_options(lorvan_options INTERFACE -fsanitize=address,undefined -fno-sanitize-recover=undefined
+                                                    -fno-omit-frame-pointer)
+    target_link_options(lorvan_options INTERFACE -fsanitize=address,undefined)
+endif()
+
 # ccache, when installed, shares compiled objects between builds and checkouts of the tree: paths are
 # taken relative to the source folder, and the build folder does not enter the hash.
 find_program(LORVAN_CCACHE ccache)

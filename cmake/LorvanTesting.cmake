@@ -24,6 +24,12 @@ function(lorvan_add_test name)
     if(T_XVFB)
         list(REMOVE_ITEM env "QT_QPA_PLATFORM=offscreen")
     endif()
+    if(LORVAN_SANITIZE)
+        list(APPEND env
+            "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0"
+            "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
+            "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endif()
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     if(T_SERVER)
         # One at a time: a test may stop the server for a while (a host going away).
@@ -31,10 +37,17 @@ function(lorvan_add_test name)
     endif()
 endfunction()
 
-# The loopback server of the terminal-mode tests: the same script a host machine uses.
+# The loopback server of the terminal-mode tests: the same script a host machine uses. The tests keep
+# their databases in private temporary folders, so the server runs as the user of the test run and may
+# also open databases below the temporary folder.
+if(DEFINED ENV{TMPDIR} AND IS_DIRECTORY "$ENV{TMPDIR}")
+    set(LORVAN_TEST_TEMP_DIR "$ENV{TMPDIR}")
+else()
+    set(LORVAN_TEST_TEMP_DIR /tmp)
+endif()
 add_test(NAME firebird_server_start
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fbserver.sh start --folder ${LORVAN_PROGRAM_DIR}
-            --port ${LORVAN_TEST_SERVER_PORT} --bind 127.0.0.1)
+            --port ${LORVAN_TEST_SERVER_PORT} --user current --allow ${LORVAN_TEST_TEMP_DIR})
 add_test(NAME firebird_server_stop
     COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/fbserver.sh stop --folder ${LORVAN_PROGRAM_DIR})
 set_tests_properties(firebird_server_start PROPERTIES FIXTURES_SETUP firebird_server)

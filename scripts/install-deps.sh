@@ -6,6 +6,8 @@ set -euo pipefail
 PACKAGES=(
   # build
   cmake ninja-build g++ pkg-config git clang-format ccache
+  # clang's libFuzzer for scripts/fuzz.sh
+  clang
   # Qt 6
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-svg-dev qt6-multimedia-dev
   qt6-l10n-tools qt6-translations-l10n libgl-dev

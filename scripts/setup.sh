@@ -6,6 +6,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# The host server (scripts/fbserver.sh) runs as this unprivileged system user, sharing the data and
+# lock folders with the programs through Firebird's group.
+if ((EUID == 0)) && ! id -u lorvan-db >/dev/null 2>&1; then
+    getent group firebird >/dev/null || groupadd --system firebird
+    useradd --system --gid firebird --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin lorvan-db
+fi
+
 BUILD_DIR=${LORVAN_BUILD_DIR:-build}
 # A CI run (CI set, as CI services do) treats every compiler warning as an error.
 WERROR=OFF

@@ -6,6 +6,7 @@
 #include "db/ProgramDatabase.h"
 #include "db/Transaction.h"
 #include "headless/labels/LabelReport.h"
+#include "platform/TerminationSignals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -87,6 +88,9 @@ int labelsCommand(const QStringList &args)
         errStream() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }
+    // The client library took the termination signals over while connecting; a stop request must
+    // still end the run in order, removing what it had half written.
+    platform::TerminationSignals::quitOnTerminate();
     db::Transaction transaction(&connection);
     auto written = app::LabelReport::writePdf(&transaction, templateName, path, start, all,
                                               labels::ScreenDensity::pixelsPerMillimetre());

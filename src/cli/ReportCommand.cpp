@@ -8,6 +8,7 @@
 #include "db/ProgramDatabase.h"
 #include "db/Transaction.h"
 #include "headless/cardreports/CardReports.h"
+#include "platform/TerminationSignals.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -148,6 +149,9 @@ int ReportCommand::run(const QStringList &args)
         err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }
+    // The client library took the termination signals over while connecting; a stop request must
+    // still end the run in order, removing what it had half written.
+    platform::TerminationSignals::quitOnTerminate();
     db::Transaction transaction(&connection);
     db::Dataset cards(&transaction);
 

@@ -5,6 +5,7 @@
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 #include "LabelsCommand.h"
 #include "ReportCommand.h"
+#include "core/files/AtomicFile.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
@@ -13,6 +14,7 @@
 #include "db/Transaction.h"
 #include "headless/cardlist/CardListWorkbook.h"
 #include "headless/cardlist/CardQueries.h"
+#include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -63,9 +65,24 @@ int initDb(const QStringList &args)
         err() << "Hata: " << QFileInfo(path).absolutePath() << " klasörü yok.\n";
         return 1;
     }
-    auto created = lorvan::db::Connection::createDatabase(path, lorvan::db::Schema::sql());
+    // Made under a temporary name and renamed when complete: a run that fails or is killed
+    // halfway leaves no file that looks like a database and blocks the next run.
+    lorvan::files::AtomicFile file(path);
+    file.setReplaceExisting(false);
+    if (!file.reserve()) {
+        err() << "Hata: veritabanı oluşturulamadı: " << file.errorString() << "\n";
+        return 1;
+    }
+    auto created = lorvan::db::Connection::createDatabase(file.temporaryPath(), lorvan::db::Schema::sql());
     if (!created) {
-        err() << "Hata: veritabanı oluşturulamadı: " << created.error().message << "\n";
+        file.discard();
+        QString why = created.error().message;
+        why.replace(file.temporaryPath(), path);
+        err() << "Hata: veritabanı oluşturulamadı: " << why << "\n";
+        return 1;
+    }
+    if (!file.commit()) {
+        err() << "Hata: veritabanı oluşturulamadı: " << path << " (" << file.errorString() << ")\n";
         return 1;
     }
     out() << "Veritabanı oluşturuldu: " << path << "\n";
@@ -105,6 +122,9 @@ int exportXls(const QStringList &args)
         err() << "Hata: veritabanı açılamadı: " << opened.error().message << "\n";
         return 1;
     }
+    // The client library took the termination signals over while connecting; a stop request must
+    // still end the run in order, removing what it had half written.
+    lorvan::platform::TerminationSignals::quitOnTerminate();
     lorvan::db::Transaction transaction(&connection);
     auto written = lorvan::app::CardListWorkbook::exportQuery(&transaction, sql, path);
     if (!written) {

@@ -1,5 +1,7 @@
 #include "platform/TerminationSignals.h"
 
+#include "core/StopRequest.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -14,11 +16,19 @@ namespace {
 
 int g_pipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int sig)
 {
+    // Asked twice: the orderly way is stuck somewhere, so end as the signal would without us.
+    if (StopRequest::isRequested()) {
+        ::signal(sig, SIG_DFL);
+        ::raise(sig);
+        return;
+    }
+    // Only async-signal-safe work here: long loops see the flag, the event loop does the rest.
+    StopRequest::request();
     const char byte = 1;
-    // Only async-signal-safe work here: the event loop does the rest.
-    [[maybe_unused]] auto n = ::write(g_pipe[0], &byte, 1);
+    if (g_pipe[0] >= 0) [[maybe_unused]]
+        auto n = ::write(g_pipe[0], &byte, 1);
 }
 
 void install(int sig)

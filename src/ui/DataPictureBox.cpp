@@ -1,5 +1,6 @@
 #include "ui/DataPictureBox.h"
 
+#include "core/files/AtomicFile.h"
 #include "ui/FieldLink.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
@@ -14,7 +15,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QSaveFile>
 
 namespace lorvan::ui {
 
@@ -168,8 +168,8 @@ void DataPictureBox::saveAs()
         format = QStringLiteral("jpg");
     if (QFileInfo(path).suffix().isEmpty() && !format.isEmpty())
         path += QLatin1Char('.') + format;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_bytes) != m_bytes.size() || !file.commit()) {
+    files::AtomicFile file(path);
+    if (!file.open() || file.write(m_bytes) != m_bytes.size() || !file.commit()) {
         MessageBox::showError({QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(path, file.errorString()), {}},
                               this);
         return;

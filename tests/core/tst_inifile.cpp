@@ -19,6 +19,7 @@ private slots:
     void readsWhatOthersWrite();
     void lookupsIgnoreAsciiCaseOnly();
     void missingFileIsEmpty();
+    void oversizedFileIsRefusedUnread();
     void saveRefusesFolder_data();
     void saveRefusesFolder();
     void failedSaveKeepsOldFile();
@@ -112,6 +113,20 @@ void TstIniFile::missingFileIsEmpty()
     QVERIFY(ini.load(folder.filePath(u"IniFile/Yok.ini"_qs)).ok());
     QVERIFY(ini.sections().isEmpty());
     QCOMPARE(ini.value(u"a"_qs, u"b"_qs, u"varsayılan"_qs), u"varsayılan"_qs);
+}
+
+void TstIniFile::oversizedFileIsRefusedUnread()
+{
+    TempProgramFolder folder;
+    const QString path = folder.filePath(u"IniFile/Formlar.ini"_qs);
+    QVERIFY(folder.writeFile(u"IniFile/Formlar.ini"_qs, "[A]\nb=c\n"));
+    QVERIFY(QFile::resize(path, IniFile::kMaxFileSize + 1)); // sparse: no disk is used
+    IniFile ini;
+    const auto r = ini.load(path);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error().message.contains(u"çok büyük"_qs), qPrintable(r.error().message));
+    QVERIFY(r.error().message.contains(u"Formlar.ini"_qs));
+    QVERIFY(ini.sections().isEmpty());
 }
 
 void TstIniFile::saveRefusesFolder_data()

@@ -71,6 +71,7 @@ private slots:
     void pagesReadBackAsWritten();
     void damagedFilesAreRefused_data();
     void damagedFilesAreRefused();
+    void oversizedFilesAreRefusedUnread();
     void unwritablePlaceIsReported();
 
 private:
@@ -137,6 +138,7 @@ void PreparedReportFileTest::damagedFilesAreRefused_data()
     QTest::newRow("newer version") << wrap(QByteArray(), 9) << "daha yeni";
     QTest::newRow("page claims too many items") << wrap(lying) << "bozuk ya da eksik";
     QTest::newRow("too many pages for the file") << wrap(manyPages) << "bozuk ya da eksik";
+    QTest::newRow("bytes after the end") << good + QByteArray("ek") << "bozuk ya da eksik";
 }
 
 void PreparedReportFileTest::damagedFilesAreRefused()
@@ -148,6 +150,18 @@ void PreparedReportFileTest::damagedFilesAreRefused()
     const auto read = PreparedReportFile::read(path);
     QVERIFY(!read.ok());
     QVERIFY2(read.error().message.contains(message), qPrintable(read.error().message));
+}
+
+void PreparedReportFileTest::oversizedFilesAreRefusedUnread()
+{
+    // A sound start, then far more than any prepared report holds (a sparse file: no disk is used).
+    const QString path = m_dir.filePath(QStringLiteral("dev.lrp"));
+    QVERIFY(PreparedReportFile::write(sample(), path).ok());
+    QVERIFY(QFile::resize(path, PreparedReport::kMaxFileSize + 1));
+    const auto read = PreparedReportFile::read(path);
+    QVERIFY(!read.ok());
+    QVERIFY2(read.error().message.contains(QStringLiteral("çok büyük")), qPrintable(read.error().message));
+    QVERIFY2(read.error().message.contains(path), qPrintable(read.error().message));
 }
 
 void PreparedReportFileTest::unwritablePlaceIsReported()

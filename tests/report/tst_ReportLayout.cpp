@@ -259,6 +259,13 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout_data()
     QTest::newRow("unknown object") << head + "<band type=\"masterData\"><barcode/></band></page></report>"
                                     << QStringLiteral("bilinmeyen nesne <barcode>");
     QTest::newRow("newer version") << QByteArray(R"(<report version="7"/>)") << QStringLiteral("daha yeni");
+    QTest::newRow("junk after the root") << head + "</page></report>\n\x7f\x45LF..."
+                                         << QStringLiteral("kök öğeden sonra");
+    QTest::newRow("second layout after the root")
+        << head + "</page></report>\n<report version=\"1\"/>" << QStringLiteral("kök öğeden sonra");
+    // Far beyond any real layout; reading it whole would take many times its size in memory.
+    QTest::newRow("too large") << head + QByteArray(Report::kMaxLayoutFileSize, ' ') + "</page></report>"
+                               << QStringLiteral("çok büyük");
 }
 
 void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout()
@@ -277,6 +284,7 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout()
     const auto result = report.loadFromFile(path);
     QVERIFY(!result.ok());
     QVERIFY2(result.error().message.contains(messagePart), qPrintable(result.error().message));
+    QVERIFY2(result.error().message.contains(path), qPrintable(result.error().message));
     QVERIFY(report.isEmpty());
     QVERIFY(report.script().isEmpty());
     QVERIFY(report.variables().isEmpty());

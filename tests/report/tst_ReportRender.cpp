@@ -718,6 +718,18 @@ void ReportRenderTest::preparedReportSavesAndOpens()
     file.write("%PDF-1.4 not ours");
     file.close();
     QVERIFY(!PreparedReport::loadFromFile(saved).ok());
+
+    // Bytes after the last page, and a file far beyond any prepared report (sparse, so no disk is used).
+    QVERIFY(prepared->saveToFile(saved).ok());
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("ek");
+    file.close();
+    QVERIFY(!PreparedReport::loadFromFile(saved).ok());
+    QVERIFY(prepared->saveToFile(saved).ok());
+    QVERIFY(QFile::resize(saved, PreparedReport::kMaxFileSize + 1));
+    const auto huge = PreparedReport::loadFromFile(saved);
+    QVERIFY(!huge.ok());
+    QVERIFY2(huge.error().message.contains(QStringLiteral("çok büyük")), qPrintable(huge.error().message));
 }
 
 void ReportRenderTest::runStopsWhenAsked()

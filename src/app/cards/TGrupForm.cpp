@@ -1,6 +1,7 @@
 #include "app/cards/TGrupForm.h"
 
 #include "app/data/TDM.h"
+#include "core/StopRequest.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Trim.h"
 #include "ui/DataGrid.h"
@@ -92,7 +93,9 @@ void TGrupForm::done(int result)
 {
     if (!m_closing) {
         m_closing = true;
-        FormCloseQuery();
+        // Told to stop: a pending row is not stored.
+        if (!StopRequest::isRequested())
+            FormCloseQuery();
         // A row still pending (a blank name) goes with the dataset, without a word.
         TDM::instance()->GrupTB.close();
     }

@@ -5,6 +5,7 @@
 #include "app/cards/TResimForm.h"
 #include "app/data/TDM.h"
 #include "core/Clock.h"
+#include "core/StopRequest.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Trim.h"
 #include "db/Statement.h"
@@ -450,7 +451,8 @@ void TKartForm::IstihbaratClick()
 
 void TKartForm::done(int result)
 {
-    if (isEditing()) {
+    // Told to stop: the typed values are dropped with the dataset, without a question.
+    if (isEditing() && !StopRequest::isRequested()) {
         TDM::instance()->KayitTamamla.execute(this);
         return;
     }

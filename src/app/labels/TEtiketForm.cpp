@@ -5,6 +5,7 @@
 #include "app/labels/SelectionFlagModel.h"
 #include "app/labels/TSablonForm.h"
 #include "app/labels/TSablonSecForm.h"
+#include "core/StopRequest.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
@@ -234,7 +235,8 @@ void TEtiketForm::done(int result)
     if (!m_closed) {
         m_closed = true;
         // A flag the database refused is said so, not dropped without a word (the window closes anyway).
-        if (m_dm->EtiketTB.state() == db::Dataset::State::Edit) {
+        // On a stop signal nothing pending is stored.
+        if (m_dm->EtiketTB.state() == db::Dataset::State::Edit && !StopRequest::isRequested()) {
             if (auto posted = m_dm->EtiketTB.post(); !posted)
                 showError(posted.error().message);
         }

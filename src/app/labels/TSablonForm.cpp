@@ -7,6 +7,7 @@
 #include "app/labels/LabelDesignArea.h"
 #include "app/labels/LabelPreview.h"
 #include "app/labels/TextInputBox.h"
+#include "core/StopRequest.h"
 #include "core/labels/CardFields.h"
 #include "core/labels/DesignSurface.h"
 #include "core/labels/LabelReportGeometry.h"
@@ -676,7 +677,7 @@ void TSablonForm::finish()
 
 void TSablonForm::reject()
 {
-    if (!m_saved) {
+    if (!m_saved && !StopRequest::isRequested()) {
         m_dm->SoruSor.setText(kCancelQuestion);
         if (!m_dm->SoruSor.confirmed(this))
             return;

@@ -10,6 +10,7 @@
 #include "app/reports/CardReportCommands.h"
 #include "app/reports/TGrupLisForm.h"
 #include "app/reports/TRehberForm.h"
+#include "core/StopRequest.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/DatasetTableModel.h"
@@ -429,7 +430,9 @@ void TAnaForm::saveLayouts()
 
 void TAnaForm::closeEvent(QCloseEvent *event)
 {
-    if (!CikisSor()) {
+    // Told to stop (the session ends, a service manager): no question that nobody will answer,
+    // but the layouts are kept as on a normal exit.
+    if (!StopRequest::isRequested() && !CikisSor()) {
         event->ignore();
         return;
     }

@@ -290,12 +290,41 @@ private:
     Error m_error;
 };
 
+// The line of the first thing after the closing tag of the root element other than comments and
+// blanks, or 0: a layout followed by junk (a second document, a cut-and-paste accident) is damaged.
+qint64 contentAfterRoot(const QByteArray &xml)
+{
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    bool rootClosed = false;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (rootClosed)
+                return reader.lineNumber();
+            ++depth;
+        } else if (token == QXmlStreamReader::EndElement) {
+            if (--depth == 0)
+                rootClosed = true;
+        }
+    }
+    // Errors inside the document are the parser's to report, with their own text.
+    return reader.hasError() && rootClosed ? qMax<qint64>(1, reader.lineNumber()) : 0;
+}
+
 } // namespace
 
 Result<Report> LayoutReader::read(const QByteArray &xml)
 {
     if (xml.trimmed().isEmpty())
         return reportError(QStringLiteral("Rapor dosyası boş."));
+    if (xml.size() > Report::kMaxLayoutFileSize)
+        return reportError(QStringLiteral("Rapor dosyası çok büyük (%1 bayt; en çok %2).")
+                               .arg(xml.size())
+                               .arg(Report::kMaxLayoutFileSize));
+    if (const qint64 line = contentAfterRoot(xml))
+        return reportError(
+            QStringLiteral("Rapor dosyası bozuk (satır %1): kök öğeden sonra fazladan içerik var.").arg(line));
     return Parser(xml).parse();
 }
 

@@ -5,7 +5,9 @@
 #include "core/report/ReportError.h"
 #include "core/report/Units.h"
 
-#include <QFile>
+#include "core/StopRequest.h"
+#include "core/files/AtomicFile.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -29,36 +31,44 @@ QPageLayout pageLayout(const QSizeF &paperMm)
 
 Result<void> PdfExport::write(const PreparedReport &report, const QString &path, const QString &title)
 {
+    // The pages go to a temporary file beside the target: a run that fails or is stopped halfway
+    // leaves the previous file as it was.
+    files::AtomicFile file(path);
+    if (!file.open())
+        return reportError(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
     {
-        // QPdfWriter reports no open failure of its own; try the file first so the user learns why.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return reportError(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(path, probe.errorString()));
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(kResolution);
-    writer.setCreator(QStringLiteral("Lorvan"));
-    if (!title.isEmpty())
-        writer.setTitle(title);
-    const QSizeF firstPaper = report.pageCount() > 0 ? report.paperSize(0) : QSizeF(210, 297);
-    writer.setPageLayout(pageLayout(firstPaper));
+        QPdfWriter writer(file.device());
+        writer.setResolution(kResolution);
+        writer.setCreator(QStringLiteral("Lorvan"));
+        if (!title.isEmpty())
+            writer.setTitle(title);
+        const QSizeF firstPaper = report.pageCount() > 0 ? report.paperSize(0) : QSizeF(210, 297);
+        writer.setPageLayout(pageLayout(firstPaper));
 
-    QPainter painter;
-    if (!painter.begin(&writer))
-        return reportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
-    PagePainter pagePainter(report);
-    const double scale = kResolution / kUnitsPerInch;
-    for (int i = 0; i < report.pageCount(); ++i) {
-        if (i > 0) {
-            const QSizeF paper = report.paperSize(i);
-            if (paper != report.paperSize(i - 1))
-                writer.setPageLayout(pageLayout(paper));
-            writer.newPage();
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return reportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
+        PagePainter pagePainter(report);
+        const double scale = kResolution / kUnitsPerInch;
+        for (int i = 0; i < report.pageCount(); ++i) {
+            if (StopRequest::isRequested()) {
+                painter.end();
+                return reportError(StopRequest::stoppedMessage());
+            }
+            if (i > 0) {
+                const QSizeF paper = report.paperSize(i);
+                if (paper != report.paperSize(i - 1))
+                    writer.setPageLayout(pageLayout(paper));
+                writer.newPage();
+            }
+            pagePainter.paint(&painter, i, scale);
         }
-        pagePainter.paint(&painter, i, scale);
+        if (!painter.end())
+            return reportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
     }
-    if (!painter.end())
-        return reportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(path));
+    // QPdfWriter ignores failed writes; the file keeps them and commit() reports them.
+    if (!file.commit())
+        return reportError(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
     return success();
 }
 

@@ -1,10 +1,11 @@
 #include "core/report/PreparedReport.h"
 
+#include "core/files/AtomicFile.h"
+
 #include "core/report/ReportError.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 namespace lorvan::report {
@@ -80,10 +81,10 @@ PreparedPage PreparedReport::page(int index) const
 
 Result<void> PreparedReport::saveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    files::AtomicFile file(path);
+    if (!file.open())
         return reportError(QStringLiteral("Hazır rapor dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
-    QDataStream out(&file);
+    QDataStream out(file.device());
     out.setVersion(QDataStream::Qt_6_4);
     out << kMagic << kFileVersion << qint32(m_styles.size());
     for (const TextStyle &s : m_styles)
@@ -101,6 +102,11 @@ Result<PreparedReport> PreparedReport::loadFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return reportError(QStringLiteral("Hazır rapor dosyası açılamadı: %1 (%2)").arg(path, file.errorString()));
+    if (file.size() > kMaxFileSize)
+        return reportError(QStringLiteral("Hazır rapor dosyası çok büyük (%1 bayt; en çok %2): %3")
+                               .arg(file.size())
+                               .arg(kMaxFileSize)
+                               .arg(path));
     const Error broken =
         reportError(QStringLiteral("Hazır rapor dosyası bozuk ya da başka bir programın: %1").arg(path));
     QDataStream in(&file);
@@ -132,6 +138,9 @@ Result<PreparedReport> PreparedReport::loadFromFile(const QString &path)
             return broken;
         report.appendSerialized(data, paper);
     }
+    // Anything after the last page was not written by us.
+    if (!in.atEnd())
+        return broken;
     return report;
 }
 

@@ -20,6 +20,8 @@ public:
     // Stands in a prepared text for the page count, filled in when a page is read back: the count is known
     // only after the last page, and bands have fixed heights, so no second layout pass is needed for it.
     static constexpr char16_t kTotalPagesMark = u'\uE000';
+    // Prepared files grow with their pages; beyond this they are refused before anything is read.
+    static constexpr qint64 kMaxFileSize = 64 * 1024 * 1024;
 
     PreparedReport();
     ~PreparedReport();

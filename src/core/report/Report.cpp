@@ -1,11 +1,11 @@
 #include "core/report/Report.h"
 
+#include "core/files/AtomicFile.h"
 #include "core/report/LayoutReader.h"
 #include "core/report/LayoutWriter.h"
 #include "core/report/ReportError.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace lorvan::report {
 
@@ -20,7 +20,21 @@ Result<void> Report::loadFromFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return reportError(QStringLiteral("Rapor dosyası açılamadı: %1 (%2)").arg(path, file.errorString()));
-    return loadFromXml(file.readAll());
+    // Real layouts are some ten kilobytes; a huge file is not one, and reading it would take memory
+    // many times its size.
+    if (file.size() > kMaxLayoutFileSize)
+        return reportError(QStringLiteral("Rapor dosyası çok büyük (%1 bayt; en çok %2): %3")
+                               .arg(file.size())
+                               .arg(kMaxLayoutFileSize)
+                               .arg(path));
+    const QByteArray xml = file.read(kMaxLayoutFileSize + 1);
+    if (xml.size() > kMaxLayoutFileSize)
+        return reportError(QStringLiteral("Rapor dosyası çok büyük: %1").arg(path));
+    if (auto loaded = loadFromXml(xml); !loaded) {
+        clear();
+        return reportError(QStringLiteral("%1\nDosya: %2").arg(loaded.error().message, path));
+    }
+    return success();
 }
 
 Result<void> Report::loadFromXml(const QByteArray &xml)
@@ -35,8 +49,8 @@ Result<void> Report::loadFromXml(const QByteArray &xml)
 
 Result<void> Report::saveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    files::AtomicFile file(path);
+    if (!file.open())
         return reportError(QStringLiteral("Rapor dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
     file.write(toXml());
     if (!file.commit())

@@ -12,6 +12,9 @@ namespace lorvan::report {
 // script. Kept in a readable XML file (LayoutReader / LayoutWriter).
 class Report {
 public:
+    // Far beyond any real layout; larger files are refused before they are read.
+    static constexpr qint64 kMaxLayoutFileSize = 4 * 1024 * 1024;
+
     Report() = default;
 
     void clear();

@@ -1,5 +1,7 @@
 #include "core/report/ReportRunner.h"
 
+#include "core/StopRequest.h"
+
 #include "core/report/DataSource.h"
 #include "core/report/LineObject.h"
 #include "core/report/MemoryDataSource.h"
@@ -380,6 +382,11 @@ private:
         double rowHeight = 0;
         source->first();
         while (!source->eof() && !failed()) {
+            // A long run (thousands of labels) must still end promptly when the program is told to stop.
+            if (StopRequest::isRequested()) {
+                fail(reportError(StopRequest::stoppedMessage()));
+                break;
+            }
             if (levels > 0) {
                 std::vector<QString> now(levels);
                 size_t changed = levels;

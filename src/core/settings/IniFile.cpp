@@ -1,12 +1,12 @@
 #include "core/settings/IniFile.h"
 
+#include "core/files/AtomicFile.h"
 #include "core/text/Windows1254.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace lorvan::settings {
@@ -56,6 +56,13 @@ Result<void> IniFile::load(const QString &path)
         return success();
     if (!f.open(QIODevice::ReadOnly))
         return Error{tr("Ayar dosyası okunamadı: %1\n%2").arg(QDir::toNativeSeparators(path), f.errorString()), {}};
+    // Settings files are a few kilobytes; a huge one is not ours and is not read into memory.
+    if (f.size() > kMaxFileSize)
+        return Error{tr("Ayar dosyası okunamadı: %1\nDosya çok büyük (%2 bayt; en çok %3).")
+                         .arg(QDir::toNativeSeparators(path))
+                         .arg(f.size())
+                         .arg(kMaxFileSize),
+                     {}};
     parse(f.readAll());
     return success();
 }
@@ -141,8 +148,8 @@ Result<void> IniFile::save() const
                          .arg(shown, QDir::toNativeSeparators(info.absolutePath())),
                      {}};
 
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
+    files::AtomicFile f(m_path);
+    if (!f.open())
         return Error{tr("Ayar dosyası kaydedilemedi: %1\n\"%2\" klasörüne yazılamıyor (%3).")
                          .arg(shown, QDir::toNativeSeparators(info.absolutePath()), f.errorString()),
                      {}};
@@ -151,7 +158,7 @@ Result<void> IniFile::save() const
     const QByteArray data = toUtf8();
     if (f.write(data) != data.size()) {
         const QString why = f.errorString();
-        f.cancelWriting();
+        f.discard();
         return Error{tr("Ayar dosyası kaydedilemedi: %1\n%2").arg(shown, why), {}};
     }
     if (!f.commit())

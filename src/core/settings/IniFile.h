@@ -14,6 +14,9 @@ namespace lorvan::settings {
 // in UTF-8, and lookups ignore the case of ASCII letters only, as Windows ini files do.
 class IniFile {
 public:
+    // Far beyond any settings file; larger files are refused unread.
+    static constexpr qint64 kMaxFileSize = 1024 * 1024;
+
     IniFile() = default;
     explicit IniFile(const QString &path) : m_path(path) { }
 

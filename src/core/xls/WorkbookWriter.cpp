@@ -1,5 +1,7 @@
 #include "core/xls/WorkbookWriter.h"
 
+#include "core/StopRequest.h"
+#include "core/files/AtomicFile.h"
 #include "core/xls/CompoundFile.h"
 #include "core/xls/RecordBuffer.h"
 #include "core/xls/RowBlockWriter.h"
@@ -11,8 +13,6 @@
 #include <QTemporaryFile>
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace lorvan::xls {
 
@@ -135,8 +135,6 @@ void xf(RecordBuffer &r, quint16 fontIndex, quint16 format, bool style, quint8 a
     r.end();
 }
 
-QString systemMessage(const std::error_code &ec) { return QString::fromLocal8Bit(ec.message().c_str()); }
-
 } // namespace
 
 struct WorkbookWriter::Private {
@@ -152,7 +150,7 @@ struct WorkbookWriter::Private {
     };
 
     QString target;
-    std::unique_ptr<QTemporaryFile> output; // beside the target; becomes the target on success
+    std::unique_ptr<files::AtomicFile> output; // beside the target; becomes the target on success
     std::unique_ptr<QTemporaryFile> cellSpool;
     std::unique_ptr<SharedStringTable> strings;
     QList<Sheet> sheets;
@@ -564,13 +562,15 @@ Result<void> WorkbookWriter::open(const QString &path)
         return d->error(QStringLiteral("\"%1\" klasörü bulunamadı; \"%2\" yazılamadı.").arg(folder, shown));
 
     d->target = info.absoluteFilePath();
-    auto output = std::make_unique<QTemporaryFile>(info.absoluteFilePath() + QStringLiteral(".XXXXXX"));
+    // The container is written into the temporary file by close(); opening it now tells at once
+    // whether the folder takes a file at all.
+    auto output = std::make_unique<files::AtomicFile>(info.absoluteFilePath());
     if (!output->open()) {
         if (!dir.isWritable())
             return d->error(QStringLiteral("\"%1\" klasörüne yazma izni yok; \"%2\" yazılamadı.").arg(folder, shown));
         return d->error(QStringLiteral("\"%1\" dosyası oluşturulamadı: %2").arg(shown, output->errorString()));
     }
-    output->close(); // the name is ours; the container is written into it by close()
+    output->device()->close();
 
     auto cellSpool = std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("lorvan-cells-XXXXXX")));
     auto strings = std::make_unique<SharedStringTable>();
@@ -611,6 +611,10 @@ Result<void> WorkbookWriter::writeHeader(const QStringList &captions)
 {
     if (!isOpen())
         return d->error(QStringLiteral("Excel dosyası açık değil."));
+    if (StopRequest::isRequested()) {
+        discard();
+        return d->error(StopRequest::stoppedMessage());
+    }
     if (!d->sheetOpen) {
         if (Result<void> r = addSheet(QString()); !r)
             return r;
@@ -632,6 +636,10 @@ Result<void> WorkbookWriter::writeRow(const QList<Cell> &cells)
 {
     if (!isOpen())
         return d->error(QStringLiteral("Excel dosyası açık değil."));
+    if (StopRequest::isRequested()) {
+        discard();
+        return d->error(StopRequest::stoppedMessage());
+    }
     if (!d->sheetOpen) {
         if (Result<void> r = addSheet(QString()); !r)
             return r;
@@ -657,7 +665,7 @@ Result<void> WorkbookWriter::close()
     }
 
     const QString shown = QDir::toNativeSeparators(d->target);
-    const QString temporary = d->output->fileName();
+    const QString temporary = d->output->temporaryPath();
     CompoundFile file;
     if (!file.open(temporary)) {
         const Error e = d->error(QStringLiteral("\"%1\" dosyası yazılamadı: %2").arg(shown, file.errorString()));
@@ -672,24 +680,13 @@ Result<void> WorkbookWriter::close()
         return written;
     }
 
-    // A temporary file is private to its owner; the workbook gets the permissions of the file it
-    // replaces, or the usual ones.
-    const QFileInfo replaced(d->target);
-    d->output->setPermissions(replaced.exists()
-                                  ? replaced.permissions()
-                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-                                        | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-
-    // Renaming over the target replaces it in one step: readers see the old file or the new one.
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(temporary.toStdU16String()),
-                            std::filesystem::path(d->target.toStdU16String()), ec);
-    if (ec) {
-        const Error e = d->error(QStringLiteral("\"%1\" dosyası yerine yazılamadı: %2").arg(shown, systemMessage(ec)));
+    // Synced and renamed over the target in one step: readers see the old file or the new one.
+    if (!d->output->commit()) {
+        const Error e =
+            d->error(QStringLiteral("\"%1\" dosyası yerine yazılamadı: %2").arg(shown, d->output->errorString()));
         discard();
         return e;
     }
-    d->output->setAutoRemove(false);
     discard();
     return success();
 }

@@ -1,11 +1,11 @@
 #include "headless/reportdoc/PreparedReportFile.h"
 
+#include "core/files/AtomicFile.h"
 #include "core/report/ReportError.h"
 
 #include <QBuffer>
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace lorvan::report {
 
@@ -56,10 +56,10 @@ Result<void> PreparedReportFile::write(const PreparedReport &report, const QStri
         for (int i = 0; i < report.pageCount(); ++i)
             out << report.page(i).serialize();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    files::AtomicFile file(path);
+    if (!file.open())
         return reportError(QStringLiteral("Hazır rapor dosyası yazılamadı: %1 (%2)").arg(path, file.errorString()));
-    QDataStream out(&file);
+    QDataStream out(file.device());
     out.setVersion(kStreamVersion);
     out << kMagic << kVersion << body << quint16(qChecksum(body));
     if (out.status() != QDataStream::Ok || !file.commit())
@@ -72,6 +72,11 @@ Result<PreparedReport> PreparedReportFile::read(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return reportError(QStringLiteral("Hazır rapor dosyası açılamadı: %1 (%2)").arg(path, file.errorString()));
+    if (file.size() > PreparedReport::kMaxFileSize)
+        return reportError(QStringLiteral("Hazır rapor dosyası çok büyük (%1 bayt; en çok %2): %3")
+                               .arg(file.size())
+                               .arg(PreparedReport::kMaxFileSize)
+                               .arg(path));
     QDataStream in(&file);
     in.setVersion(kStreamVersion);
     quint32 magic = 0;
@@ -91,7 +96,8 @@ Result<PreparedReport> PreparedReportFile::read(const QString &path)
     QByteArray body;
     quint16 checksum = 0;
     in >> body >> checksum;
-    if (in.status() != QDataStream::Ok || checksum != qChecksum(body))
+    // Anything after the checksum was not written by us.
+    if (in.status() != QDataStream::Ok || checksum != qChecksum(body) || !file.atEnd())
         return damaged(path);
 
     QDataStream data(body);

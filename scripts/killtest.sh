@@ -1,0 +1,45 @@
+#!/bin/bash
+# Kill test of the data layer: a worker makes random edits (1,000 a round) in a database of its own,
+# and is killed with SIGKILL at a random moment, ROUNDS times (default 50). Then `gfix -v -full` must
+# find the file sound, and the rows must be exactly what the worker's log says was committed.
+# Not part of the test run (50 rounds take about 7 minutes); run by hand after a build:
+#   killtest.sh [ROUNDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+rounds=${1:-50}
+build=${LORVAN_BUILD_DIR:-build}
+cmake --build "$build" --target killtest_worker lorvan >/dev/null
+worker=$(find "$build/tests" -name killtest_worker -type f -perm -u+x | head -1)
+program="$PWD/$build/program"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+db="$work/kill.fdb"
+log="$work/edits.log"
+"$program/lorvan" init-db "$db" >/dev/null
+
+start=$(date +%s)
+for ((r = 1; r <= rounds; r++)); do
+    "$worker" "$program" "$db" "$log" run "$r" 1000 2>>"$work/worker.err" &
+    pid=$!
+    # A random moment of the run: 1,000 edits take about 16 s here (each commit waits for the disk).
+    sleep "$((RANDOM % 16)).$(printf %03d $((RANDOM % 1000)))"
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+done
+edits=$(grep -c '^[IUD] ' "$log" || true)
+echo "$rounds rounds killed; $edits edits logged in $(($(date +%s) - start)) s"
+
+export FIREBIRD="$program/Firebird" FIREBIRD_LOCK="$program/Firebird/lock"
+validation=$(gfix -v -full -user SYSDBA "$db" 2>&1) || { echo "gfix failed: $validation"; exit 1; }
+# Warnings (a pointer page's "full" bit that a killed process did not get to update) are what any crash
+# leaves and are fixed by gfix itself; errors are damage.
+rc=0
+if grep -i "error" <<<"$validation" | grep -qvi "summary of validation errors"; then
+    echo "gfix -v -full found damage:"; echo "$validation"; rc=1
+    # The engine's own words on it.
+    grep -A2 "$db" /var/log/firebird/firebird3.0.log 2>/dev/null | grep -E "Error|Warning" | tail -5
+else
+    echo "gfix -v -full: no errors${validation:+ (warnings: $(grep -i warning <<<"$validation" | tr -s '\t ' ' '))}"
+fi
+"$worker" "$program" "$db" "$log" check || rc=1
+exit $rc
