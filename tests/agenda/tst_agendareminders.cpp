@@ -78,6 +78,9 @@ void TestAgendaReminders::plainEventDueAndNext()
     silent.setReminder(false);
     insert(silent);
 
+    const int over = insert(AgendaEvent::newEvent(at(-1, 8, 0), at(-1, 9, 0)));
+    QVERIFY(m_db.committed(QStringLiteral("SELECT REMINDERDATE FROM AJANDA WHERE AJANDA_ID = %1").arg(over)).isNull());
+
     ReminderEngine engine(&m_db.storage());
     QVERIFY(engine.reload().ok());
     const QList<Reminder> due = engine.dueReminders();
@@ -200,11 +203,12 @@ void TestAgendaReminders::seriesSkipsOccurrencesWithOwnRows()
     QCOMPARE(due.at(1).dueAt, at(2, 8, 55));
     due.removeFirst();
 
-    // The last occurrence dismissed: the series has nothing more to remind.
+    // The last occurrence dismissed: the series has nothing more to remind, its setting stays.
     QVERIFY(engine.dismiss(due.at(0)).ok());
     QCOMPARE(
         m_db.committed(QStringLiteral("SELECT BIN_AND(OPTIONS, 2) FROM AJANDA WHERE AJANDA_ID = %1").arg(id)).toInt(),
-        0);
+        2);
+    QVERIFY(!engine.nextDue().isValid());
     QVERIFY(m_db.committed(QStringLiteral("SELECT REMINDERDATE FROM AJANDA WHERE AJANDA_ID = %1").arg(id)).isNull());
 }
 

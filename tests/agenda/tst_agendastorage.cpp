@@ -4,6 +4,7 @@
 
 #include "AgendaDatabase.h"
 
+#include "core/Clock.h"
 #include "core/agenda/storage/AjandaColumns.h"
 #include "db/Dataset.h"
 #include "support/TempProgramFolder.h"
@@ -69,6 +70,8 @@ private:
 
 void TestAgendaStorage::initTestCase()
 {
+    // Before every event of the tests, so that each new one has a reminder to come.
+    Clock::setFixed(QDateTime(QDate(2025, 12, 1), QTime(12, 0)));
     QVERIFY(m_db.open());
     m_peer.setProgram(QStringLiteral(DB_PEER_PATH));
     m_peer.setArguments({test::buildProgramFolder(), m_db.path()});
@@ -85,6 +88,7 @@ void TestAgendaStorage::cleanupTestCase()
             m_peer.kill();
     }
     m_db.close();
+    Clock::reset();
 }
 
 QString TestAgendaStorage::peerLine(int timeoutMs)
@@ -259,19 +263,22 @@ void TestAgendaStorage::changeAndDeleteOneOccurrence()
     QVERIFY(s.deleteOccurrence(shown.at(3)).ok());
     shown = s.occurrences(from, to).value();
     QCOMPARE(shown.size(), 4);
-    QCOMPARE(shown.at(1).event.caption, QStringLiteral("Günlük kontrol"));
-    QCOMPARE(shown.at(1).index, 2);
-    QCOMPARE(shown.at(2).event.caption, changed.caption);
-    QCOMPARE(shown.at(2).event.start, first.addDays(1).addSecs(5 * 3600));
-    QVERIFY(!shown.at(2).isGenerated());
+    // The changed one stands at its new time, before the day of its old place's neighbour.
+    QCOMPARE(shown.at(1).event.caption, changed.caption);
+    QCOMPARE(shown.at(1).event.start, first.addDays(1).addSecs(5 * 3600));
+    QCOMPARE(shown.at(1).index, 1);
+    QVERIFY(!shown.at(1).isGenerated());
+    QCOMPARE(shown.at(2).event.caption, QStringLiteral("Günlük kontrol"));
+    QCOMPARE(shown.at(2).index, 2);
+    QCOMPARE(shown.at(3).index, 4);
 
     // Changing the changed one again updates its row; deleting it turns that row into a deletion.
-    AgendaEvent again = shown.at(2).event;
+    AgendaEvent again = shown.at(1).event;
     again.location = QStringLiteral("Kadıköy");
-    QCOMPARE(s.changeOccurrence(shown.at(2), again).value(), changedId.value());
+    QCOMPARE(s.changeOccurrence(shown.at(1), again).value(), changedId.value());
     QCOMPARE(m_db.committed(QStringLiteral("SELECT LOCATION") + row).toString(), QStringLiteral("Kadıköy"));
     shown = s.occurrences(from, to).value();
-    QVERIFY(s.deleteOccurrence(shown.at(2)).ok());
+    QVERIFY(s.deleteOccurrence(shown.at(1)).ok());
     QCOMPARE(m_db.committed(QStringLiteral("SELECT TYPE") + row).toInt(), 4);
     QCOMPARE(m_db.committed(QStringLiteral("SELECT COUNT(*) FROM AJANDA WHERE PARENTID = %1").arg(series)).toInt(), 2);
     QCOMPARE(s.occurrences(from, to).value().size(), 3);

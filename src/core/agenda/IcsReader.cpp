@@ -366,7 +366,7 @@ Result<QList<IcsEvent>> IcsReader::read(const QByteArray &data)
         const QList<QByteArray> physical = data.split('\n');
         for (int i = 0; i < physical.size(); ++i) {
             QStringDecoder probe(QStringDecoder::Utf8);
-            (void)probe.decode(physical.at(i));
+            const QString decoded = probe.decode(physical.at(i)); // decoding happens on conversion
             if (probe.hasError())
                 return lineError(i + 1, QStringLiteral("metin UTF-8 değil"));
         }

@@ -16,9 +16,9 @@ void ReminderSchedule::pointAt(AgendaEvent &event, const Recurrence &recurrence,
 {
     const auto found = recurrence.next(event.start, notBefore, fromIndex, replaced);
     if (!found) {
+        // The series is over: nothing more to remind, the reminder setting itself stays.
         event.reminderDate = QDateTime();
         event.reminderResources.clear();
-        event.setReminder(false);
         return;
     }
     event.reminderDate = found->second.addSecs(-60 * qint64(event.reminderMinutes));
@@ -34,7 +34,9 @@ void ReminderSchedule::reset(AgendaEvent &event, const QDateTime &now, const QSe
     }
     const std::optional<Recurrence> recurrence = OccurrenceExpander::recurrenceOf(event);
     if (!recurrence) {
-        event.reminderDate = event.start.addSecs(-60 * qint64(event.reminderMinutes));
+        // An event that is over when it is stored has nothing to remind.
+        const QDateTime end = event.finish.isValid() && event.finish > event.start ? event.finish : event.start;
+        event.reminderDate = end < now ? QDateTime() : event.start.addSecs(-60 * qint64(event.reminderMinutes));
         return;
     }
     pointAt(event, *recurrence, 0, now, replaced);

@@ -15,7 +15,9 @@ namespace lorvan::agenda {
 // - for a plain event or a changed occurrence that is its start less REMINDERMINUTES, until the
 //   reminder is snoozed (then the end of the snooze) or dismissed (then the reminder bit goes off);
 // - for a series, REMINDERRESOURCES holds the number of the occurrence the reminder is for, as
-//   ASCII digits; dismissing moves it on to the next occurrence that has not started yet.
+//   ASCII digits; dismissing moves it on to the next occurrence that has not started yet, and when
+//   the series has none left REMINDERDATE becomes NULL while the reminder setting stays;
+// - an event stored when it is already over gets no REMINDERDATE.
 // Occurrences that have a row of their own (changed or deleted) are skipped by the series: a
 // changed one carries its own reminder.
 class ReminderSchedule {
@@ -27,7 +29,8 @@ public:
     };
 
     // Sets REMINDERDATE (and the occurrence of a series) for an event stored now: a plain event is
-    // reminded before its start, a series before its first occurrence that has not started yet.
+    // reminded before its start (unless it is over), a series before its first occurrence that has
+    // not started yet.
     static void reset(AgendaEvent &event, const QDateTime &now, const QSet<int> &replaced = {});
 
     // The occurrence the row's reminder is for; nothing when the reminder is off or used up.
@@ -37,8 +40,8 @@ public:
     // row of its own since, in which case the next one is reminded at its own lead time.
     static QDateTime dueAt(const AgendaEvent &event, const Pending &pending);
 
-    // Dismissing: a series moves on to its next occurrence that starts after now (the reminder
-    // goes off when there is none), anything else switches its reminder off.
+    // Dismissing: a series moves on to its next occurrence that starts after now (nothing is due
+    // any more when there is none), anything else switches its reminder off.
     static void dismiss(AgendaEvent &event, const QDateTime &now, const QSet<int> &replaced = {});
 
     // Snoozing: due again minutes from now, for the same occurrence.

@@ -200,7 +200,7 @@ Result<int> AgendaStorage::insert(const AgendaEvent &event)
     if (e.type == EventType::Deleted) {
         e.setReminder(false);
         e.reminderDate = QDateTime();
-    } else if (e.isPattern() || (e.hasReminder() && !e.reminderDate.isValid())) {
+    } else {
         ReminderSchedule::reset(e, Clock::now());
     }
     if (Result<void> written = write(AjandaColumns::insertSql(), e, e.id); !written) {

@@ -3,15 +3,12 @@
 #include "core/Result.h"
 #include "core/agenda/AgendaEvent.h"
 #include "core/agenda/Occurrence.h"
+#include "db/Transaction.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-namespace lorvan::db {
-class Transaction;
-}
 
 namespace lorvan::agenda {
 
