@@ -58,6 +58,7 @@ private slots:
     void newRuleDropsOccurrenceRows();
     void unreadableRecurrenceShownPlain();
     void refusedTextLosesNothing();
+    void batchIsOneChange();
     void datasetRowsReadAlike();
 
 private:
@@ -362,6 +363,28 @@ void TestAgendaStorage::refusedTextLosesNothing()
     QVERIFY(stored.ok());
     QVERIFY(stored.value() > key);
     QCOMPARE(m_db.committed(QStringLiteral("SELECT COUNT(*) FROM AJANDA")).toInt(), before + 1);
+}
+
+void TestAgendaStorage::batchIsOneChange()
+{
+    // Several inserts as one change (the import): a refusal in the middle drops the ones before it.
+    AgendaStorage &s = m_db.storage();
+    const int before = m_db.committed(QStringLiteral("SELECT COUNT(*) FROM AJANDA")).toInt();
+    const QDateTime start(QDate(2026, 8, 3), QTime(9, 0));
+    s.beginBatch();
+    QVERIFY(s.insert(plainAt(start, 30, QStringLiteral("Birinci"))).ok());
+    QVERIFY(s.insert(plainAt(start.addDays(1), 30, QStringLiteral("İkinci"))).ok());
+    QCOMPARE(m_db.committed(QStringLiteral("SELECT COUNT(*) FROM AJANDA")).toInt(), before); // nothing committed yet
+    QVERIFY(!s.insert(plainAt(start.addDays(2), 30, QStringLiteral("Üçüncü ☃"))).ok());
+    s.rollbackBatch();
+    QCOMPARE(m_db.committed(QStringLiteral("SELECT COUNT(*) FROM AJANDA")).toInt(), before);
+    QCOMPARE(s.allRows().value().size(), before);
+
+    s.beginBatch();
+    QVERIFY(s.insert(plainAt(start, 30, QStringLiteral("Birinci"))).ok());
+    QVERIFY(s.insert(plainAt(start.addDays(1), 30, QStringLiteral("İkinci"))).ok());
+    QVERIFY(s.commitBatch().ok());
+    QCOMPARE(m_db.committed(QStringLiteral("SELECT COUNT(*) FROM AJANDA")).toInt(), before + 2);
 }
 
 void TestAgendaStorage::datasetRowsReadAlike()
