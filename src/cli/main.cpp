@@ -3,6 +3,9 @@
 //   lorvan [--folder DIR] export-xls OUT.xls [--letter L | --search TEXT]
 //   lorvan [--folder DIR] report NAME OUT.pdf [--card ID] [--group TEXT | --all-groups] [--order name|title]
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
+//   lorvan [--folder DIR] export-ics OUT.ics [--from DATE --to DATE]
+//   lorvan [--folder DIR] import-ics IN.ics
+#include "IcsCommand.h"
 #include "LabelsCommand.h"
 #include "ReportCommand.h"
 #include "core/files/AtomicFile.h"
@@ -46,7 +49,7 @@ void usage()
              "                  harf süzgeci, 123 ya da arama ile)\n"
              "  labels ŞABLON ÇIKTI.pdf [--start N] [--all]\n"
              "                  seçili kartların etiketlerini kayıtlı şablonla PDF dosyasına yazar\n"
-          << lorvan::cli::ReportCommand::usage();
+          << lorvan::cli::ReportCommand::usage() << lorvan::cli::icsUsage();
     err().flush();
 }
 
@@ -168,6 +171,10 @@ int main(int argc, char *argv[])
         return lorvan::cli::ReportCommand::run(args);
     if (command == QStringLiteral("labels"))
         return lorvan::cli::labelsCommand(args);
+    if (command == QStringLiteral("export-ics"))
+        return lorvan::cli::exportIcsCommand(args);
+    if (command == QStringLiteral("import-ics"))
+        return lorvan::cli::importIcsCommand(args);
 
     err() << "Hata: bilinmeyen komut: " << command << "\n";
     usage();

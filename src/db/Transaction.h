@@ -30,6 +30,8 @@ public:
     Result<void> ensureStarted();
     Result<void> commitRetaining();
     Result<void> commit();
+    // Drops the work since the last commit and keeps the transaction open.
+    Result<void> rollbackRetaining();
     Result<void> rollback();
     Result<void> rollbackRetaining();
     bool isActive() const;

@@ -1,0 +1,162 @@
+// Finding and expanding the occurrences of one month in an agenda of 10,000 events, 1,000 of them
+// series (daily, weekly, monthly, each over ten years): through the storage (the period's query,
+// the rows, libical behind the expansion) against libical expanding the same rules bare, from the
+// same first starts, in the same run. Prints "ratio <storage / bare>" as its last line.
+#include "db/Connection.h"
+#include "db/FirebirdEnvironment.h"
+#include "db/Schema.h"
+#include "db/Transaction.h"
+#include "headless/agenda/AgendaStorage.h"
+
+#include <libical/ical.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+using namespace lorvan;
+using namespace lorvan::agenda;
+
+namespace {
+
+constexpr int EventCount = 10000;
+constexpr int SeriesCount = 1000;
+constexpr int Runs = 5;
+const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
+const QDateTime kMonthStart(QDate(2025, 6, 1), QTime(0, 0));
+const QDateTime kMonthEnd(QDate(2025, 7, 1), QTime(0, 0));
+
+struct Series {
+    QString rule;
+    QDateTime start;
+    int minutes;
+};
+
+QList<Series> makeSeries()
+{
+    static const char *kinds[] = {"FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,WE,FR", "FREQ=MONTHLY;BYMONTHDAY=%1"};
+    QList<Series> out;
+    for (int i = 0; i < SeriesCount; ++i) {
+        const QDateTime start = kFirst.addDays(i % 365).addSecs(3600 * (8 + i % 9));
+        const QString until = start.addYears(10).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+        QString rule = QString::fromLatin1(kinds[i % 3]);
+        if (i % 3 == 2)
+            rule = rule.arg(start.date().day());
+        out.append({rule + QStringLiteral(";UNTIL=") + until, start, 30 + 15 * (i % 4)});
+    }
+    return out;
+}
+
+bool fill(AgendaStorage &storage, const QList<Series> &series)
+{
+    storage.beginBatch();
+    for (int i = 0; i < EventCount; ++i) {
+        AgendaEvent e;
+        if (i < SeriesCount) {
+            const Series &s = series.at(i);
+            e = AgendaEvent::newEvent(s.start, s.start.addSecs(60 * s.minutes));
+            e.type = EventType::Pattern;
+            e.recurrenceInfo = QStringLiteral("RRULE:") + s.rule;
+        } else {
+            // Plain events spread over the ten years.
+            const QDateTime start = kFirst.addSecs(qint64(i - SeriesCount) * 35064);
+            e = AgendaEvent::newEvent(start, start.addSecs(3600));
+        }
+        e.caption = QStringLiteral("Olay %1 — görüşme").arg(i);
+        e.location = QStringLiteral("Oda %1").arg(i % 40);
+        if (Result<int> id = storage.insert(e); !id) {
+            std::fprintf(stderr, "insert: %s\n", qPrintable(id.error().message));
+            storage.rollbackBatch();
+            return false;
+        }
+    }
+    return storage.commitBatch().ok();
+}
+
+// libical alone: each rule walked from its first start through the month, the occurrences that meet
+// the month kept with their times.
+qint64 bareMonth(const QList<Series> &series)
+{
+    qint64 found = 0;
+    const icaltimetype monthEnd = icaltime_from_string("20250701T000000");
+    for (const Series &s : series) {
+        const icaltimetype start =
+            icaltime_from_string(s.start.toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1().constData());
+        icalrecurrencetype rule = icalrecurrencetype_from_string(s.rule.toLatin1().constData());
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
+        icaltimetype from = icaltime_from_string("20250601T000000");
+        icaltime_adjust(&from, 0, 0, -s.minutes, 0);
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            if (icaltime_compare(t, monthEnd) >= 0)
+                break;
+            if (icaltime_compare(t, from) > 0)
+                ++found;
+        }
+        icalrecur_iterator_free(it);
+    }
+    return found;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    db::FirebirdEnvironment::useProgramFolder(QStringLiteral(LORVAN_PROGRAM_DIR));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("ajanda.fdb"));
+    if (auto created = db::Connection::createDatabase(path, db::Schema::sql()); !created) {
+        std::fprintf(stderr, "create: %s\n", qPrintable(created.error().message));
+        return 1;
+    }
+    db::Connection connection;
+    db::ConnectionParams params;
+    params.database = path;
+    if (auto opened = connection.open(params); !opened) {
+        std::fprintf(stderr, "open: %s\n", qPrintable(opened.error().message));
+        return 1;
+    }
+    const QList<Series> series = makeSeries();
+    double storageMs = std::numeric_limits<double>::max();
+    double bareMs = std::numeric_limits<double>::max();
+    qint64 shown = 0;
+    qint64 bare = 0;
+    {
+        db::Transaction transaction(&connection);
+        AgendaStorage storage(&transaction);
+        QElapsedTimer filling;
+        filling.start();
+        if (!fill(storage, series))
+            return 1;
+        std::printf("agenda of %d events (%d series) stored in %lld ms\n", EventCount, SeriesCount,
+                    qint64(filling.elapsed()));
+
+        for (int run = 0; run < Runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            Result<QList<Occurrence>> month = storage.occurrences(kMonthStart, kMonthEnd);
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (!month) {
+                std::fprintf(stderr, "month: %s\n", qPrintable(month.error().message));
+                return 1;
+            }
+            shown = month->size();
+            storageMs = std::min(storageMs, ms);
+
+            t.restart();
+            bare = bareMonth(series);
+            bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
+        }
+        (void)transaction.commit();
+    }
+    connection.close();
+    std::printf("June 2025: %lld occurrences through the storage (with plain events), %lld from the series bare\n",
+                shown, bare);
+    std::printf("storage %.1f ms, libical bare %.1f ms (best of %d)\n", storageMs, bareMs, Runs);
+    std::printf("ratio %.2f\n", storageMs / bareMs);
+    return 0;
+}

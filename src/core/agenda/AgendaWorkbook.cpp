@@ -1,0 +1,66 @@
+#include "core/agenda/AgendaWorkbook.h"
+
+#include "core/xls/WorkbookWriter.h"
+
+#include <QFileInfo>
+
+namespace lorvan::agenda {
+
+QString AgendaWorkbook::xlsFileName(const QString &chosen)
+{
+    const QString name = QFileInfo(chosen).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString base = dot > 0 ? name.left(dot) : name;
+    return chosen.left(chosen.size() - name.size()) + base + QStringLiteral(".xls");
+}
+
+QList<Occurrence> AgendaWorkbook::exported(const QList<Occurrence> &occurrences)
+{
+    QList<Occurrence> out;
+    const QDateTime from = periodStart();
+    const QDateTime to = periodEnd();
+    for (const Occurrence &o : occurrences)
+        if (o.event.start >= from && o.event.start < to)
+            out.append(o);
+    return out;
+}
+
+Result<int> AgendaWorkbook::write(const QString &path, const QList<Occurrence> &occurrences)
+{
+    xls::WorkbookWriter writer;
+    if (auto r = writer.open(path); !r)
+        return r.error();
+    if (auto r = writer.addSheet(sheetName()); !r)
+        return r.error();
+    writer.setColumnWidth(0, 14);
+    writer.setColumnWidth(1, 40);
+
+    const QList<Occurrence> events = exported(occurrences);
+    using xls::Cell;
+    auto row = [&writer](const QString &caption, const Cell &value) {
+        return writer.writeRow({Cell::text(caption), value});
+    };
+    for (int n = 0; n < events.size(); ++n) {
+        const AgendaEvent &e = events.at(n).event;
+        const QList<Result<void>> written{
+            writer.writeRow({Cell::text(QStringLiteral("Olay %1").arg(n))}),
+            row(QStringLiteral("Başlık"), Cell::text(e.caption)),
+            row(QStringLiteral("Yer"), Cell::text(e.location)),
+            row(QStringLiteral("Açıklama"), Cell::text(e.message)),
+            row(QStringLiteral("Tüm Günler"),
+                Cell::text(e.isAllDay() ? QStringLiteral("Evet") : QStringLiteral("Hayır"))),
+            row(QStringLiteral("Başla"), Cell::dateTime(e.start)),
+            row(QStringLiteral("Bitir"), Cell::dateTime(e.finish)),
+            row(QStringLiteral("Durum"), Cell::text(AgendaEvent::stateName(e.state))),
+            writer.writeRow({}),
+        };
+        for (const Result<void> &r : written)
+            if (!r)
+                return r.error();
+    }
+    if (auto r = writer.close(); !r)
+        return r.error();
+    return int(events.size());
+}
+
+} // namespace lorvan::agenda

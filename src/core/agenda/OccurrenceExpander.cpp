@@ -1,0 +1,133 @@
+#include "core/agenda/OccurrenceExpander.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+#include <QtDebug>
+
+#include <algorithm>
+
+namespace lorvan::agenda {
+
+namespace {
+
+// Rows whose recurrence was reported already: a view redraws often, the log hears of it once.
+bool firstReport(int id, const QString &info)
+{
+    static QMutex mutex;
+    static QSet<QString> reported;
+    QMutexLocker lock(&mutex);
+    const QString key = QString::number(id) + QLatin1Char('\n') + info;
+    if (reported.contains(key))
+        return false;
+    reported.insert(key);
+    return true;
+}
+
+} // namespace
+
+bool OccurrenceExpander::meets(const QDateTime &start, const QDateTime &finish, const QDateTime &from,
+                               const QDateTime &to)
+{
+    if (!start.isValid() || !(start < to))
+        return false;
+    if (finish.isValid() && finish > start)
+        return finish > from;
+    return start >= from;
+}
+
+std::optional<Recurrence> OccurrenceExpander::recurrenceOf(const AgendaEvent &pattern)
+{
+    if (pattern.type != EventType::Pattern)
+        return std::nullopt;
+    Result<Recurrence> parsed = Recurrence::parse(pattern.recurrenceInfo);
+    if (!parsed) {
+        if (firstReport(pattern.id, pattern.recurrenceInfo))
+            qWarning().noquote() << QStringLiteral("Ajanda: %1 numaralı olayın yinelemesi okunamadı, tek olay olarak "
+                                                   "gösteriliyor (%2)")
+                                        .arg(pattern.id)
+                                        .arg(parsed.error().message);
+        return std::nullopt;
+    }
+    return std::move(parsed).value();
+}
+
+QDateTime OccurrenceExpander::finishFor(const AgendaEvent &pattern, const QDateTime &start)
+{
+    if (!pattern.finish.isValid() || !pattern.start.isValid())
+        return start;
+    if (pattern.isAllDay())
+        return start.addDays(pattern.start.daysTo(pattern.finish));
+    return start.addSecs(pattern.start.secsTo(pattern.finish));
+}
+
+QPair<QDateTime, QDateTime> OccurrenceExpander::actualSpan(const AgendaEvent &event)
+{
+    const QDateTime finish = event.finish.isValid() && event.finish > event.start ? event.finish : event.start;
+    if (event.type != EventType::Pattern)
+        return {event.start, finish};
+    const std::optional<Recurrence> recurrence = recurrenceOf(event);
+    if (!recurrence)
+        return {event.start, finish};
+    const auto [first, last] = recurrence->firstAndLastStart(event.start);
+    if (!first.isValid())
+        return {event.start, finish}; // a rule that yields nothing: the pattern's own time
+    const QDateTime end = last.isValid() ? finishFor(event, last) : Recurrence::endOfTime();
+    return {std::min(first, event.start), std::max(end, finish)};
+}
+
+QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, const QDateTime &from, const QDateTime &to)
+{
+    // The occurrences that rows of their own replace, by pattern.
+    QHash<int, QSet<int>> replaced;
+    for (const AgendaEvent &e : rows)
+        if (e.isException() && e.parentId != 0 && e.recurrenceIndex >= 0)
+            replaced[e.parentId].insert(e.recurrenceIndex);
+
+    QList<Occurrence> out;
+    for (const AgendaEvent &e : rows) {
+        switch (e.type) {
+        case EventType::Deleted:
+            break;
+        case EventType::Changed:
+            if (meets(e.start, e.finish, from, to))
+                out.append({e, e.parentId, e.recurrenceIndex});
+            break;
+        case EventType::Pattern: {
+            const std::optional<Recurrence> recurrence = recurrenceOf(e);
+            if (!recurrence) {
+                if (meets(e.start, e.finish, from, to))
+                    out.append({e, 0, -1});
+                break;
+            }
+            const QSet<int> skip = replaced.value(e.id);
+            const qint64 length = e.finish.isValid() ? std::max<qint64>(0, e.start.secsTo(e.finish)) : 0;
+            for (const auto &[index, start] : recurrence->startsMeeting(e.start, length, from, to)) {
+                if (skip.contains(index))
+                    continue;
+                Occurrence o{e, e.id, index};
+                o.event.start = start;
+                o.event.finish = finishFor(e, start);
+                if (meets(o.event.start, o.event.finish, from, to))
+                    out.append(std::move(o));
+            }
+            break;
+        }
+        case EventType::Plain:
+        default:
+            if (meets(e.start, e.finish, from, to))
+                out.append({e, 0, -1});
+            break;
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) {
+        if (a.event.start != b.event.start)
+            return a.event.start < b.event.start;
+        if (a.event.id != b.event.id)
+            return a.event.id < b.event.id;
+        return a.index < b.index;
+    });
+    return out;
+}
+
+} // namespace lorvan::agenda

@@ -1,0 +1,124 @@
+#include "headless/agenda/AjandaColumns.h"
+
+#include "db/Dataset.h"
+#include "db/Statement.h"
+
+namespace lorvan::agenda {
+
+namespace {
+
+QVariant orNull(const QDateTime &t) { return t.isValid() ? QVariant(t) : QVariant(); }
+QVariant orNull(const QString &s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+QDateTime timeOf(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate().startOfDay();
+    return v.toDateTime();
+}
+
+} // namespace
+
+const QStringList &AjandaColumns::insertList()
+{
+    static const QStringList columns =
+        QStringLiteral("ACTUALFINISH ACTUALSTART AJANDA_ID CAPTION FINIS LABELCOLOR LOCATION MESSAGE OPTIONS "
+                       "PARENTID RECURRENCEINDEX RECURRENCEINFO REMINDERDATE REMINDERMINUTES REMINDERRESOURCES "
+                       "RESOURCEID SPORTID START1 STATE SYNCID TYPE")
+            .split(QLatin1Char(' '));
+    return columns;
+}
+
+QString AjandaColumns::insertSql()
+{
+    QStringList params;
+    for (const QString &c : insertList())
+        params << QLatin1Char(':') + c;
+    return QStringLiteral("insert into AJANDA\n  (%1)\nvalues\n  (%2)")
+        .arg(insertList().join(QStringLiteral(", ")), params.join(QStringLiteral(", ")));
+}
+
+QString AjandaColumns::updateSql()
+{
+    QStringList sets;
+    for (const QString &c : insertList())
+        sets << QStringLiteral("  %1 = :%1").arg(c);
+    return QStringLiteral("update AJANDA\nset\n%1\nwhere\n  AJANDA_ID = :OLD_AJANDA_ID")
+        .arg(sets.join(QStringLiteral(",\n")));
+}
+
+void AjandaColumns::bind(db::Statement &s, const AgendaEvent &e)
+{
+    s.setParam(QStringLiteral("AJANDA_ID"), qint32(e.id));
+    s.setParam(QStringLiteral("PARENTID"), e.parentId != 0 ? QVariant(qint32(e.parentId)) : QVariant());
+    s.setParam(QStringLiteral("TYPE"), qint32(e.type));
+    s.setParam(QStringLiteral("START1"), orNull(e.start));
+    s.setParam(QStringLiteral("FINIS"), orNull(e.finish));
+    s.setParam(QStringLiteral("OPTIONS"), qint32(e.options));
+    s.setParam(QStringLiteral("CAPTION"), e.caption);
+    s.setParam(QStringLiteral("RECURRENCEINDEX"),
+               e.recurrenceIndex >= 0 ? QVariant(qint32(e.recurrenceIndex)) : QVariant());
+    s.setParam(QStringLiteral("RECURRENCEINFO"), orNull(e.recurrenceInfo));
+    s.setParam(QStringLiteral("RESOURCEID"), e.resourceId);
+    s.setParam(QStringLiteral("LOCATION"), e.location);
+    s.setParam(QStringLiteral("MESSAGE"), orNull(e.message));
+    s.setParam(QStringLiteral("REMINDERDATE"), orNull(e.reminderDate));
+    s.setParam(QStringLiteral("REMINDERMINUTES"), qint32(e.reminderMinutes));
+    s.setParam(QStringLiteral("STATE"), qint32(e.state));
+    s.setParam(QStringLiteral("LABELCOLOR"), qint32(e.labelColor));
+    s.setParam(QStringLiteral("ACTUALSTART"), orNull(e.actualStart));
+    s.setParam(QStringLiteral("ACTUALFINISH"), orNull(e.actualFinish));
+    s.setParam(QStringLiteral("SYNCID"), e.syncId);
+    s.setParam(QStringLiteral("SPORTID"), e.sportId);
+    s.setParam(QStringLiteral("REMINDERRESOURCES"),
+               e.reminderResources.isEmpty() ? QVariant() : QVariant(e.reminderResources));
+}
+
+AgendaEvent AjandaColumns::read(const std::function<QVariant(const QString &)> &value)
+{
+    AgendaEvent e;
+    e.id = value(QStringLiteral("AJANDA_ID")).toInt();
+    e.parentId = value(QStringLiteral("PARENTID")).toInt();
+    e.type = EventType(value(QStringLiteral("TYPE")).toInt());
+    e.start = timeOf(value(QStringLiteral("START1")));
+    e.finish = timeOf(value(QStringLiteral("FINIS")));
+    e.options = value(QStringLiteral("OPTIONS")).toInt();
+    e.caption = value(QStringLiteral("CAPTION")).toString();
+    const QVariant index = value(QStringLiteral("RECURRENCEINDEX"));
+    e.recurrenceIndex = index.isNull() || !index.isValid() ? -1 : index.toInt();
+    e.recurrenceInfo = value(QStringLiteral("RECURRENCEINFO")).toString();
+    e.resourceId = value(QStringLiteral("RESOURCEID"));
+    e.location = value(QStringLiteral("LOCATION")).toString();
+    e.message = value(QStringLiteral("MESSAGE")).toString();
+    e.reminderDate = timeOf(value(QStringLiteral("REMINDERDATE")));
+    e.reminderMinutes = value(QStringLiteral("REMINDERMINUTES")).toInt();
+    const QVariant state = value(QStringLiteral("STATE"));
+    e.state = state.isValid() && !state.isNull() ? state.toInt() : int(EventState::Busy);
+    e.labelColor = value(QStringLiteral("LABELCOLOR")).toInt();
+    e.actualStart = timeOf(value(QStringLiteral("ACTUALSTART")));
+    e.actualFinish = timeOf(value(QStringLiteral("ACTUALFINISH")));
+    e.syncId = value(QStringLiteral("SYNCID"));
+    e.sportId = value(QStringLiteral("SPORTID"));
+    e.reminderResources = value(QStringLiteral("REMINDERRESOURCES")).toByteArray();
+    return e;
+}
+
+AgendaEvent AjandaColumns::read(const db::Statement &statement, QHash<QString, int> &positions)
+{
+    return read([&](const QString &name) {
+        auto it = positions.find(name);
+        if (it == positions.end())
+            it = positions.insert(name, statement.columnIndex(name));
+        return it.value() >= 0 ? statement.value(it.value()) : QVariant();
+    });
+}
+
+AgendaEvent AjandaColumns::read(const db::Dataset &dataset, int row)
+{
+    return read([&](const QString &name) {
+        const int column = dataset.fieldIndex(name);
+        return column >= 0 ? dataset.value(row, column) : QVariant();
+    });
+}
+
+} // namespace lorvan::agenda

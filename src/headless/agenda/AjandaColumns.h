@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/agenda/AgendaEvent.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace lorvan::db {
+class Dataset;
+class Statement;
+} // namespace lorvan::db
+
+namespace lorvan::agenda {
+
+// The mapping between an event and the columns of AJANDA, the same in both programs: AJANDA_ID id,
+// PARENTID parentId, TYPE type, START1 start, FINIS finish, OPTIONS options, CAPTION caption,
+// RECURRENCEINDEX recurrenceIndex, RECURRENCEINFO recurrenceInfo, RESOURCEID, LOCATION location,
+// MESSAGE message, REMINDERDATE reminderDate, REMINDERMINUTES reminderMinutes, STATE state,
+// LABELCOLOR labelColor, ACTUALSTART actualStart, ACTUALFINISH actualFinish, SYNCID and SPORTID
+// (carried unchanged), REMINDERRESOURCES reminderResources. What the values mean is written down
+// where the storage is defined (AgendaStorage.h).
+class AjandaColumns {
+public:
+    // The insert list, in the order every statement of the table names it.
+    static const QStringList &insertList();
+    // The statements the storage writes with (":<COLUMN>" parameters; update and delete find the
+    // row by ":OLD_AJANDA_ID").
+    static QString insertSql();
+    static QString updateSql();
+
+    // Sets every column's parameter from the event (empty values as NULL).
+    static void bind(db::Statement &statement, const AgendaEvent &event);
+
+    // An event from a row, whatever gives the row: value(column name) returns the column's value.
+    static AgendaEvent read(const std::function<QVariant(const QString &)> &value);
+    // The current row of an open statement; the column positions are looked up once per statement.
+    static AgendaEvent read(const db::Statement &statement, QHash<QString, int> &positions);
+    // A row of an open dataset (the companion's AjandaTB over "SELECT * FROM AJANDA").
+    static AgendaEvent read(const db::Dataset &dataset, int row);
+};
+
+} // namespace lorvan::agenda

@@ -1,0 +1,281 @@
+// Recurrence of series: what our expansion gives for a rule is what libical gives for the same rule
+// text, numbered occurrences, excluded and extra dates, changed and deleted occurrences, spans, and
+// an unreadable rule shown as a plain event.
+
+#include "core/agenda/OccurrenceExpander.h"
+#include "core/agenda/Recurrence.h"
+
+#include <libical/ical.h>
+
+#include <QTest>
+
+using namespace lorvan;
+using namespace lorvan::agenda;
+
+namespace {
+
+const QDateTime kYearStart(QDate(2026, 1, 1), QTime(0, 0));
+const QDateTime kYearEnd(QDate(2027, 1, 1), QTime(0, 0));
+
+// libical on its own: the starts of the rule within 2026.
+QList<QDateTime> bareLibical(const QString &rule, const QDateTime &dtstart)
+{
+    icalrecurrencetype r = icalrecurrencetype_from_string(rule.toLatin1().constData());
+    icaltimetype start = icaltime_from_string(dtstart.toString(u"yyyyMMdd'T'HHmmss"_qs).toLatin1().constData());
+    icalrecur_iterator *it = icalrecur_iterator_new(r, start);
+    QList<QDateTime> out;
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+        const QDateTime at(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+        if (at >= kYearEnd)
+            break;
+        if (at >= kYearStart)
+            out << at;
+    }
+    icalrecur_iterator_free(it);
+    return out;
+}
+
+AgendaEvent pattern(int id, const QString &info, const QDateTime &start, int minutes = 60)
+{
+    AgendaEvent e;
+    e.id = id;
+    e.type = EventType::Pattern;
+    e.start = start;
+    e.finish = start.addSecs(60 * minutes);
+    e.recurrenceInfo = info;
+    e.caption = u"Seri %1"_qs.arg(id);
+    return e;
+}
+
+QList<QDateTime> starts(const QList<Occurrence> &list)
+{
+    QList<QDateTime> out;
+    for (const Occurrence &o : list)
+        out << o.event.start;
+    return out;
+}
+
+int g_unreadableWarnings = 0;
+QtMessageHandler g_previousHandler = nullptr;
+
+void countingHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtWarningMsg && message.contains(u"yinelemesi okunamadı"_qs))
+        ++g_unreadableWarnings;
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestRecurrence : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameAsLibical_data();
+    void sameAsLibical();
+    void lastWeekdayAndDay31();
+    void excludedAndExtraDates();
+    void changedAndDeletedOccurrences();
+    void occurrencesReachingIntoPeriod();
+    void spans();
+    void unreadableRuleIsPlainEventLoggedOnce();
+    void untilInUtcBecomesLocal();
+};
+
+void TestRecurrence::sameAsLibical_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDateTime>("dtstart");
+    QTest::addColumn<int>("count"); // in 2026, worked out by hand
+    const QDateTime jan5(QDate(2026, 1, 5), QTime(9, 30)); // a Monday
+    const QDateTime jan31(QDate(2026, 1, 31), QTime(14, 0));
+    QTest::newRow("every 3 days") << u"FREQ=DAILY;INTERVAL=3"_qs << jan5 << 121;
+    QTest::newRow("every weekday") << u"FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"_qs << jan5 << 259;
+    QTest::newRow("every 2 weeks mon thu") << u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,TH"_qs << jan5 << 52;
+    QTest::newRow("day 31 of every month") << u"FREQ=MONTHLY;BYMONTHDAY=31"_qs << jan31 << 7;
+    QTest::newRow("day 31 or the month's last") << u"FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"_qs << jan31 << 12;
+    QTest::newRow("last weekday of the month") << u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs << jan5 << 12;
+    QTest::newRow("second tuesday every 2 months") << u"FREQ=MONTHLY;INTERVAL=2;BYDAY=2TU"_qs << jan5 << 6;
+    QTest::newRow("first weekend day") << u"FREQ=MONTHLY;BYDAY=SA,SU;BYSETPOS=1"_qs << jan5 << 11;
+    QTest::newRow("quarterly on the 15th") << u"FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=15"_qs << jan5 << 4;
+    QTest::newRow("fourth friday") << u"FREQ=MONTHLY;BYDAY=4FR"_qs << jan5 << 12;
+    QTest::newRow("yearly on 29 february")
+        << u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29"_qs << QDateTime(QDate(2024, 2, 29), QTime(8, 0)) << 0;
+    QTest::newRow("ten times") << u"FREQ=DAILY;COUNT=10"_qs << jan5 << 10;
+    QTest::newRow("weekly until june") << u"FREQ=WEEKLY;UNTIL=20260601T000000"_qs << jan5 << 21;
+    QTest::newRow("started last year") << u"FREQ=WEEKLY;BYDAY=WE"_qs << QDateTime(QDate(2025, 6, 4), QTime(7, 0)) << 52;
+}
+
+void TestRecurrence::sameAsLibical()
+{
+    QFETCH(QString, rule);
+    QFETCH(QDateTime, dtstart);
+    QFETCH(int, count);
+    const QList<QDateTime> expected = bareLibical(rule, dtstart);
+    QCOMPARE(expected.size(), count);
+
+    // Through RECURRENCEINFO and the expander, as the storage shows a year.
+    const QList<Occurrence> shown =
+        OccurrenceExpander::expand({pattern(7, u"RRULE:"_qs + rule, dtstart)}, kYearStart, kYearEnd);
+    QCOMPARE(starts(shown), expected);
+    for (const Occurrence &o : shown) {
+        QCOMPARE(o.patternId, 7);
+        QVERIFY(o.isGenerated());
+        QCOMPARE(o.event.finish, o.event.start.addSecs(3600));
+    }
+    // The numbers count from the series' first start, so each is the occurrence's place in it.
+    const Result<Recurrence> r = Recurrence::parse(rule);
+    QVERIFY(r.ok());
+    for (const Occurrence &o : shown)
+        QCOMPARE(r->startOf(dtstart, o.index), o.event.start);
+}
+
+void TestRecurrence::lastWeekdayAndDay31()
+{
+    // Worked out with QDate alone, not with libical.
+    QList<QDateTime> lastWeekdays;
+    QList<QDateTime> day31OrLast;
+    for (int month = 1; month <= 12; ++month) {
+        QDate d(2026, month, QDate(2026, month, 1).daysInMonth());
+        day31OrLast << QDateTime(d, QTime(14, 0));
+        while (d.dayOfWeek() > 5)
+            d = d.addDays(-1);
+        lastWeekdays << QDateTime(d, QTime(9, 30));
+    }
+    QCOMPARE(starts(OccurrenceExpander::expand({pattern(1, u"RRULE:FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs,
+                                                        QDateTime(QDate(2026, 1, 5), QTime(9, 30)))},
+                                               kYearStart, kYearEnd)),
+             lastWeekdays);
+    QCOMPARE(starts(OccurrenceExpander::expand({pattern(2, u"RRULE:FREQ=MONTHLY;BYMONTHDAY=28,29,30,31;BYSETPOS=-1"_qs,
+                                                        QDateTime(QDate(2026, 1, 31), QTime(14, 0)))},
+                                               kYearStart, kYearEnd)),
+             day31OrLast);
+}
+
+void TestRecurrence::excludedAndExtraDates()
+{
+    const QDateTime first(QDate(2026, 1, 1), QTime(9, 0));
+    const Result<Recurrence> r = Recurrence::parse(
+        u"RRULE:FREQ=DAILY;COUNT=5\nEXDATE:20260103T090000\r\nRDATE:20260110T090000,20260102T090000"_qs);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    const QList<QPair<int, QDateTime>> got = r->startsMeeting(first, 3600, kYearStart, kYearEnd);
+    const QList<QPair<int, QDateTime>> expected{{0, first},
+                                                {1, first.addDays(1)}, // the extra date the rule has too counts once
+                                                {2, first.addDays(3)},
+                                                {3, first.addDays(4)},
+                                                {4, first.addDays(9)}};
+    QCOMPARE(got, expected);
+    QCOMPARE(r->indexOf(first, first.addDays(9)), 4);
+    QCOMPARE(r->indexOf(first, first.addDays(2)), -1);
+    QCOMPARE(r->startOf(first, 2), first.addDays(3));
+    QVERIFY(!r->startOf(first, 5).isValid());
+    // Written back and read again, nothing changes.
+    const Result<Recurrence> again = Recurrence::parse(r->toInfo());
+    QVERIFY(again.ok());
+    QCOMPARE(again->startsMeeting(first, 3600, kYearStart, kYearEnd), expected);
+}
+
+void TestRecurrence::changedAndDeletedOccurrences()
+{
+    const QDateTime first(QDate(2026, 2, 2), QTime(10, 0));
+    AgendaEvent series = pattern(10, u"RRULE:FREQ=DAILY;COUNT=4"_qs, first);
+    AgendaEvent moved = series;
+    moved.id = 11;
+    moved.type = EventType::Changed;
+    moved.parentId = 10;
+    moved.recurrenceIndex = 1;
+    moved.recurrenceInfo.clear();
+    moved.caption = u"Ertelendi"_qs;
+    moved.start = QDateTime(QDate(2026, 2, 20), QTime(15, 0));
+    moved.finish = moved.start.addSecs(1800);
+    AgendaEvent dropped = moved;
+    dropped.id = 12;
+    dropped.type = EventType::Deleted;
+    dropped.recurrenceIndex = 2;
+    dropped.start = first.addDays(2);
+    dropped.finish = dropped.start.addSecs(3600);
+
+    const QList<Occurrence> shown = OccurrenceExpander::expand({series, moved, dropped}, kYearStart, kYearEnd);
+    QCOMPARE(starts(shown), (QList<QDateTime>{first, first.addDays(3), moved.start}));
+    QCOMPARE(shown.at(1).index, 3);
+    QCOMPARE(shown.at(2).event.caption, u"Ertelendi"_qs);
+    QCOMPARE(shown.at(2).patternId, 10);
+    QCOMPARE(shown.at(2).index, 1);
+    QVERIFY(!shown.at(2).isGenerated());
+
+    // A period with only the moved occurrence's old day shows nothing there.
+    QVERIFY(OccurrenceExpander::expand({series, moved, dropped}, first.addDays(1).addSecs(-36000),
+                                       first.addDays(1).addSecs(36000))
+                .isEmpty());
+}
+
+void TestRecurrence::occurrencesReachingIntoPeriod()
+{
+    // Nightly from 23:00 to 01:00: the period starting at midnight shows the one from the evening before.
+    const QDateTime first(QDate(2026, 4, 1), QTime(23, 0));
+    const AgendaEvent nightly = pattern(3, u"RRULE:FREQ=DAILY"_qs, first, 120);
+    const QDateTime day(QDate(2026, 4, 10), QTime(0, 0));
+    const QList<Occurrence> shown = OccurrenceExpander::expand({nightly}, day, day.addDays(1));
+    QCOMPARE(starts(shown), (QList<QDateTime>{day.addSecs(-3600), day.addSecs(23 * 3600)}));
+    QCOMPARE(shown.first().index, 8);
+    // An event of no length shows where it starts, not at the period's end.
+    AgendaEvent instant = pattern(4, u"RRULE:FREQ=DAILY"_qs, QDateTime(QDate(2026, 4, 1), QTime(0, 0)), 0);
+    QCOMPARE(OccurrenceExpander::expand({instant}, day, day.addDays(1)).size(), 1);
+}
+
+void TestRecurrence::spans()
+{
+    const QDateTime first(QDate(2026, 1, 5), QTime(9, 0));
+    const auto counted = OccurrenceExpander::actualSpan(pattern(1, u"RRULE:FREQ=WEEKLY;COUNT=3"_qs, first, 30));
+    QCOMPARE(counted.first, first);
+    QCOMPARE(counted.second, first.addDays(14).addSecs(1800));
+    const auto endless = OccurrenceExpander::actualSpan(pattern(1, u"RRULE:FREQ=MONTHLY"_qs, first));
+    QCOMPARE(endless.first, first);
+    QCOMPARE(endless.second, Recurrence::endOfTime());
+    AgendaEvent plain = pattern(1, QString(), first, 45);
+    plain.type = EventType::Plain;
+    QCOMPARE(OccurrenceExpander::actualSpan(plain), qMakePair(first, first.addSecs(2700)));
+    // All-day series keep whole days.
+    AgendaEvent allDay = pattern(1, u"RRULE:FREQ=DAILY;COUNT=2"_qs, first.date().startOfDay());
+    allDay.setAllDay(true);
+    allDay.finish = allDay.start.addDays(1);
+    QCOMPARE(OccurrenceExpander::actualSpan(allDay).second, first.date().addDays(2).startOfDay());
+}
+
+void TestRecurrence::unreadableRuleIsPlainEventLoggedOnce()
+{
+    g_unreadableWarnings = 0;
+    g_previousHandler = qInstallMessageHandler(countingHandler);
+    const QDateTime start(QDate(2026, 5, 5), QTime(12, 0));
+    for (const QString &info : {u"RRULE:FREQ=SOMETIMES"_qs, u"bozuk metin"_qs, u"RRULE:FREQ=DAILY;BYDAY=XX"_qs}) {
+        g_unreadableWarnings = 0;
+        const AgendaEvent broken = pattern(40 + int(info.size()), info, start);
+        for (int view = 0; view < 3; ++view) {
+            const QList<Occurrence> shown = OccurrenceExpander::expand({broken}, kYearStart, kYearEnd);
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(shown.first().event.start, start);
+            QVERIFY(!shown.first().isOfSeries());
+        }
+        QCOMPARE(OccurrenceExpander::actualSpan(broken), qMakePair(start, start.addSecs(3600)));
+        QCOMPARE(g_unreadableWarnings, 1);
+    }
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void TestRecurrence::untilInUtcBecomesLocal()
+{
+    // The last occurrence at 09:00 local must stay when UNTIL names that moment in UTC.
+    const QDateTime first(QDate(2026, 7, 1), QTime(9, 0));
+    const QDateTime lastLocal = first.addDays(2);
+    const QString until = lastLocal.toUTC().toString(u"yyyyMMdd'T'HHmmss'Z'"_qs);
+    const Result<Recurrence> r = Recurrence::parse(u"RRULE:FREQ=DAILY;UNTIL="_qs + until);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    QCOMPARE(r->firstAndLastStart(first).second, lastLocal);
+    // An end given as a day takes in that day.
+    const Result<Recurrence> byDay = Recurrence::parse(u"RRULE:FREQ=DAILY;UNTIL=20260703"_qs);
+    QVERIFY(byDay.ok());
+    QCOMPARE(byDay->firstAndLastStart(first).second, lastLocal);
+}
+
+QTEST_GUILESS_MAIN(TestRecurrence)
+#include "tst_recurrence.moc"
