@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTimeZone>
 #include <QTimer>
 
 #include <memory>
@@ -87,7 +86,8 @@ private:
 
     std::unique_ptr<test::AppFixture> m_fx;
     FixedInternet m_internet;
-    const QDateTime m_now{QDate(2026, 3, 14), QTime(9, 5, 7), QTimeZone(3 * 3600)};
+    // The program's clock gives local time.
+    const QDateTime m_now{QDate(2026, 3, 14), QTime(9, 5, 7)};
 };
 
 void TestMailForms::initTestCase()
@@ -253,8 +253,7 @@ void TestMailForms::signupArrives()
     const QJsonObject got = messages.first();
     QCOMPARE(got[u"subject"_qs].toString(), u"Kayıt Formu"_qs);
     // The sign-up is dated at the start of the day.
-    QCOMPARE(got[u"date_epoch"_qs].toInteger(),
-             QDateTime(m_now.date(), QTime(0, 0), m_now.timeZone()).toSecsSinceEpoch());
+    QCOMPARE(got[u"date_epoch"_qs].toInteger(), QDateTime(m_now.date(), QTime(0, 0)).toSecsSinceEpoch());
     QStringList expected{u"Lorvan 2.0 Programından Kayıt Formu"_qs,
                          u"Tarih    :14.03.2026"_qs,
                          u"Saat     :09:05:07"_qs,

@@ -51,7 +51,9 @@ QByteArray MailMessage::encodeHeaderText(const QString &text)
     // RFC 2047 encoded words of at most 75 characters, never splitting a character's bytes.
     static const QByteArray prefix = "=?UTF-8?B?";
     static const QByteArray suffix = "?=";
-    constexpr int kMaxRawBytes = 45; // base64 of 45 bytes is 60 characters: 72 with prefix and suffix
+    // base64 of 42 bytes is 56 characters, 68 with prefix and suffix: with "Subject: " in front the
+    // line stays within 78.
+    constexpr int kMaxRawBytes = 42;
     QList<QByteArray> words;
     QByteArray chunk;
     for (qsizetype i = 0; i < text.size();) {

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -108,8 +109,11 @@ SmtpSender::Outcome SmtpSender::send(const Server &server, const QString &from, 
     outcome.failedAt = x.envelopeStarted ? Stage::Transfer : Stage::Connect;
     const QString detail = errorText[0] ? QString::fromUtf8(errorText) : QString::fromUtf8(curl_easy_strerror(code));
     outcome.error = QStringLiteral("Posta sunucusu iletiyi almadı: %1").arg(detail);
-    if (!x.lastReply.isEmpty())
-        outcome.error += QStringLiteral("\nSunucunun son yanıtı: %1").arg(QString::fromUtf8(x.lastReply));
+    // Only the reply's code: its text may carry the addresses, which are never shown.
+    const QByteArray replyCode = x.lastReply.left(3);
+    if (replyCode.size() == 3
+        && std::all_of(replyCode.begin(), replyCode.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        outcome.error += QStringLiteral("\nSunucunun son yanıt kodu: %1").arg(QString::fromLatin1(replyCode));
     return outcome;
 }
 
