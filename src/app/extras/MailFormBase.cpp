@@ -59,6 +59,10 @@ QLabel *MailFormBase::addCaption(const QString &text, int top)
 {
     auto *label = new QLabel(text, m_fieldArea);
     ui::Style::markCaption(label);
+    // The longest caption, "Adınız Soyadınız", fits the 86 pixels between caption and input.
+    QFont f = label->font();
+    f.setPixelSize(11);
+    label->setFont(f);
     label->setGeometry(48, top, 86, 21);
     return label;
 }

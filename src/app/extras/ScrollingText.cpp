@@ -17,6 +17,16 @@ ScrollingText::ScrollingText(const QStringList &lines, QWidget *parent) : QWidge
 
 int ScrollingText::contentHeight() const { return int(m_lines.size()) * fontMetrics().lineSpacing(); }
 
+void ScrollingText::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The box opens with its first lines at the top rather than empty.
+    if (!m_started) {
+        m_started = true;
+        m_offset = height();
+    }
+}
+
 void ScrollingText::step()
 {
     // The text starts below the box and runs until it has left it at the top.

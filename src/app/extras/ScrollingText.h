@@ -18,6 +18,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void step();
@@ -26,6 +27,7 @@ private:
     QStringList m_lines;
     QTimer m_timer;
     int m_offset = 0;
+    bool m_started = false;
 };
 
 } // namespace lorvan::app
