@@ -61,8 +61,9 @@ QLabel *MailFormBase::addCaption(const QString &text, int top)
     ui::Style::markCaption(label);
     // The longest caption, "Adınız Soyadınız", fits the 86 pixels between caption and input.
     QFont f = label->font();
-    f.setPixelSize(11);
+    f.setPixelSize(10);
     label->setFont(f);
+    label->setStyleSheet(QStringLiteral("padding: 1px 2px;"));
     label->setGeometry(48, top, 86, 21);
     return label;
 }

@@ -23,9 +23,9 @@ TKayitForm::TKayitForm(QWidget *parent)
                                              "yararlanabilirsiniz.."),
                               fieldArea());
     notice->setObjectName(QStringLiteral("BilgiLabel"));
-    notice->setGeometry(24, 8, 410, 30);
+    notice->setGeometry(24, 8, 415, 30);
     QFont small = notice->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    small.setPixelSize(10);
     notice->setFont(small);
 
     addCaption(QStringLiteral("Adınız Soyadınız"), 39);
