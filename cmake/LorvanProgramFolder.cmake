@@ -1,5 +1,5 @@
 # Any build lays out a complete, runnable program folder inside the build directory:
-#   program/Lorvan20, LorvanTray, lorvan      the executables
+#   program/Lorvan20, lorvan                  the executables (each marks itself with lorvan_program_executable)
 #   program/IniFile/ Raporlar/ VMData/        the folders the programs expect
 #   program/Firebird/                         private Firebird root (SuperClassic, shared lock folder)
 set(LORVAN_PROGRAM_DIR ${CMAKE_BINARY_DIR}/program CACHE PATH "Program folder laid out by the build")

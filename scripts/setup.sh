@@ -7,7 +7,12 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 BUILD_DIR=${LORVAN_BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+# A CI run (CI set, as CI services do) treats every compiler warning as an error.
+WERROR=OFF
+if [[ -n "${CI:-}" && "${CI}" != "false" && "${CI}" != "0" ]]; then
+    WERROR=ON
+fi
+cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLORVAN_WERROR=$WERROR "$@" >/dev/null
 cmake --build "$BUILD_DIR"
 
 PROGRAM_DIR="$BUILD_DIR/program"

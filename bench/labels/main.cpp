@@ -1,13 +1,13 @@
 // Labels of many selected cards to PDF through the shipped "Etiket" layout (default sheet, three card fields),
 // against drawing the same strings at the same places with a bare QPainter on QPdfWriter. Prints the times,
 // labels per second, peak memory and "ratio <x>" (engine time / bare time).
-#include "app/labels/LabelReport.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/Units.h"
 #include "core/report/MemoryDataSource.h"
 #include "core/report/PdfExport.h"
 #include "core/report/Units.h"
+#include "headless/labels/LabelReport.h"
 
 #include <QElapsedTimer>
 #include <QFontMetricsF>

@@ -3,11 +3,11 @@
 
 #include "../cardlist/BenchCards.h"
 
-#include "app/cardlist/CardQueries.h"
 #include "app/data/TDM.h"
 #include "app/main/CardPage.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/FirebirdEnvironment.h"
+#include "headless/cardlist/CardQueries.h"
 #include "ui/ReadOnlyGrid.h"
 
 #include <QApplication>

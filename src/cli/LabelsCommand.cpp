@@ -1,11 +1,11 @@
 #include "LabelsCommand.h"
 
-#include "app/labels/LabelReport.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/ProgramDatabase.h"
 #include "db/Transaction.h"
+#include "headless/labels/LabelReport.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,5 @@
 #include "ReportCommand.h"
 
-#include "app/reports/data/CardReports.h"
 #include "core/report/PdfExport.h"
 #include "core/report/Report.h"
 #include "core/settings/ProgramFolder.h"
@@ -8,6 +7,7 @@
 #include "db/Dataset.h"
 #include "db/ProgramDatabase.h"
 #include "db/Transaction.h"
+#include "headless/cardreports/CardReports.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

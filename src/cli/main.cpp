@@ -5,14 +5,14 @@
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 #include "LabelsCommand.h"
 #include "ReportCommand.h"
-#include "app/cardlist/CardListWorkbook.h"
-#include "app/cardlist/CardQueries.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/ProgramDatabase.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
+#include "headless/cardlist/CardListWorkbook.h"
+#include "headless/cardlist/CardQueries.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -473,6 +473,8 @@ Result<int> Statement::execute()
     }
 }
 
+Result<void> Statement::prepare() { return d->prepare(); }
+
 Result<void> Statement::open() { return d->openCursor(); }
 
 bool Statement::next()

@@ -37,6 +37,9 @@ public:
     // Runs a statement without a result set; returns the rows it affected.
     Result<int> execute();
 
+    // Prepares the statement without running it: columnCount() and columns() then describe its result.
+    Result<void> prepare();
+
     // Opens the result set; then next() moves to each row until it returns false.
     Result<void> open();
     bool next();

@@ -5,9 +5,9 @@
 #include "CardFixture.h"
 #include "XlsReaders.h"
 
-#include "app/cardlist/CardColumns.h"
-#include "app/cardlist/CardListWorkbook.h"
-#include "app/cardlist/CardQueries.h"
+#include "headless/cardlist/CardColumns.h"
+#include "headless/cardlist/CardListWorkbook.h"
+#include "headless/cardlist/CardQueries.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 

@@ -5,16 +5,16 @@
 #include "CardFixture.h"
 #include "support/PopplerPdf.h"
 
-#include "app/cardlist/CardQueries.h"
 #include "app/data/TDM.h"
 #include "app/reports/CardReportCommands.h"
 #include "app/reports/ReportShow.h"
 #include "app/reports/TGrupLisForm.h"
 #include "app/reports/TRehberForm.h"
-#include "app/reports/data/CardReports.h"
 #include "core/report/PdfExport.h"
 #include "core/report/Report.h"
 #include "db/Statement.h"
+#include "headless/cardlist/CardQueries.h"
+#include "headless/cardreports/CardReports.h"
 #include "ui/report/DesignerWindow.h"
 
 #include <QApplication>

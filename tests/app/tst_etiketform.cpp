@@ -7,12 +7,12 @@
 #include "LabelFixture.h"
 
 #include "app/data/TDM.h"
-#include "app/labels/CardFilter.h"
 #include "app/labels/LabelOutput.h"
 #include "app/labels/TEtiketForm.h"
 #include "app/labels/TSablonSecForm.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/report/PdfExport.h"
+#include "headless/labels/CardFilter.h"
 #include "support/PopplerPdf.h"
 #include "ui/ReadOnlyGrid.h"
 

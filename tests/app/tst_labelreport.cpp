@@ -9,12 +9,12 @@
 #include "app/labels/LabelOutput.h"
 #include "app/labels/LabelPreview.h"
 #include "app/labels/LabelPrinting.h"
-#include "app/labels/LabelReport.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/report/PdfExport.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "headless/labels/LabelReport.h"
 #include "support/PopplerPdf.h"
 
 #include <QDir>

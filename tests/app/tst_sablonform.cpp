@@ -160,6 +160,7 @@ private slots:
     void firstPageChecks_data();
     void firstPageChecks();
     void fieldLists();
+    void fieldListReadsNoCard();
     void itemPlacement_data();
     void itemPlacement();
     void selectingTypingAndDragging();
@@ -384,6 +385,45 @@ void TestSablonForm::fieldLists()
     QVERIFY(upper->isEnabled());
     QCOMPARE(source->count(), offeredCardFields().size());
     QCOMPARE(source->item(1)->text(), QStringLiteral("ADI_SOYADI"));
+}
+
+void TestSablonForm::fieldListReadsNoCard()
+{
+    // The column names come from the statement's description: no card row is read for them, however many
+    // there are, and the data module's card dataset is left as it was.
+    db::Statement insert(&m_dm->VMTS, QStringLiteral("INSERT INTO KART (KART_ID, ADI) VALUES (:ID, :ADI)"));
+    for (int i = 0; i < 40; ++i) {
+        insert.setParam(QStringLiteral("ID"), 9000 + i);
+        insert.setParam(QStringLiteral("ADI"), QStringLiteral("Kart %1").arg(i));
+        QVERIFY(insert.execute().ok());
+    }
+    QVERIFY(m_dm->VMTS.commitRetaining().ok());
+    db::Statement self(&m_dm->VMTS, QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE"));
+    const auto attachment = self.scalar();
+    QVERIFY(attachment.ok());
+    const QString cardReads =
+        QStringLiteral("SELECT COALESCE(SUM(r.MON$RECORD_SEQ_READS + r.MON$RECORD_IDX_READS), 0) "
+                       "FROM MON$TABLE_STATS t JOIN MON$ATTACHMENTS a ON a.MON$STAT_ID = t.MON$STAT_ID "
+                       "JOIN MON$RECORD_STATS r ON r.MON$STAT_ID = t.MON$RECORD_STAT_ID "
+                       "WHERE t.MON$TABLE_NAME = 'KART' AND a.MON$ATTACHMENT_ID = %1")
+            .arg(attachment->toLongLong());
+    const QStringList before = m_reader->rows(cardReads);
+    QCOMPARE(before.size(), 1);
+    QVERIFY2(!before.first().startsWith(QLatin1Char('<')), qPrintable(before.first()));
+    QVERIFY(!m_dm->KartTB.isOpen());
+    const QString cardSql = m_dm->KartTB.selectSql();
+
+    {
+        Wizard w(*m_dm);
+        QCOMPARE(w.get<QListWidget>("KaynakList")->count(), offeredCardFields().size());
+    }
+    QCOMPARE(m_reader->rows(cardReads), before);
+    QVERIFY(!m_dm->KartTB.isOpen());
+    QCOMPARE(m_dm->KartTB.selectSql(), cardSql);
+
+    db::Statement wipe(&m_dm->VMTS, QStringLiteral("DELETE FROM KART WHERE KART_ID >= 9000"));
+    QVERIFY(wipe.execute().ok());
+    QVERIFY(m_dm->VMTS.commitRetaining().ok());
 }
 
 void TestSablonForm::itemPlacement_data()

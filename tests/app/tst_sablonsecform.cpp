@@ -250,13 +250,13 @@ void TestSablonSecForm::deletingTemplates()
     QVERIFY(m_fx->shown.isEmpty());
     QCOMPARE(m_shown, 0);
 
-    // Stored for good, the items left behind.
+    // Deleted for good, each template with its items.
     db::Statement count(
         &m_dm->VMTS,
         QStringLiteral("SELECT (SELECT COUNT(*) FROM SABLON), (SELECT COUNT(*) FROM ALANLAR) FROM RDB$DATABASE"));
     QVERIFY(count.open().ok() && count.next());
     QCOMPARE(count.value(0).toInt(), 0);
-    QCOMPARE(count.value(1).toInt(), 4);
+    QCOMPARE(count.value(1).toInt(), 0);
 }
 
 QTEST_MAIN(TestSablonSecForm)

@@ -3,10 +3,10 @@
 
 #include "AppFixture.h"
 
-#include "app/data/DatasetStatements.h"
 #include "app/data/TDM.h"
 #include "core/Clock.h"
 #include "db/Statement.h"
+#include "headless/data/DatasetStatements.h"
 
 using namespace lorvan;
 using namespace lorvan::app;

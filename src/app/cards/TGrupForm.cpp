@@ -2,6 +2,7 @@
 
 #include "app/data/TDM.h"
 #include "core/settings/ProgramFolder.h"
+#include "core/text/Trim.h"
 #include "ui/DataGrid.h"
 #include "ui/DataGridView.h"
 #include "ui/GridNavigator.h"
@@ -54,17 +55,6 @@ TGrupForm::TGrupForm(QWidget *parent)
                             QStringLiteral("Grup Tanımları"), /*sizeable*/ true);
 }
 
-QString TGrupForm::trimmedName(const QString &name)
-{
-    qsizetype from = 0;
-    qsizetype to = name.size();
-    while (from < to && name.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && name.at(to - 1).unicode() <= 0x20)
-        --to;
-    return name.mid(from, to - from);
-}
-
 void TGrupForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -91,7 +81,7 @@ void TGrupForm::FormCloseQuery()
     const db::Dataset::State s = grup.state();
     if (s != db::Dataset::State::Insert && s != db::Dataset::State::Edit)
         return;
-    if (trimmedName(grup.field(QStringLiteral("GRUP_ADI")).toString()).isEmpty())
+    if (text::Trim::blanksAndControls(grup.field(QStringLiteral("GRUP_ADI")).toString()).isEmpty())
         return;
     // Closing is never refused: a store the database rejects is reported and the row dropped.
     if (Result<void> posted = grup.post(); !posted)

@@ -29,9 +29,6 @@ public:
 
     void done(int result) override;
 
-    // Leading and trailing blanks and control characters removed.
-    static QString trimmedName(const QString &name);
-
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -6,6 +6,7 @@
 #include "app/data/TDM.h"
 #include "core/Clock.h"
 #include "core/settings/ProgramFolder.h"
+#include "core/text/Trim.h"
 #include "db/Statement.h"
 #include "ui/DataComboBox.h"
 #include "ui/DataDateBox.h"
@@ -37,18 +38,6 @@ using ui::CommandBar;
 using Command = ui::CommandBar::Command;
 
 namespace {
-
-// Leading and trailing blanks and control characters removed.
-QString trimmedName(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return text.mid(from, to - from);
-}
 
 QLabel *captionLabel(const QString &text, QWidget *parent)
 {
@@ -393,9 +382,9 @@ void TKartForm::KaydetClick()
     // nothing is stored while the screen says something else.
     if (!ui::FieldLink::handAll(this))
         return;
-    const bool named = !trimmedName(textBox(QStringLiteral("ADI"))->text()).isEmpty()
-                       || !trimmedName(textBox(QStringLiteral("SOYADI"))->text()).isEmpty()
-                       || !trimmedName(textBox(QStringLiteral("UNVANI"))->text()).isEmpty();
+    const bool named = !text::Trim::blanksAndControls(textBox(QStringLiteral("ADI"))->text()).isEmpty()
+                       || !text::Trim::blanksAndControls(textBox(QStringLiteral("SOYADI"))->text()).isEmpty()
+                       || !text::Trim::blanksAndControls(textBox(QStringLiteral("UNVANI"))->text()).isEmpty();
     if (!named) {
         ui::MessageBox::information(nameMissingText(), this);
         return;

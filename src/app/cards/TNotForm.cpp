@@ -2,6 +2,7 @@
 
 #include "app/data/TDM.h"
 #include "core/settings/ProgramFolder.h"
+#include "core/text/Trim.h"
 #include "ui/CommandBar.h"
 #include "ui/DataCheckBox.h"
 #include "ui/DataComboBox.h"
@@ -88,17 +89,6 @@ QStringList TNotForm::konular()
             QStringLiteral("Özel Not"), QStringLiteral("Diğer")};
 }
 
-QString TNotForm::trimmed(const QString &text)
-{
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from).unicode() <= 0x20)
-        ++from;
-    while (to > from && text.at(to - 1).unicode() <= 0x20)
-        --to;
-    return text.mid(from, to - from);
-}
-
 void TNotForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -171,12 +161,12 @@ void TNotForm::kaydet()
     if (!ui::FieldLink::handAll(this))
         return;
     TDM *dm = TDM::instance();
-    if (trimmed(m_konu->currentText()).isEmpty()) {
+    if (text::Trim::blanksAndControls(m_konu->currentText()).isEmpty()) {
         dm->MesajVer.setText(QStringLiteral("Lütfen Konu yazınız.."));
         dm->MesajVer.execute(this);
         return;
     }
-    if (trimmed(m_not->toPlainText()).isEmpty()) {
+    if (text::Trim::blanksAndControls(m_not->toPlainText()).isEmpty()) {
         dm->MesajVer.setText(QStringLiteral("Lütfen Notunuzu yazınız.."));
         dm->MesajVer.execute(this);
         return;

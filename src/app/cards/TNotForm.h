@@ -42,8 +42,6 @@ public:
 
     // The five ready subjects, in the order the drop-down offers them.
     static QStringList konular();
-    // Leading and trailing blanks and control characters removed.
-    static QString trimmed(const QString &text);
 
     void done(int result) override;
 

@@ -1,11 +1,11 @@
 #include "app/data/TDM.h"
 
-#include "app/data/DatasetStatements.h"
 #include "core/Clock.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Turkish.h"
 #include "db/ProgramDatabase.h"
 #include "db/Statement.h"
+#include "headless/data/DatasetStatements.h"
 #include "ui/GridLayoutAdapter.h"
 #include "ui/MessageBox.h"
 

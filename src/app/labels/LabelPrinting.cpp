@@ -1,10 +1,10 @@
 #include "app/labels/LabelPrinting.h"
 
 #include "app/data/TDM.h"
-#include "app/labels/DatasetCardSource.h"
 #include "app/labels/LabelOutput.h"
 #include "app/labels/LabelPreview.h"
 #include "db/Dataset.h"
+#include "headless/labels/DatasetCardSource.h"
 
 namespace lorvan::app {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/labels/LabelReport.h"
 #include "core/Result.h"
+#include "headless/labels/LabelReport.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/labels/CardFilter.h"
 #include "core/Result.h"
+#include "headless/labels/CardFilter.h"
 
 #include <QDialog>
 #include <QHash>

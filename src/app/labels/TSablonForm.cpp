@@ -12,7 +12,9 @@
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/labels/Units.h"
+#include "core/text/Trim.h"
 #include "db/Statement.h"
+#include "headless/labels/TemplateStore.h"
 #include "ui/MessageBox.h"
 #include "ui/Style.h"
 
@@ -352,16 +354,14 @@ void TSablonForm::openRun()
 
     m_sourceList->clear();
     m_chosenList->clear();
-    db::Dataset &cards = m_dm->KartTB;
-    cards.close();
-    cards.setSelectSql(QStringLiteral("SELECT * FROM KART"));
-    if (auto opened = cards.open(); !opened) {
-        ui::MessageBox::showError(opened.error(), this);
+    // The card columns as the database describes "SELECT * FROM KART": prepared, never run, so no card is read.
+    db::Statement cards(&m_dm->VMTS, QStringLiteral("SELECT * FROM KART"));
+    if (auto prepared = cards.prepare(); !prepared) {
+        ui::MessageBox::showError(prepared.error(), this);
     } else {
         QStringList columns;
-        for (int i = 0; i < cards.fieldCount(); ++i)
-            columns << cards.fieldName(i);
-        cards.close();
+        for (const db::ColumnInfo &column : cards.columns())
+            columns << column.name;
         m_sourceList->addItems(labels::CardFields::offeredFrom(columns));
     }
     m_toChosenButton->setEnabled(true);
@@ -401,7 +401,7 @@ bool TSablonForm::leaveGeometryPage()
     // The name is told about first, but the numbers are still checked, so that the user learns of
     // both problems at once.
     bool named = true;
-    if (labels::LabelTemplate::trimmedName(m_nameEdit->text()).isEmpty()) {
+    if (text::Trim::blanksAndControls(m_nameEdit->text()).isEmpty()) {
         inform(QStringLiteral("Lütfen Şablon Adını Yazınız.."));
         named = false;
     }
@@ -632,7 +632,7 @@ void TSablonForm::preview()
     }
     LabelPreviewRequest request;
     request.labelTemplate = m_geometry;
-    request.labelTemplate.name = labels::LabelTemplate::trimmedName(m_nameEdit->text());
+    request.labelTemplate.name = text::Trim::blanksAndControls(m_nameEdit->text());
     request.items = items;
     request.geometry = geometry.value();
     if (auto shown = LabelPreview::show(request, this); !shown)
@@ -649,7 +649,7 @@ void TSablonForm::finish()
         return;
     }
 
-    const QString name = labels::LabelTemplate::trimmedName(m_nameEdit->text());
+    const QString name = text::Trim::blanksAndControls(m_nameEdit->text());
     if (name.isEmpty()) {
         inform(QStringLiteral("Şablon adını boş geçemezsiniz. Lütfen Değiştiriniz.."));
         m_nameEdit->setFocus();
@@ -686,55 +686,13 @@ void TSablonForm::reject()
 
 Result<bool> TSablonForm::nameTaken(const QString &name)
 {
-    db::Dataset &templates = m_dm->SablonTB;
-    templates.close();
-    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name));
-    if (auto opened = templates.open(); !opened)
-        return opened.error();
-    const bool taken = templates.rowCount() > 0;
-    if (taken)
-        templates.close();
-    return taken;
+    return TemplateStore(&m_dm->SablonTB, &m_dm->AlanTB).nameTaken(name);
 }
 
 Result<void> TSablonForm::storeTemplate(const QString &name)
 {
-    auto storeRow = [](db::Dataset &dataset, const labels::FieldValues &values) -> Result<void> {
-        if (auto appended = dataset.append(); !appended)
-            return appended.error();
-        for (const auto &[column, value] : values) {
-            if (auto set = dataset.setField(column, value); !set) {
-                dataset.cancel();
-                return set.error();
-            }
-        }
-        if (auto posted = dataset.post(); !posted) {
-            dataset.cancel();
-            return posted.error();
-        }
-        return success();
-    };
-
-    db::Dataset &templates = m_dm->SablonTB;
-    templates.close();
-    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON"));
-    if (auto opened = templates.open(); !opened)
-        return opened.error();
-    labels::LabelTemplate stored = m_geometry;
-    stored.name = name;
-    if (auto r = storeRow(templates, stored.fieldValues()); !r)
-        return r;
-    const int templateId = templates.field(QStringLiteral("SABLON_ID")).toInt();
-
-    db::Dataset &items = m_dm->AlanTB;
-    items.close();
-    items.setSelectSql(QStringLiteral("SELECT * FROM ALANLAR"));
-    if (auto opened = items.open(); !opened)
-        return opened.error();
-    for (const labels::TemplateItem &item : templateItems()) {
-        if (auto r = storeRow(items, item.fieldValues(templateId, name)); !r)
-            return r;
-    }
+    if (auto stored = TemplateStore(&m_dm->SablonTB, &m_dm->AlanTB).add(m_geometry, name, templateItems()); !stored)
+        return stored.error();
     return success();
 }
 

@@ -9,6 +9,7 @@
 #include "core/labels/Units.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/DatasetTableModel.h"
+#include "headless/labels/TemplateStore.h"
 #include "ui/WindowPlacement.h"
 
 #include <QButtonGroup>
@@ -29,8 +30,6 @@
 namespace lorvan::app {
 
 namespace {
-
-const QString kItemsSql = QStringLiteral("SELECT * FROM ALANLAR WHERE SABLON_ID=:SABLON_ID");
 
 struct ValueRow {
     const char *caption;
@@ -180,22 +179,14 @@ TSablonSecForm::~TSablonSecForm()
 void TSablonSecForm::openDatasets()
 {
     m_pixelsPerMillimetre = labels::ScreenDensity::pixelsPerMillimetre();
-    db::Dataset &templates = m_dm->SablonTB;
-    db::Dataset &items = m_dm->AlanTB;
-    templates.close();
-    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON"));
-    if (auto opened = templates.open(); !opened)
+    TemplateStore store = templateStore();
+    if (auto opened = store.openTemplates(); !opened)
         showError(opened.error().message);
-    items.close();
-    items.setMasterLink(&templates, QStringLiteral("SABLON_ID"), QStringLiteral("SABLON_ID"));
-    items.setSelectSql(kItemsSql);
-    if (templates.isOpen())
-        items.setParam(QStringLiteral("SABLON_ID"), templates.field(QStringLiteral("SABLON_ID")));
-    if (auto opened = items.open(); !opened)
+    if (auto opened = store.openItemsOfCurrent(); !opened)
         showError(opened.error().message);
     // Connected after the master link, so that the items have followed when the window redraws.
-    connect(&templates, &db::Dataset::afterScroll, this, &TSablonSecForm::templateChanged);
-    connect(&templates, &db::Dataset::rowsReset, this, &TSablonSecForm::templateChanged);
+    connect(&m_dm->SablonTB, &db::Dataset::afterScroll, this, &TSablonSecForm::templateChanged);
+    connect(&m_dm->SablonTB, &db::Dataset::rowsReset, this, &TSablonSecForm::templateChanged);
     templateChanged();
 }
 
@@ -204,24 +195,14 @@ void TSablonSecForm::done(int result)
     if (!m_closed) {
         m_closed = true;
         disconnect(&m_dm->SablonTB, nullptr, this, nullptr);
-        m_dm->AlanTB.close();
-        m_dm->AlanTB.setMasterLink(nullptr, QString(), QString());
-        m_dm->SablonTB.close();
+        templateStore().closeList();
     }
     QDialog::done(result);
 }
 
-StoredTemplate TSablonSecForm::focusedTemplate() const
-{
-    const db::Dataset &templates = m_dm->SablonTB;
-    const db::Dataset &items = m_dm->AlanTB;
-    StoredTemplate stored;
-    stored.labelTemplate = labels::LabelTemplate::fromFields([&](const QString &c) { return templates.field(c); });
-    for (int row = 0; row < items.rowCount(); ++row)
-        stored.items.append(
-            labels::TemplateItem::fromFields([&](const QString &c) { return items.value(row, items.fieldIndex(c)); }));
-    return stored;
-}
+TemplateStore TSablonSecForm::templateStore() const { return TemplateStore(&m_dm->SablonTB, &m_dm->AlanTB); }
+
+StoredTemplate TSablonSecForm::focusedTemplate() const { return templateStore().current(); }
 
 void TSablonSecForm::templateChanged()
 {
@@ -339,8 +320,8 @@ void TSablonSecForm::deleteTemplate()
     m_dm->SoruSor.setText(QStringLiteral("Seçilen Şablon Silinsin mi ?"));
     if (!m_dm->SoruSor.confirmed(this))
         return;
-    // The template's ALANLAR rows stay: keys are never reused, so nothing reads them again.
-    if (auto removed = templates.remove(); !removed) {
+    // The template goes with its items; the list has moved to a neighbour by then.
+    if (auto removed = templateStore().removeCurrent(); !removed) {
         showError(removed.error().message);
         return;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/labels/LabelReport.h"
+#include "headless/labels/StoredTemplate.h"
 
 #include <QDialog>
 #include <QList>
@@ -21,6 +21,7 @@ class DatasetTableModel;
 namespace lorvan::app {
 
 class TDM;
+class TemplateStore;
 
 // "Şablon Seç ": the stored templates, the focused one's values and label, the map of one sheet
 // on which the user picks the first label position, and the label printout of the chosen cards
@@ -58,6 +59,7 @@ private:
     void buildPreview();
     void buildMap();
     void showValues();
+    TemplateStore templateStore() const;
     StoredTemplate focusedTemplate() const;
     void runOutput(bool print);
     void deleteTemplate();

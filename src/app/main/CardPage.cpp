@@ -1,12 +1,13 @@
 #include "app/main/CardPage.h"
 
-#include "app/cardlist/CardColumns.h"
-#include "app/cardlist/CardQueries.h"
 #include "app/data/TDM.h"
 #include "app/main/CardIcons.h"
 #include "app/main/ContactList.h"
 #include "app/main/LetterPanel.h"
+#include "core/text/Trim.h"
 #include "db/DatasetTableModel.h"
+#include "headless/cardlist/CardColumns.h"
+#include "headless/cardlist/CardQueries.h"
 #include "ui/FileChooser.h"
 #include "ui/GridSortProxy.h"
 #include "ui/MessageBox.h"
@@ -187,7 +188,7 @@ void CardPage::BulClick()
 void CardPage::searchTextChanged(const QString &text)
 {
     // No search while typing; only an emptied box brings every card back.
-    if (CardQueries::trimmed(text).isEmpty())
+    if (text::Trim::blanksAndControls(text).isEmpty())
         TumuClick();
 }
 

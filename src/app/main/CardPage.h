@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/cardlist/CardListWorkbook.h"
 #include "core/Result.h"
+#include "headless/cardlist/CardListWorkbook.h"
 
 #include <QGroupBox>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "app/data/TDM.h"
 #include "app/reports/RaporYolu.h"
 #include "app/reports/ReportShow.h"
-#include "app/reports/data/CardReports.h"
 #include "core/report/Report.h"
+#include "headless/cardreports/CardReports.h"
 #include "ui/MessageBox.h"
 
 namespace lorvan::app {

@@ -1,7 +1,7 @@
 #include "app/reports/RaporYolu.h"
 
-#include "app/reports/data/CardReports.h"
 #include "core/report/Report.h"
+#include "headless/cardreports/CardReports.h"
 #include "ui/MessageBox.h"
 
 #include <QFileInfo>

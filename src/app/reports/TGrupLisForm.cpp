@@ -3,10 +3,10 @@
 #include "app/data/TDM.h"
 #include "app/reports/RaporYolu.h"
 #include "app/reports/ReportShow.h"
-#include "app/reports/data/CardReports.h"
 #include "core/report/Report.h"
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Turkish.h"
+#include "headless/cardreports/CardReports.h"
 #include "ui/MessageBox.h"
 #include "ui/WindowPlacement.h"
 

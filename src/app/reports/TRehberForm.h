@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/reports/data/CardReports.h"
+#include "headless/cardreports/CardReports.h"
 #include "ui/report/PreviewWindow.h"
 
 #include <QDialog>

@@ -1,4 +1,5 @@
 #include "core/labels/LabelTemplate.h"
+#include "core/text/Trim.h"
 
 namespace lorvan::labels {
 
@@ -55,21 +56,10 @@ LabelTemplate LabelTemplate::fromFields(const FieldLookup &field)
 FieldValues LabelTemplate::fieldValues() const
 {
     FieldValues values;
-    values.append({QStringLiteral("SABLON_ADI"), trimmedName(name)});
+    values.append({QStringLiteral("SABLON_ADI"), text::Trim::blanksAndControls(name)});
     for (const Column &column : kColumns)
         values.append({QLatin1String(column.name), this->*column.member});
     return values;
-}
-
-QString LabelTemplate::trimmedName(const QString &name)
-{
-    qsizetype begin = 0;
-    qsizetype end = name.size();
-    while (begin < end && name.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && name.at(end - 1).unicode() <= 0x20)
-        --end;
-    return name.mid(begin, end - begin);
 }
 
 bool LabelTemplate::fitsAcross() const

@@ -32,9 +32,6 @@ struct LabelTemplate {
     // Every column but the key (the generator gives that on append), the name trimmed.
     FieldValues fieldValues() const;
 
-    // The name as stored: blanks and control characters cut from both ends.
-    static QString trimmedName(const QString &name);
-
     // Horizontal page fit: the usable width between the side margins holds one full row of labels
     // with a gap between neighbours and none at the ends. Equality fits. Exact for every int input.
     bool fitsAcross() const;

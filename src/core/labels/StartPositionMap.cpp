@@ -2,6 +2,7 @@
 
 #include "core/labels/LabelGrid.h"
 #include "core/labels/Units.h"
+#include "core/text/Trim.h"
 
 #include <cmath>
 
@@ -28,7 +29,7 @@ Result<StartPositionMap> StartPositionMap::build(const LabelTemplate &t, double 
     if (qint64(rows) * columns > kMaxButtons)
         return Error{QStringLiteral("\"%1\" şablonunun bir sayfasında %2 etiket var; başlangıç haritası en çok %3 "
                                     "etiket gösterebilir.")
-                         .arg(LabelTemplate::trimmedName(t.name))
+                         .arg(text::Trim::blanksAndControls(t.name))
                          .arg(qint64(rows) * columns)
                          .arg(kMaxButtons),
                      {}};

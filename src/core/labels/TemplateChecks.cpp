@@ -1,6 +1,7 @@
 #include "core/labels/TemplateChecks.h"
 
 #include "core/labels/LabelGrid.h"
+#include "core/text/Trim.h"
 
 namespace lorvan::labels {
 
@@ -9,7 +10,7 @@ namespace {
 Error notPrintable(const LabelTemplate &labelTemplate, const QString &reason)
 {
     return Error{QStringLiteral("\"%1\" şablonu ile etiket basılamaz: %2")
-                     .arg(LabelTemplate::trimmedName(labelTemplate.name), reason),
+                     .arg(text::Trim::blanksAndControls(labelTemplate.name), reason),
                  {}};
 }
 
@@ -17,7 +18,7 @@ Error notPrintable(const LabelTemplate &labelTemplate, const QString &reason)
 
 Result<void> TemplateChecks::firstPage(const LabelTemplate &labelTemplate)
 {
-    if (LabelTemplate::trimmedName(labelTemplate.name).isEmpty())
+    if (text::Trim::blanksAndControls(labelTemplate.name).isEmpty())
         return Error{QStringLiteral("Lütfen Şablon Adını Yazınız.."), {}};
     if (!labelTemplate.fitsAcross())
         return Error{QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"), {}};

@@ -1,6 +1,7 @@
 #include "core/labels/TemplateInput.h"
 
 #include "core/labels/Units.h"
+#include "core/text/Trim.h"
 
 #include <cmath>
 #include <limits>
@@ -50,7 +51,7 @@ Result<LabelTemplate> TemplateInput::rounded() const
     };
 
     LabelTemplate result;
-    result.name = LabelTemplate::trimmedName(name);
+    result.name = text::Trim::blanksAndControls(name);
     for (const Field &field : fields) {
         if (!roundInto(field.typed, result.*field.target))
             return outOfRange(field.caption);

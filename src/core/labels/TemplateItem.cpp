@@ -1,6 +1,7 @@
 #include "core/labels/TemplateItem.h"
 
 #include "core/labels/LabelTemplate.h"
+#include "core/text/Trim.h"
 
 namespace lorvan::labels {
 
@@ -25,7 +26,7 @@ FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &ownin
 {
     return {
         {QStringLiteral("SABLON_ID"), owningTemplateId},
-        {QStringLiteral("SABLON_ADI"), LabelTemplate::trimmedName(owningTemplateName)},
+        {QStringLiteral("SABLON_ADI"), text::Trim::blanksAndControls(owningTemplateName)},
         {QStringLiteral("DURUM"), durum()},
         {QStringLiteral("SOL"), left},
         {QStringLiteral("UST"), top},

@@ -5,7 +5,7 @@
 #include "core/report/Report.h"
 #include "core/report/TextObject.h"
 #include "core/report/Units.h"
-#include "ui/report/BandNames.h"
+#include "headless/reportdoc/BandNames.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>

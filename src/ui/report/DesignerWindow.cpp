@@ -5,14 +5,14 @@
 #include "core/report/ReportRunner.h"
 #include "core/report/TextObject.h"
 #include "core/report/Units.h"
+#include "headless/reportdoc/BandNames.h"
+#include "headless/reportdoc/LayoutChange.h"
+#include "headless/reportdoc/SampleDataSource.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
-#include "ui/report/BandNames.h"
 #include "ui/report/DesignCanvas.h"
-#include "ui/report/LayoutChange.h"
 #include "ui/report/PageSetupDialog.h"
 #include "ui/report/PropertyPanel.h"
-#include "ui/report/SampleDataSource.h"
 
 #include <QComboBox>
 #include <QDir>

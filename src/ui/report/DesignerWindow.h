@@ -2,7 +2,7 @@
 
 #include "core/Result.h"
 #include "core/report/Report.h"
-#include "ui/report/DesignSelection.h"
+#include "headless/reportdoc/DesignSelection.h"
 #include "ui/report/PreviewWindow.h"
 
 #include <QDialog>

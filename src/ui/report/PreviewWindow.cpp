@@ -1,11 +1,11 @@
 #include "ui/report/PreviewWindow.h"
 
 #include "core/report/PdfExport.h"
+#include "headless/reportdoc/PageSearch.h"
+#include "headless/reportdoc/PreparedReportFile.h"
 #include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
-#include "ui/report/PageSearch.h"
 #include "ui/report/PageSetupDialog.h"
-#include "ui/report/PreparedReportFile.h"
 #include "ui/report/PreviewView.h"
 #include "ui/report/ReportPrinter.h"
 

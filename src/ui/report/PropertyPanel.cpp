@@ -4,7 +4,7 @@
 #include "core/report/ReportBand.h"
 #include "core/report/TextObject.h"
 #include "core/report/Units.h"
-#include "ui/report/BandNames.h"
+#include "headless/reportdoc/BandNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,5 @@
-#include "app/labels/LabelReport.h"
+#include "headless/labels/LabelReport.h"
 
-#include "app/labels/DatasetCardSource.h"
-#include "app/labels/LeadingEmptyRows.h"
 #include "core/report/PdfExport.h"
 #include "core/report/ReportBand.h"
 #include "core/report/ReportPage.h"
@@ -9,7 +7,9 @@
 #include "core/report/TextObject.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Dataset.h"
-#include "db/Statement.h"
+#include "headless/labels/DatasetCardSource.h"
+#include "headless/labels/LeadingEmptyRows.h"
+#include "headless/labels/TemplateStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -119,34 +119,11 @@ Result<report::PreparedReport> LabelReport::prepare(const report::Report &layout
     return runner.run();
 }
 
-Result<StoredTemplate> LabelReport::readTemplate(db::Transaction *transaction, const QString &name)
-{
-    db::Dataset templates(transaction);
-    templates.setSelectSql(QStringLiteral("SELECT * FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name));
-    if (auto opened = templates.open(); !opened)
-        return opened.error();
-    if (templates.isEmpty())
-        return Error{QStringLiteral("\"%1\" adında bir şablon yok.").arg(name), {}};
-    StoredTemplate stored;
-    stored.labelTemplate =
-        labels::LabelTemplate::fromFields([&](const QString &column) { return templates.field(column); });
-
-    db::Dataset items(transaction);
-    items.setSelectSql(QStringLiteral("SELECT * FROM ALANLAR WHERE SABLON_ID=:SABLON_ID"));
-    items.setParam(QStringLiteral("SABLON_ID"), stored.labelTemplate.id);
-    if (auto opened = items.open(); !opened)
-        return opened.error();
-    for (int row = 0; row < items.rowCount(); ++row)
-        stored.items.append(labels::TemplateItem::fromFields(
-            [&](const QString &column) { return items.value(row, items.fieldIndex(column)); }));
-    return stored;
-}
-
 Result<int> LabelReport::writePdf(db::Transaction *transaction, const QString &templateName, const QString &pdfPath,
                                   qint64 startPosition, bool allCards, double pixelsPerMillimetre,
                                   const QString &filterCondition)
 {
-    auto stored = readTemplate(transaction, templateName);
+    auto stored = TemplateStore::read(transaction, templateName);
     if (!stored)
         return stored.error();
     auto geometry = labels::LabelReportGeometry::build(stored->labelTemplate, stored->items, pixelsPerMillimetre);

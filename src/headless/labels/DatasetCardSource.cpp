@@ -1,4 +1,4 @@
-#include "app/labels/DatasetCardSource.h"
+#include "headless/labels/DatasetCardSource.h"
 
 #include "db/Dataset.h"
 

@@ -1,7 +1,7 @@
 // Prepared reports saved to a file and read back; damaged files are refused with a message, never half read.
 #include "core/report/PreparedReport.h"
-#include "ui/report/PageSearch.h"
-#include "ui/report/PreparedReportFile.h"
+#include "headless/reportdoc/PageSearch.h"
+#include "headless/reportdoc/PreparedReportFile.h"
 
 #include <QDataStream>
 #include <QFile>

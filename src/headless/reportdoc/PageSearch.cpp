@@ -1,4 +1,4 @@
-#include "ui/report/PageSearch.h"
+#include "headless/reportdoc/PageSearch.h"
 
 #include "core/report/PreparedReport.h"
 

@@ -1,11 +1,11 @@
-#include "app/reports/data/CardReports.h"
+#include "headless/cardreports/CardReports.h"
 
-#include "app/reports/data/DatasetSource.h"
 #include "core/report/Report.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "headless/cardreports/DatasetSource.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "ui/report/SampleDataSource.h"
+#include "headless/reportdoc/SampleDataSource.h"
 
 namespace lorvan::report {
 

@@ -1,4 +1,4 @@
-#include "app/cardlist/CardColumns.h"
+#include "headless/cardlist/CardColumns.h"
 
 namespace lorvan::app {
 

@@ -1,4 +1,4 @@
-#include "ui/report/LayoutChange.h"
+#include "headless/reportdoc/LayoutChange.h"
 
 namespace lorvan::ui {
 

@@ -1,4 +1,4 @@
-#include "app/data/DatasetStatements.h"
+#include "headless/data/DatasetStatements.h"
 
 namespace lorvan::app {
 

@@ -1,4 +1,4 @@
-#include "ui/report/PreparedReportFile.h"
+#include "headless/reportdoc/PreparedReportFile.h"
 
 #include "core/report/ReportError.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/report/DesignSelection.h"
+#include "headless/reportdoc/DesignSelection.h"
 
 #include <QByteArray>
 #include <QUndoCommand>

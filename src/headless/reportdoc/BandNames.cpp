@@ -1,4 +1,4 @@
-#include "ui/report/BandNames.h"
+#include "headless/reportdoc/BandNames.h"
 
 namespace lorvan::ui {
 

@@ -19,8 +19,6 @@ public:
     static QString searchPattern(const QString &text);
     // The search over full name and title; an empty text when there is nothing to search for.
     static QString search(const QString &text);
-    // Blanks and control characters cut from both ends, as the search does.
-    static QString trimmed(const QString &text);
 };
 
 } // namespace lorvan::app

@@ -6,6 +6,7 @@
 #include "core/labels/TemplateItem.h"
 #include "core/report/PreparedReport.h"
 #include "core/report/Report.h"
+#include "headless/labels/StoredTemplate.h"
 
 #include <QList>
 #include <QString>
@@ -20,12 +21,6 @@ class DataSource;
 }
 
 namespace lorvan::app {
-
-// A stored template with its items, as the label printout needs it.
-struct StoredTemplate {
-    labels::LabelTemplate labelTemplate;
-    QList<labels::TemplateItem> items;
-};
 
 // The label printout: the "Etiket" layout shipped beside the program, filled from a template's
 // geometry, run over the chosen cards with the first positions of the first sheet left empty.
@@ -57,9 +52,6 @@ public:
     // (given to the layout as BOS). A start position below 1 counts as 1.
     static Result<report::PreparedReport> prepare(const report::Report &layout, report::DataSource *cards,
                                                   qint64 startPosition);
-
-    // A template and its items by the template's name (exact, as stored).
-    static Result<StoredTemplate> readTemplate(db::Transaction *transaction, const QString &name);
 
     // Template, geometry at the given pixels per millimetre, layout, selected cards, PDF: the whole
     // road without a screen. Returns the number of cards printed.

@@ -1,4 +1,4 @@
-#include "app/labels/CardFilter.h"
+#include "headless/labels/CardFilter.h"
 
 #include "db/Statement.h"
 

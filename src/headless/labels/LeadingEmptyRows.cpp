@@ -1,4 +1,4 @@
-#include "app/labels/LeadingEmptyRows.h"
+#include "headless/labels/LeadingEmptyRows.h"
 
 #include <algorithm>
 #include <limits>

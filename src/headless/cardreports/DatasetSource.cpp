@@ -1,4 +1,4 @@
-#include "app/reports/data/DatasetSource.h"
+#include "headless/cardreports/DatasetSource.h"
 
 #include "db/Dataset.h"
 

@@ -1,5 +1,6 @@
-#include "app/cardlist/CardQueries.h"
+#include "headless/cardlist/CardQueries.h"
 
+#include "core/text/Trim.h"
 #include "core/text/Turkish.h"
 #include "db/Statement.h"
 
@@ -29,21 +30,9 @@ QString CardQueries::digits()
     return lines.join(QLatin1Char('\n'));
 }
 
-QString CardQueries::trimmed(const QString &text)
-{
-    // Every character up to the blank counts as blank or control, as the classic Trim has it.
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString CardQueries::searchPattern(const QString &text)
 {
-    const QString upper = trimmed(text::Turkish::buyukYap(text));
+    const QString upper = text::Trim::blanksAndControls(text::Turkish::buyukYap(text));
     if (upper.isEmpty())
         return {};
     return QLatin1Char('%') + upper + QLatin1Char('%');

@@ -1,9 +1,9 @@
-#include "app/cardlist/CardListWorkbook.h"
+#include "headless/cardlist/CardListWorkbook.h"
 
-#include "app/cardlist/CardColumns.h"
 #include "core/text/Turkish.h"
 #include "core/xls/WorkbookWriter.h"
 #include "db/Dataset.h"
+#include "headless/cardlist/CardColumns.h"
 
 #include <QDateTime>
 #include <QDir>
