@@ -98,19 +98,6 @@ Result<void> Transaction::commitRetaining()
     return success();
 }
 
-Result<void> Transaction::rollbackRetaining()
-{
-    if (!m_transaction)
-        return success();
-    FirebirdStatus st;
-    try {
-        m_transaction->rollbackRetaining(&st);
-    } catch (const FbException &e) {
-        return FirebirdApi::toError(e);
-    }
-    return success();
-}
-
 Result<void> Transaction::commit()
 {
     if (m_undoPending) {

@@ -33,7 +33,6 @@ public:
     // Drops the work since the last commit and keeps the transaction open.
     Result<void> rollbackRetaining();
     Result<void> rollback();
-    Result<void> rollbackRetaining();
     bool isActive() const;
 
     // Takes back everything the transaction holds uncommitted: under the commit rule that is the one

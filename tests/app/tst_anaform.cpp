@@ -7,12 +7,14 @@
 
 #include "app/cards/TKartForm.h"
 #include "app/data/TDM.h"
+#include "app/extras/BannerPlayer.h"
 #include "app/main/CardPage.h"
 #include "app/main/LetterPanel.h"
 #include "app/main/TAnaForm.h"
 #include "app/main/TTerminalForm.h"
 #include "core/settings/IniFile.h"
 #include "db/Statement.h"
+#include "platform/UrlOpener.h"
 #include "ui/DataTextBox.h"
 #include "ui/ReadOnlyGrid.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -51,6 +54,8 @@ private slots:
     void firmWithOnlyATitleIsListedUnderItsLetter();
     void commandsOpenTheirWindows_data();
     void commandsOpenTheirWindows();
+    void bannersComeASecondAfterShowing();
+    void webSiteOpensInTheBrowser();
     void closing_data();
     void closing();
     void layoutsComeBackAtTheNextStart();
@@ -146,7 +151,8 @@ void TestAnaForm::titleAndMenus()
     // Windows that are not part of the program yet are not offered.
     QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs, u"Bilgi Formu"_qs,
                                    u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs, u"Terminal Ayarları"_qs,
-                                   u"Kapat"_qs}));
+                                   u"Velmor Hakkında"_qs, u"Velmor Web Sitesi"_qs, u"Hakkında"_qs,
+                                   u"Yorumlarınızı Bize İletin"_qs, u"Ücretsiz Kayıt olun"_qs, u"Kapat"_qs}));
 
     QStringList cardBar;
     for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",
@@ -156,8 +162,15 @@ void TestAnaForm::titleAndMenus()
         QCOMPARE(b->size(), QSize(65, 57));
         cardBar << b->property("caption").toString() + (b->isEnabled() ? QString() : u"(-)"_qs);
     }
-    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı"_qs, u"Gruplar"_qs, u"Etiket"_qs, u"Yorumlarınız(-)"_qs,
-                                   u"Hakkında(-)"_qs, u"Velmor(-)"_qs, u"Notlar"_qs, u"Ajanda"_qs, u"Kapat"_qs}));
+    QCOMPARE(cardBar, (QStringList{u"Kişi Kartı"_qs, u"Gruplar"_qs, u"Etiket"_qs, u"Yorumlarınız"_qs, u"Hakkında"_qs,
+                                   u"Velmor"_qs, u"Notlar"_qs, u"Ajanda"_qs, u"Kapat"_qs}));
+    // The banner strip under the menu: two areas of 470 × 60, empty until the banner timer fires.
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(w.banner(i)->size(), QSize(470, 60));
+        QVERIFY(w.banner(i)->currentFile().isEmpty());
+    }
+    QCOMPARE(w.banner(0)->objectName(), u"Flash1"_qs);
+    QCOMPARE(w.banner(1)->objectName(), u"Flash2"_qs);
 }
 
 void TestAnaForm::firstShowOpensTheData()
@@ -341,6 +354,14 @@ void TestAnaForm::commandsOpenTheirWindows_data()
     QTest::newRow("Rehber Basımı") << P::Cards << u"RehberBasimiItem"_qs << u"lorvan::app::TRehberForm"_qs << P::Cards;
     QTest::newRow("Etiket Basımı on the agenda page")
         << P::Agenda << u"EtiketBasimiItem"_qs << u"lorvan::app::TEtiketForm"_qs << P::Agenda;
+    QTest::newRow("Yorumlarınız") << P::Cards << u"YorumBtn"_qs << u"lorvan::app::TYorumForm"_qs << P::Cards;
+    QTest::newRow("Yorumlarınızı Bize İletin")
+        << P::Notes << u"YorumlarItem"_qs << u"lorvan::app::TYorumForm"_qs << P::Notes;
+    QTest::newRow("Ücretsiz Kayıt olun") << P::Cards << u"KayitItem"_qs << u"lorvan::app::TKayitForm"_qs << P::Cards;
+    QTest::newRow("Hakkında button") << P::Cards << u"HakkindaBtn"_qs << u"lorvan::app::TLorvanHkForm"_qs << P::Cards;
+    QTest::newRow("Hakkında item") << P::Agenda << u"HakkindaItem"_qs << u"lorvan::app::TLorvanHkForm"_qs << P::Agenda;
+    QTest::newRow("Velmor button") << P::Cards << u"VelmorBtn"_qs << u"lorvan::app::THkForm"_qs << P::Cards;
+    QTest::newRow("Velmor Hakkında") << P::Cards << u"VelmorHakkindaItem"_qs << u"lorvan::app::THkForm"_qs << P::Cards;
 }
 
 void TestAnaForm::commandsOpenTheirWindows()
@@ -369,6 +390,44 @@ void TestAnaForm::commandsOpenTheirWindows()
         QCOMPARE(KartKaynak, u"ANA"_qs);
         QCOMPARE(SeciliKartID, w->cardPage()->currentKartId());
     }
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::bannersComeASecondAfterShowing()
+{
+    // No web server answers: both areas get the shipped banner, and nothing is said.
+    QTcpServer closed;
+    closed.listen(QHostAddress::LocalHost);
+    const QByteArray ini = "[WEB]\nREKLAM_SUNUCUSU=http://127.0.0.1:" + QByteArray::number(closed.serverPort()) + "\n";
+    closed.close();
+    QVERIFY(m_fx->folder.copyShippedFiles(u"IniFile"_qs));
+    QVERIFY(m_fx->folder.writeFile(u"IniFile/Internet.ini"_qs, ini));
+    auto w = showWindow();
+    QVERIFY(w->bannerTimer()->isActive());
+    QVERIFY(!w->bannerLoader());
+    QTRY_VERIFY_WITH_TIMEOUT(!w->banner(0)->currentFile().isEmpty() && !w->banner(1)->currentFile().isEmpty(), 20000);
+    QCOMPARE(w->banner(0)->currentFile(), iniPath(u"reklam.gif"_qs));
+    QCOMPARE(w->banner(1)->currentFile(), iniPath(u"reklam.gif"_qs));
+    QVERIFY(m_fx->shown.isEmpty());
+    m_fx->answers = {Answer::Yes};
+}
+
+void TestAnaForm::webSiteOpensInTheBrowser()
+{
+    struct Recorder : platform::UrlOpener {
+        bool open(const QString &url) override
+        {
+            opened << url;
+            return true;
+        }
+        QStringList opened;
+    } recorder;
+    platform::UrlOpener::install(&recorder);
+    QVERIFY(m_fx->folder.writeFile(u"IniFile/Internet.ini"_qs, "[WEB]\nSITE=https://www.velmor.test/tr/\n"));
+    auto w = showWindow();
+    w->findChild<QAction *>(u"VelmorWebItem"_qs)->trigger();
+    platform::UrlOpener::install(nullptr);
+    QCOMPARE(recorder.opened, QStringList{u"https://www.velmor.test/tr/"_qs});
     m_fx->answers = {Answer::Yes};
 }
 

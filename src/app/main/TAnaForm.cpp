@@ -4,6 +4,12 @@
 #include "app/cards/TGrupForm.h"
 #include "app/cards/TKartForm.h"
 #include "app/data/TDM.h"
+#include "app/extras/BannerLoader.h"
+#include "app/extras/BannerPlayer.h"
+#include "app/extras/TKayitForm.h"
+#include "app/extras/TLorvanHkForm.h"
+#include "app/extras/TVelmorHK.h"
+#include "app/extras/TYorumForm.h"
 #include "app/labels/TEtiketForm.h"
 #include "app/main/CardPage.h"
 #include "app/main/TTerminalForm.h"
@@ -12,8 +18,10 @@
 #include "app/reports/TRehberForm.h"
 #include "core/StopRequest.h"
 #include "core/settings/IniFile.h"
+#include "core/settings/InternetSettings.h"
 #include "core/settings/ProgramFolder.h"
 #include "db/DatasetTableModel.h"
+#include "platform/UrlOpener.h"
 #include "ui/GridSortProxy.h"
 #include "ui/MessageBox.h"
 #include "ui/ReadOnlyGrid.h"
@@ -68,7 +76,8 @@ TAnaForm::TAnaForm(TDM *dm, QWidget *parent)
     : QMainWindow(parent),
       m_dm(dm ? dm : TDM::instance()),
       m_trayTimer(new QTimer(this)),
-      m_bannerTimer(new QTimer(this))
+      m_bannerTimer(new QTimer(this)),
+      m_velmorHK(new TVelmorHK(this))
 {
     setObjectName(QStringLiteral("AnaForm"));
     setWindowTitle(title());
@@ -96,11 +105,10 @@ TAnaForm::TAnaForm(TDM *dm, QWidget *parent)
     banners->setFixedHeight(62);
     auto *bannerLayout = new QHBoxLayout(banners);
     bannerLayout->setContentsMargins(1, 1, 1, 1);
-    for (const char *name : {"Reklam1", "Reklam2"}) {
-        auto *area = new QFrame;
-        area->setObjectName(QString::fromLatin1(name));
-        area->setFixedSize(470, 60);
-        bannerLayout->addWidget(area);
+    for (int i = 0; i < 2; ++i) {
+        m_banners[i] = new BannerPlayer;
+        m_banners[i]->setObjectName(i == 0 ? QStringLiteral("Flash1") : QStringLiteral("Flash2"));
+        bannerLayout->addWidget(m_banners[i]);
     }
     bannerLayout->addStretch(1);
     layout->addWidget(banners);
@@ -171,12 +179,17 @@ void TAnaForm::buildMenus()
 
     QMenu *yardim = bar->addMenu(QStringLiteral("Yardım"));
     yardim->setObjectName(QStringLiteral("YardimMenu"));
-    notYet(yardim, QStringLiteral("Velmor Hakkında"), QStringLiteral("VelmorHakkindaItem"));
-    notYet(yardim, QStringLiteral("Velmor Web Sitesi"), QStringLiteral("VelmorWebItem"));
-    notYet(yardim, QStringLiteral("Hakkında"), QStringLiteral("HakkindaItem"));
+    auto addItem = [this, yardim](const QString &caption, const QString &objectName, void (TAnaForm::*handler)()) {
+        QAction *a = yardim->addAction(caption);
+        a->setObjectName(objectName);
+        connect(a, &QAction::triggered, this, handler);
+    };
+    addItem(QStringLiteral("Velmor Hakkında"), QStringLiteral("VelmorHakkindaItem"), &TAnaForm::suiButton7Click);
+    addItem(QStringLiteral("Velmor Web Sitesi"), QStringLiteral("VelmorWebItem"), &TAnaForm::dxBarButton8Click);
+    addItem(QStringLiteral("Hakkında"), QStringLiteral("HakkindaItem"), &TAnaForm::suiButton9Click);
     yardim->addSeparator();
-    notYet(yardim, QStringLiteral("Yorumlarınızı Bize İletin"), QStringLiteral("YorumlarItem"));
-    notYet(yardim, QStringLiteral("Ücretsiz Kayıt olun"), QStringLiteral("KayitItem"));
+    addItem(QStringLiteral("Yorumlarınızı Bize İletin"), QStringLiteral("YorumlarItem"), &TAnaForm::YorumlarClick);
+    addItem(QStringLiteral("Ücretsiz Kayıt olun"), QStringLiteral("KayitItem"), &TAnaForm::KayitClick);
 
     QMenu *cikis = bar->addMenu(QStringLiteral("Çıkış"));
     cikis->setObjectName(QStringLiteral("CikisMenu"));
@@ -229,12 +242,12 @@ QWidget *TAnaForm::buildCardPage()
         commandButton(QStringLiteral("Notlar"), QStringLiteral("NotlarBtn"), QStyle::SP_FileDialogDetailedView);
     auto *ajanda = commandButton(QStringLiteral("Ajanda"), QStringLiteral("AjandaBtn"), QStyle::SP_FileDialogListView);
     auto *kapat = commandButton(QStringLiteral("Kapat"), QStringLiteral("KapatBtn"), QStyle::SP_DialogCloseButton);
-    // The card editor, groups, labels, mail forms and about boxes are not part of the program yet.
-    for (QPushButton *b : {yorum, hakkinda, velmor})
-        b->setEnabled(false);
     connect(kisiKarti, &QPushButton::clicked, this, &TAnaForm::KisiKartiClick);
     connect(gruplar, &QPushButton::clicked, this, &TAnaForm::GruplarClick);
     connect(etiket, &QPushButton::clicked, this, &TAnaForm::EtiketClick);
+    connect(yorum, &QPushButton::clicked, this, &TAnaForm::YorumlarClick);
+    connect(hakkinda, &QPushButton::clicked, this, &TAnaForm::suiButton9Click);
+    connect(velmor, &QPushButton::clicked, this, &TAnaForm::suiButton7Click);
     connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
     connect(ajanda, &QPushButton::clicked, this, [this] { showPage(Page::Agenda); });
     connect(kapat, &QPushButton::clicked, this, &QWidget::close);
@@ -411,7 +424,36 @@ void TAnaForm::TrayTimerTimer()
 void TAnaForm::BannerTimerTimer()
 {
     m_bannerTimer->stop();
-    // The banner download starts here once the banners are part of the program.
+    if (!m_bannerLoader)
+        m_bannerLoader = new BannerLoader(m_banners[0], m_banners[1], this);
+    m_bannerLoader->start();
+}
+
+void TAnaForm::suiButton7Click() { m_velmorHK->Goster(this); }
+
+void TAnaForm::dxBarButton8Click()
+{
+    // A browser that does not start is not worth a message.
+    (void)platform::UrlOpener::current().open(
+        settings::InternetSettings::read(settings::InternetSettings::defaultPath()).webSite);
+}
+
+void TAnaForm::suiButton9Click()
+{
+    TLorvanHkForm form(this);
+    form.exec();
+}
+
+void TAnaForm::YorumlarClick()
+{
+    TYorumForm form(this);
+    form.exec();
+}
+
+void TAnaForm::KayitClick()
+{
+    TKayitForm form(this);
+    form.exec();
 }
 
 bool TAnaForm::CikisSor()

@@ -19,9 +19,12 @@ class ReadOnlyGrid;
 
 namespace lorvan::app {
 
+class BannerLoader;
+class BannerPlayer;
 class CardPage;
 class NotesPage;
 class TDM;
+class TVelmorHK;
 
 // The program's main window: the menu, the banner strip and three pages without tabs (cards,
 // agenda, notes) switched by the buttons of their command bars. When first shown it restores the grid
@@ -49,6 +52,9 @@ public:
 
     QTimer *trayTimer() const { return m_trayTimer; }
     QTimer *bannerTimer() const { return m_bannerTimer; }
+    // The two banner areas under the menu and, once the banner timer fired, what fills them.
+    BannerPlayer *banner(int index) const { return m_banners[index]; }
+    BannerLoader *bannerLoader() const { return m_bannerLoader; }
 
     // "Gruplar" / "Kişi Kartı" on the agenda page only bring the card page back; true when that happened.
     bool switchFromAgenda();
@@ -60,6 +66,16 @@ public:
     void GruplarClick();
     // "Terminal Ayarları": the terminal settings window; the settings take effect at the next start.
     void TerminalAyarlariClick();
+    // "Velmor" / "Velmor Hakkında": the maker's about box.
+    void suiButton7Click();
+    // "Velmor Web Sitesi": the maker's web site in the browser.
+    void dxBarButton8Click();
+    // "Hakkında": the product's about box.
+    void suiButton9Click();
+    // "Yorumlarınız" / "Yorumlarınızı Bize İletin": the feedback window.
+    void YorumlarClick();
+    // "Ücretsiz Kayıt olun": the free sign-up window.
+    void KayitClick();
     // The exit question; true on "Evet".
     bool CikisSor();
 
@@ -88,6 +104,9 @@ private:
     NotesPage *m_notesPage = nullptr;
     QTimer *m_trayTimer;
     QTimer *m_bannerTimer;
+    BannerPlayer *m_banners[2] = {nullptr, nullptr};
+    BannerLoader *m_bannerLoader = nullptr;
+    TVelmorHK *m_velmorHK;
     bool m_shownOnce = false;
 };
 
