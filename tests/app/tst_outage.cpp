@@ -15,6 +15,7 @@
 #include "db/Statement.h"
 #include "ui/ReadOnlyGrid.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -46,8 +47,11 @@ public:
     bool start()
     {
         const bool started =
+            // As the suite's own server: run as the test's user, and open the test's databases, which live
+            // in private temporary folders outside the program folder.
             run({QStringLiteral("start"), QStringLiteral("--folder"), m_folder, QStringLiteral("--port"), m_port,
-                 QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+                 QStringLiteral("--bind"), QStringLiteral("127.0.0.1"), QStringLiteral("--user"),
+                 QStringLiteral("current"), QStringLiteral("--allow"), QDir::tempPath()});
         if (started)
             m_stopped = false;
         return started;
