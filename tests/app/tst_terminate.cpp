@@ -61,6 +61,7 @@ void TestTerminate::endsInOrderWithoutQuestion()
     QVERIFY(folder.copyShippedFiles(QStringLiteral("IniFile")));
     // Made by another process on the folder's own Firebird root, so that no engine of this test holds it.
     QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedChannels);
     tool.start(QStringLiteral(LORVAN_TOOL),
                {QStringLiteral("--folder"), folder.path(), QStringLiteral("init-db"), folder.databasePath()});
     QVERIFY(tool.waitForFinished(60000));

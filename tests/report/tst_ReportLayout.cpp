@@ -147,7 +147,9 @@ void ReportLayoutTest::everyPropertySurvivesSaveAndLoad()
     QCOMPARE(loaded.findBand(QStringLiteral("GroupHeader1"))->condition(), QStringLiteral("[GrupKart.\"GRUP\"]"));
 
     const auto *text = static_cast<TextObject *>(loaded.findObject(QStringLiteral("Memo1")));
-    const auto *expected = static_cast<TextObject *>(fullLayout().findObject(QStringLiteral("Memo1")));
+    // The layout it was written from, kept alive while its objects are compared.
+    Report full = fullLayout();
+    const auto *expected = static_cast<TextObject *>(full.findObject(QStringLiteral("Memo1")));
     QCOMPARE(text->text(), expected->text());
     QCOMPARE(text->geometry(), expected->geometry()); // 0.1 + 0.2 is not 0.3: the shortest form must still be exact
     QCOMPARE(text->fontFamily(), QStringLiteral("Courier New"));
