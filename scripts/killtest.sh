@@ -2,7 +2,7 @@
 # Kill test of the data layer: a worker makes random edits (1,000 a round) in a database of its own,
 # and is killed with SIGKILL at a random moment, ROUNDS times (default 50). Then `gfix -v -full` must
 # find the file sound, and the rows must be exactly what the worker's log says was committed.
-# Not part of the test run (50 rounds take about 7 minutes); run by hand after a build:
+# Not part of the test run (50 rounds take a few minutes); run by hand after a build:
 #   killtest.sh [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,11 +18,19 @@ log="$work/edits.log"
 "$program/lorvan" init-db "$db" >/dev/null
 
 start=$(date +%s)
+# One whole round first: how long 1,000 edits take on this machine (each commit waits for the disk), so
+# that the kills below fall inside the runs rather than after them.
+t0=$(date +%s%N)
+"$worker" "$program" "$db" "$log" run 0 1000 2>>"$work/worker.err"
+pace_ms=$((($(date +%s%N) - t0) / 1000000))
+((pace_ms > 500)) || pace_ms=500
+echo "1,000 edits take $pace_ms ms here"
 for ((r = 1; r <= rounds; r++)); do
     "$worker" "$program" "$db" "$log" run "$r" 1000 2>>"$work/worker.err" &
     pid=$!
-    # A random moment of the run: 1,000 edits take about 16 s here (each commit waits for the disk).
-    sleep "$((RANDOM % 16)).$(printf %03d $((RANDOM % 1000)))"
+    # A random moment of the run.
+    ms=$(((RANDOM * 32768 + RANDOM) % pace_ms))
+    sleep "$((ms / 1000)).$(printf %03d $((ms % 1000)))"
     kill -KILL "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 done
