@@ -2,6 +2,7 @@
 // a run told to stop. The previous good file always survives, nothing half-written stays behind,
 // and a failure is never reported as success.
 
+#include "support/FullDisk.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 
@@ -19,8 +20,6 @@
 #include <QThread>
 
 #include <csignal>
-#include <sys/mount.h>
-#include <sys/statvfs.h>
 
 using namespace lorvan;
 
@@ -47,37 +46,6 @@ QStringList leftovers(const QString &folder, const QStringList &expected)
         names.removeAll(n);
     return names;
 }
-
-// A small tmpfs that is full but for a few kilobytes; unmounted with the object.
-class FullDisk {
-public:
-    bool mount(qint64 freeBytes)
-    {
-        if (!m_dir.isValid())
-            return false;
-        m_path = QFile::encodeName(m_dir.path());
-        if (::mount("tmpfs", m_path.constData(), "tmpfs", 0, "size=1m") != 0)
-            return false;
-        m_mounted = true;
-        struct statvfs fs = {};
-        if (::statvfs(m_path.constData(), &fs) != 0)
-            return false;
-        const qint64 available = qint64(fs.f_bavail) * qint64(fs.f_frsize);
-        return writePlain(filePath(QStringLiteral("dolgu")), QByteArray(available - freeBytes, 'd'));
-    }
-    ~FullDisk()
-    {
-        if (m_mounted)
-            ::umount2(m_path.constData(), MNT_DETACH);
-    }
-    QString path() const { return m_dir.path(); }
-    QString filePath(const QString &name) const { return m_dir.filePath(name); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_path;
-    bool m_mounted = false;
-};
 
 } // namespace
 
@@ -149,12 +117,8 @@ void TestCliFiles::fullDiskFailsAndKeepsOldFile()
     QFETCH(QString, target);
     QFETCH(bool, hasOldFile);
 
-    FullDisk disk;
-    if (!disk.mount(16 * 1024)) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("cannot mount a tmpfs (CI runs the tests as root)");
-        QSKIP("mounting a tmpfs needs root");
-    }
+    test::FullDisk disk;
+    QVERIFY2(disk.mount(16 * 1024), "cannot mount a small tmpfs (the tests run as root)");
     const QString path = disk.filePath(target);
     const QByteArray old = "önceki iyi dosya";
     if (hasOldFile)

@@ -1,6 +1,8 @@
 // Writing files in one step: the target holds the old content or the complete new one, whatever
 // happens on the way (a full disk, a killed process), and nothing of a failed write stays behind.
 
+#include "support/FullDisk.h"
+
 #include "core/files/AtomicFile.h"
 
 #include <QDir>
@@ -11,10 +13,10 @@
 #include <QTextStream>
 
 #include <csignal>
-#include <sys/mount.h>
 #include <unistd.h>
 
 using lorvan::files::AtomicFile;
+namespace test = lorvan::test;
 
 namespace {
 
@@ -117,18 +119,8 @@ void TestAtomicFile::failedWritesLeaveTheOldFile()
 
 void TestAtomicFile::fullDiskIsReported()
 {
-    // A real full disk: a small tmpfs of our own. Mounting needs root, which CI runs as.
-    QTemporaryDir dir;
-    const QByteArray mountPoint = QFile::encodeName(dir.path());
-    if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0) {
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("cannot mount a tmpfs (CI runs the tests as root)");
-        QSKIP("mounting a tmpfs needs root");
-    }
-    struct Unmount {
-        QByteArray path;
-        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
-    } unmount{mountPoint};
+    test::FullDisk dir;
+    QVERIFY2(dir.mount(8 * 1024), "cannot mount a small tmpfs (the tests run as root)");
 
     const QString target = dir.filePath(QStringLiteral("Rapor.pdf"));
     QVERIFY(writePlain(target, "önceki iyi dosya"));
@@ -140,7 +132,7 @@ void TestAtomicFile::fullDiskIsReported()
     QVERIFY(!file.commit());
     QVERIFY2(file.errorString().contains(QStringLiteral("space"), Qt::CaseInsensitive), qPrintable(file.errorString()));
     QCOMPARE(readAll(target), QByteArray("önceki iyi dosya"));
-    QCOMPARE(leftovers(dir.path(), {QStringLiteral("Rapor.pdf")}), QStringList());
+    QCOMPARE(leftovers(dir.path(), {QStringLiteral("Rapor.pdf"), QStringLiteral("dolgu")}), QStringList());
 }
 
 void TestAtomicFile::killedWriterLeavesOldFileAndNextRunCleansUp()
