@@ -16,7 +16,10 @@ PACKAGES=(
   # libraries
   libgsf-1-dev libical-dev libcurl4-openssl-dev libgtest-dev
   # independent readers and peers used by the tests, and a display for tray tests
-  iproute2 file python3 python3-xlrd python3-aiosmtpd python3-icalendar poppler-utils xvfb xauth fonts-dejavu-core
+  iproute2 file python3 python3-xlrd python3-aiosmtpd python3-icalendar python3-vobject poppler-utils xvfb xauth
+  fonts-dejavu-core trayer
+  # sound of the tray companion's reminders (Qt Multimedia's GStreamer back end)
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libreoffice-calc-nogui
   # Arial-metric fonts, so that printed layouts measure as they were designed
   fonts-liberation2
