@@ -374,6 +374,10 @@ void TestAgendaExport::brokenIcs_data()
     QTest::newRow("bad date") << head + event
                                      + "BEGIN:VEVENT\r\nDTSTART:20261345T250000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
                               << 10;
+    // A period is allowed in RDATE only; as a start it left an event without a time.
+    QTest::newRow("period as start")
+        << head + event + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260301/zoneinfo/\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+        << 10;
     QTest::newRow("bad rule") << head + event
                                      + "BEGIN:VEVENT\r\nDTSTART:20260302T090000\r\nRRULE:FREQ=ARADA\r\nEND:VEVENT\r\n"
                                        "END:VCALENDAR\r\n"

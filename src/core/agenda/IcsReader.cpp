@@ -107,11 +107,12 @@ QString unescapeText(const QString &value)
     return out;
 }
 
-bool isTime(const QString &value)
+// A date or date-time; with periodAllowed (RDATE) also a period, which starts with its start.
+bool isTime(const QString &value, bool periodAllowed = false)
 {
     QString v = value.trimmed();
-    if (v.contains(QLatin1Char('/')))
-        v = v.section(QLatin1Char('/'), 0, 0); // a period starts with its start
+    if (periodAllowed && v.contains(QLatin1Char('/')))
+        v = v.section(QLatin1Char('/'), 0, 0);
     const icaltimetype t = icaltime_from_string(v.toLatin1().constData());
     return !icaltime_is_null_time(t) && icaltime_is_valid_time(t) && t.month >= 1 && t.month <= 12 && t.day >= 1
            && t.day <= icaltime_days_in_month(t.month, t.year) && t.hour < 24 && t.minute < 60 && t.second < 61;
@@ -140,7 +141,7 @@ QString checkProperty(const QString &component, const ContentLine &line, QHash<Q
             return QStringLiteral("%1 birden çok kez verilmiş").arg(name);
     } else if (name == QLatin1String("EXDATE") || name == QLatin1String("RDATE")) {
         for (const QString &part : line.value.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            if (!isTime(part))
+            if (!isTime(part, name == QLatin1String("RDATE")))
                 return QStringLiteral("%1 içinde geçerli olmayan tarih: %2").arg(name, part.trimmed().left(40));
     } else if (name == QLatin1String("DURATION")) {
         const icaldurationtype d = icaldurationtype_from_string(line.value.trimmed().toLatin1().constData());
