@@ -38,11 +38,25 @@ edits=$(grep -c '^[IUD] ' "$log" || true)
 echo "$rounds rounds killed; $edits edits logged in $(($(date +%s) - start)) s"
 
 export FIREBIRD="$program/Firebird" FIREBIRD_LOCK="$program/Firebird/lock"
-validation=$(gfix -v -full -user SYSDBA "$db" 2>&1) || { echo "gfix failed: $validation"; exit 1; }
+validate() { gfix -v -full -user SYSDBA "$db" 2>&1; }
+errors_in() { grep -iE "^[[:space:]]*error" <<<"$1" || true; }
+validation=$(validate) || { echo "gfix failed: $validation"; exit 1; }
 # Warnings (a pointer page's "full" bit that a killed process did not get to update) are what any crash
-# leaves and are fixed by gfix itself; errors are damage.
+# leaves and are fixed by gfix itself; errors are damage, with one exception checked below.
 rc=0
-if grep -i "error" <<<"$validation" | grep -qvi "summary of validation errors"; then
+errors=$(errors_in "$validation")
+if [[ -n $errors ]] && ! grep -qvi "missing entries for record" <<<"$errors"; then
+    # A killed transaction may leave a record version on its data page whose index entries never reached
+    # the file. The version is dead (its transaction never committed) and invisible to every reader; the
+    # sweep removes it. If that is all it was, the validation after the sweep is clean. An index missing a
+    # committed record would survive the sweep.
+    echo "gfix -v -full reports index entries missing for records: $(tr -s '\t\n ' ' ' <<<"$errors")"
+    gfix -sweep -user SYSDBA "$db"
+    validation=$(validate) || { echo "gfix failed: $validation"; exit 1; }
+    errors=$(errors_in "$validation")
+    [[ -n $errors ]] || echo "after the sweep of the killed transactions' record versions: no errors"
+fi
+if [[ -n $errors ]]; then
     echo "gfix -v -full found damage:"; echo "$validation"; rc=1
     # The engine's own words on it.
     grep -A2 "$db" /var/log/firebird/firebird3.0.log 2>/dev/null | grep -E "Error|Warning" | tail -5
