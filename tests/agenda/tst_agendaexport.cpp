@@ -378,6 +378,10 @@ void TestAgendaExport::brokenIcs_data()
     QTest::newRow("period as start")
         << head + event + "BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260301/zoneinfo/\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
         << 10;
+    // libical drops a property it cannot parse; the event it belonged to is named by its first line.
+    QTest::newRow("start lost by the parser")
+        << head + event + "BEGIN:VEVENT\r\nDTSTART;:20260302T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"
+        << 9;
     QTest::newRow("bad rule") << head + event
                                      + "BEGIN:VEVENT\r\nDTSTART:20260302T090000\r\nRRULE:FREQ=ARADA\r\nEND:VEVENT\r\n"
                                        "END:VCALENDAR\r\n"

@@ -354,6 +354,27 @@ void collectEvents(icalcomponent *c, QList<icalcomponent *> &events)
             collectEvents(sub, events);
 }
 
+// The first lines of the VEVENT components that collectEvents() finds, in the same order: those
+// inside calendars only.
+QList<int> eventLines(const QList<ContentLine> &lines)
+{
+    QList<int> out;
+    QStringList stack;
+    for (const ContentLine &line : lines) {
+        const QString what = line.value.trimmed().toUpper();
+        if (line.name == QLatin1String("BEGIN")) {
+            if (what == QLatin1String("VEVENT") && !stack.isEmpty()
+                && std::all_of(stack.cbegin(), stack.cend(),
+                               [](const QString &open) { return open == QLatin1String("VCALENDAR"); }))
+                out << line.number;
+            stack << what;
+        } else if (line.name == QLatin1String("END") && !stack.isEmpty()) {
+            stack.removeLast();
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 Result<QList<IcsEvent>> IcsReader::read(const QByteArray &data)
@@ -385,6 +406,21 @@ Result<QList<IcsEvent>> IcsReader::read(const QByteArray &data)
         return fileError(QStringLiteral("takvim bileşeni bulunamadı"));
     QList<icalcomponent *> components;
     collectEvents(root, components);
+    // What libical could not make sense of is left out of its components; an event that lost its
+    // start that way is refused like one that never had it.
+    const QList<int> firstLines = eventLines(lines.value());
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        icalcomponent *c = components.at(i);
+        const bool startRead = timeOf(c, ICAL_DTSTART_PROPERTY).isValid();
+        const bool recurrenceIdRead = !icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY)
+                                      || timeOf(c, ICAL_RECURRENCEID_PROPERTY).isValid();
+        if (startRead && recurrenceIdRead)
+            continue;
+        icalcomponent_free(root);
+        const QString what = startRead ? QStringLiteral("RECURRENCE-ID okunamadı")
+                                       : QStringLiteral("olayın başlangıcı (DTSTART) okunamadı");
+        return components.size() == firstLines.size() ? lineError(firstLines.at(i), what) : fileError(what);
+    }
 
     QList<IcsEvent> out;
     QHash<QString, qsizetype> byUid;
