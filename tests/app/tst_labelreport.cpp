@@ -74,6 +74,7 @@ private slots:
 
     void cardsStandAtTheirPositions_data();
     void cardsStandAtTheirPositions();
+    void longValuesStayInTheirBox();
     void refusals_data();
     void refusals();
     void commandLine();
@@ -215,6 +216,42 @@ void TestLabelReport::cardsStandAtTheirPositions()
     }
 }
 
+void TestLabelReport::longValuesStayInTheirBox()
+{
+    // Three long names side by side: nothing of a name may stand (even hidden) beyond its item's
+    // right edge, where the next label begins.
+    QVERIFY(resetCards());
+    const QStringList names{QStringLiteral("Birinciler Abdurrahmangiller Karaosmanoğulları Çağlayangil"),
+                            QStringLiteral("İkinciler Şükrüsaraçoğulları Mehmetçikler Dağdelenler"),
+                            QStringLiteral("Üçüncüler Ömerhalisdemirler Gümüşhanevioğulları Öztürkler")};
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, names, QStringLiteral("E")));
+    const QString pdfPath = m_out.filePath(QStringLiteral("long.pdf"));
+    auto written =
+        LabelReport::writePdf(&m_dm->VMTS, kTemplate, pdfPath, 1, false, labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    const double ppm = 96.0 / 25.4;
+    const double itemWidthMm = 150 / ppm;
+    for (const QString &name : names) {
+        const QString first = name.section(QLatin1Char(' '), 0, 0);
+        const auto found = pdf.find(0, first);
+        QCOMPARE(found.size(), 1);
+        const int column = int(std::lround((found.first().box.left() - 7 - test::kNameLeftPx / ppm) / 66));
+        const double boxLeft = 7 + column * 66 + test::kNameLeftPx / ppm;
+        for (const auto &word : pdf.words(0)) {
+            if (std::abs(word.box.top() - found.first().box.top()) > 0.5 || word.box.left() < boxLeft - 0.5
+                || word.box.left() > boxLeft + 60)
+                continue;
+            QVERIFY2(word.box.right() <= boxLeft + itemWidthMm + 0.2,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2 mm, its box at %3 mm")
+                                    .arg(word.text)
+                                    .arg(word.box.right())
+                                    .arg(boxLeft + itemWidthMm)));
+        }
+    }
+}
+
 void TestLabelReport::refusals_data()
 {
     QTest::addColumn<QString>("templateName");
@@ -343,6 +380,25 @@ void TestLabelReport::commandLine()
                   QStringLiteral("0")},
                  &stdErr),
              2);
+
+    // The start lies on the first sheet of 18 places: its last place is the last start allowed, and
+    // a start beyond it is refused before anything is written.
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--start"),
+                  QStringLiteral("18")},
+                 &stdErr),
+             0);
+    test::PopplerPdf last(pdfPath);
+    QCOMPARE(last.pageCount(), 2);
+    QVERIFY(near(last.find(0, QStringLiteral("Kart01")).value(0), placeOf(18, test::kNameLeftPx, test::kNameTopPx)));
+    QVERIFY(near(last.find(1, QStringLiteral("Kart02")).value(0), placeOf(19, test::kNameLeftPx, test::kNameTopPx)));
+    for (const QString &start : {QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("1000000")}) {
+        QFile::remove(pdfPath);
+        QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--start"), start},
+                     &stdErr),
+                 1);
+        QVERIFY2(stdErr.contains(QStringLiteral("1 ile 18 arasında")), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(pdfPath));
+    }
 }
 
 void TestLabelReport::wizardPreviewShowsEveryCard()

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -40,6 +41,15 @@ namespace {
 
 const QString kNameMissing = QStringLiteral("Lütfen Şablon Adını Yazınız..");
 const QString kDoesNotFit = QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor");
+
+// The messages shown, with the "by how much" that follows the fit message taken off.
+QStringList withoutOverrun(QStringList texts)
+{
+    static const QRegularExpression overrun(QStringLiteral(" \\(bir sıra etiket [0-9,]+ mm fazla geliyor\\)$"));
+    for (QString &text : texts)
+        text.remove(overrun);
+    return texts;
+}
 const QString kNoField = QStringLiteral("Lütfen En az 1 Alan Seçiniz..");
 const QString kSaveQuestion = QStringLiteral("Yapılan Şablon Kayıt Edilsin mi ?");
 const QString kCancelQuestion =
@@ -316,7 +326,7 @@ void TestSablonForm::firstPageChecks()
         w.type(parts.at(0).toLatin1().constData(), parts.at(1));
     }
     w.next();
-    QCOMPARE(m_fx->shownTexts(), messages);
+    QCOMPARE(withoutOverrun(m_fx->shownTexts()), messages);
     if (storedLabelWidth == kStays) {
         QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
         return;
@@ -330,7 +340,7 @@ void TestSablonForm::firstPageChecks()
     w.type("EtiketEniEdit", QStringLiteral("500"));
     m_fx->shown.clear();
     w.next();
-    QCOMPARE(m_fx->shownTexts(), QStringList{kDoesNotFit});
+    QCOMPARE(withoutOverrun(m_fx->shownTexts()), QStringList{kDoesNotFit});
     QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
     QCOMPARE(w.form.workingGeometry().labelWidth, storedLabelWidth);
 }
@@ -658,7 +668,7 @@ void TestSablonForm::previewOfAnUnprintableTemplate()
     // Nothing stops a label of no height on page 1, but it cannot be laid out on a sheet.
     Wizard w(*m_dm);
     w.type("EtiketBoyuEdit", QStringLiteral("0"));
-    w.type("DikeyMesafeEdit", QStringLiteral("0,4"));
+    w.type("DikeyMesafeEdit", QStringLiteral("0"));
     QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
     QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->height(), 0);
     bool called = false;
@@ -790,13 +800,19 @@ void TestSablonForm::storingAndNameChecks()
     const QStringList stored = m_reader->rows(sablon + db::Statement::quoted(storedName));
     QCOMPARE(stored.size(), 1);
     const QString id = stored.first().section(QLatin1Char('|'), 0, 0);
+    // The whole millimetres as they were always stored, and the typed lengths beside them.
     QCOMPARE(stored.first().section(QLatin1Char('|'), 1), QStringLiteral("7|7|15|15|210|297|62|38|3|2|3"));
-    // 62 mm at 96 dpi: a surface 234 pixels wide, items 214 wide, one line of 8 points high.
+    QCOMPARE(m_reader->rows(QStringLiteral("SELECT SOL_BOSLUK, SAG_BOSLUK, UST_BOSLUK, ALT_BOSLUK, SAYFA_ENI, "
+                                           "SAYFA_BOYU, ETIKET_ENI, ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE FROM "
+                                           "SABLON_OLCU WHERE SABLON_ID=")
+                            + id),
+             QStringList{QStringLiteral("700|700|1500|1500|21000|29700|6250|3800|300|250")});
+    // 62.5 mm at 96 dpi: a surface 236 pixels wide, items 216 wide, one line of 8 points high.
     const QStringList rows = m_reader->rows(items.arg(id));
     QCOMPARE(rows.size(), 3);
     const QString h = rows.at(0).section(QLatin1Char('|'), 6, 6);
-    QCOMPARE(rows.at(0), QStringLiteral("%1|0|ADI_SOYADI|10|10|214|%2|8|0|0").arg(storedName, h));
-    QCOMPARE(rows.at(1), QStringLiteral("%1|0|IS_ADRES_1|76|28|214|%2|8|0|1").arg(storedName, h));
+    QCOMPARE(rows.at(0), QStringLiteral("%1|0|ADI_SOYADI|10|10|216|%2|8|0|0").arg(storedName, h));
+    QCOMPARE(rows.at(1), QStringLiteral("%1|0|IS_ADRES_1|76|28|216|%2|8|0|1").arg(storedName, h));
     QVERIFY(rows.at(2).startsWith(QStringLiteral("%1|1|Sayın|10|10|").arg(storedName)));
     QVERIFY(h.toInt() > 0);
 

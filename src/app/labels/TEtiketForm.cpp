@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -136,6 +137,7 @@ TEtiketForm::TEtiketForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     m_model->setFields(fields);
     for (const Column &c : kColumns)
         m_model->setHeaderCaption(QString::fromLatin1(c.field), QString::fromUtf8(c.caption));
+    connect(m_model, &SelectionFlagModel::storeFailed, this, &TEtiketForm::showError);
     m_grid = new ui::ReadOnlyGrid(this);
     m_grid->setObjectName(QStringLiteral("EtiketGrid"));
     m_grid->setSourceModel(m_model);
@@ -371,6 +373,16 @@ void TEtiketForm::showError(const QString &message)
 {
     m_dm->MesajVer.setText(message);
     m_dm->MesajVer.execute(this);
+}
+
+void TEtiketForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field that has the focus; no button of the window fires on it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace lorvan::app

@@ -58,6 +58,7 @@ public:
     static QString filterHint() { return QStringLiteral("buraya tıklayarak süzme yapabilirsiniz"); }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "app/labels/TSablonForm.h"
+#include "core/labels/TemplateChecks.h"
 
 #include "app/data/TDM.h"
 #include "app/labels/CentimetreRuler.h"
@@ -23,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -423,8 +425,8 @@ bool TSablonForm::leaveGeometryPage()
         inform(rounded.error().message);
         return false;
     }
-    if (!rounded->fitsAcross()) {
-        inform(QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"));
+    if (const qint64 overrun = rounded->acrossOverrun(); overrun > 0) {
+        inform(labels::TemplateChecks::doesNotFitMessage(overrun));
         return false;
     }
     if (!named)
@@ -701,6 +703,16 @@ void TSablonForm::inform(const QString &text)
 {
     m_dm->MesajVer.setText(text);
     m_dm->MesajVer.execute(this);
+}
+
+void TSablonForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field that has the focus; no button of the window fires on it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace lorvan::app

@@ -3,6 +3,7 @@
 #include "app/data/TDM.h"
 #include "app/labels/CentimetreRuler.h"
 #include "app/labels/LabelPrinting.h"
+#include "core/labels/DesignSurface.h"
 #include "core/labels/LabelGrid.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/labels/StartPositionMap.h"
@@ -17,7 +18,9 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -218,9 +221,26 @@ void TSablonSecForm::templateChanged()
 void TSablonSecForm::showValues()
 {
     const bool any = m_dm->SablonTB.isOpen() && !m_dm->SablonTB.isEmpty();
+    // Lengths from the exact sheet where the template has one ("63,5 mm"), else as stored.
+    const std::optional<labels::ExactSheet> exact = any ? focusedTemplate().labelTemplate.exact : std::nullopt;
+    const QHash<QString, qint64 labels::ExactSheet::*> lengths = {
+        {QStringLiteral("SAYFA_ENI"), &labels::ExactSheet::pageWidth},
+        {QStringLiteral("SAYFA_BOYU"), &labels::ExactSheet::pageHeight},
+        {QStringLiteral("SOL_BOSLUK"), &labels::ExactSheet::leftMargin},
+        {QStringLiteral("SAG_BOSLUK"), &labels::ExactSheet::rightMargin},
+        {QStringLiteral("UST_BOSLUK"), &labels::ExactSheet::topMargin},
+        {QStringLiteral("ALT_BOSLUK"), &labels::ExactSheet::bottomMargin},
+        {QStringLiteral("ETIKET_ENI"), &labels::ExactSheet::labelWidth},
+        {QStringLiteral("ETIKET_BOYU"), &labels::ExactSheet::labelHeight},
+        {QStringLiteral("YATAY_MESAFE"), &labels::ExactSheet::horizontalGap},
+        {QStringLiteral("DIKEY_MESAFE"), &labels::ExactSheet::verticalGap}};
     for (QLabel *value : m_valueLabels) {
-        const QVariant v = any ? m_dm->SablonTB.field(value->property("column").toString()) : QVariant();
-        value->setText(any ? QString::number(v.toLongLong()) + value->property("unit").toString() : QString());
+        const QString column = value->property("column").toString();
+        const QVariant v = any ? m_dm->SablonTB.field(column) : QVariant();
+        QString text = QString::number(v.toLongLong());
+        if (exact && lengths.contains(column))
+            text = labels::Units::hundredthsText((*exact).*lengths.value(column));
+        value->setText(any ? text + value->property("unit").toString() : QString());
     }
 }
 
@@ -236,9 +256,9 @@ void TSablonSecForm::buildPreview()
     const labels::LabelTemplate &t = stored.labelTemplate;
     // A surface too large to draw is kept to a size a widget can have; the values panel shows the truth.
     constexpr int kLargest = 16000;
-    const int height =
-        std::clamp(labels::Units::millimetresToPixels(t.labelHeight, m_pixelsPerMillimetre), 0, kLargest);
-    const int width = std::clamp(labels::Units::millimetresToPixels(t.labelWidth, m_pixelsPerMillimetre), 0, kLargest);
+    const QSize size = labels::DesignSurface::size(t, m_pixelsPerMillimetre);
+    const int height = std::clamp(size.height(), 0, kLargest);
+    const int width = std::clamp(size.width(), 0, kLargest);
     m_surface->setGeometry(0, 0, width, height);
     m_surface->parentWidget()->setMinimumSize(width, height);
     m_surface->show();
@@ -332,6 +352,16 @@ void TSablonSecForm::showError(const QString &message)
 {
     m_dm->MesajVer.setText(message);
     m_dm->MesajVer.execute(this);
+}
+
+void TSablonSecForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field that has the focus; no button of the window fires on it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace lorvan::app

@@ -53,6 +53,9 @@ public:
 
     static QString noTemplateText() { return QStringLiteral("<Hiç Şablon Yok..>"); }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void openDatasets();
     void templateChanged();

@@ -1,11 +1,13 @@
 #include "headless/labels/LabelReport.h"
 
+#include "core/labels/LabelGrid.h"
 #include "core/report/PdfExport.h"
 #include "core/report/ReportBand.h"
 #include "core/report/ReportPage.h"
 #include "core/report/ReportRunner.h"
 #include "core/report/TextObject.h"
 #include "core/settings/ProgramFolder.h"
+#include "core/text/Trim.h"
 #include "db/Dataset.h"
 #include "headless/labels/DatasetCardSource.h"
 #include "headless/labels/LeadingEmptyRows.h"
@@ -103,6 +105,21 @@ Result<report::Report> LabelReport::build(const labels::LabelReportGeometry &geo
     return layout;
 }
 
+Result<void> LabelReport::checkStartPosition(const labels::LabelTemplate &labelTemplate, qint64 startPosition)
+{
+    // Beyond the last place of a sheet every skipped place would still become an empty label:
+    // a start of a million wrote tens of thousands of blank pages.
+    const qint64 places = labels::LabelGrid(labelTemplate).labelsPerPage();
+    if (startPosition < 1 || startPosition > places)
+        return Error{
+            QStringLiteral("Başlangıç etiketi 1 ile %1 arasında olmalıdır: \"%2\" şablonunun bir sayfasında %1 "
+                           "etiket yeri var.")
+                .arg(places)
+                .arg(text::Trim::blanksAndControls(labelTemplate.name)),
+            {}};
+    return success();
+}
+
 Result<report::PreparedReport> LabelReport::prepare(const report::Report &layout, report::DataSource *cards,
                                                     qint64 startPosition)
 {
@@ -129,6 +146,8 @@ Result<int> LabelReport::writePdf(db::Transaction *transaction, const QString &t
     auto geometry = labels::LabelReportGeometry::build(stored->labelTemplate, stored->items, pixelsPerMillimetre);
     if (!geometry)
         return geometry.error();
+    if (auto start = checkStartPosition(stored->labelTemplate, startPosition); !start)
+        return start.error();
     auto layout = build(*geometry);
     if (!layout)
         return layout.error();

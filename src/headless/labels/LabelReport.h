@@ -53,6 +53,9 @@ public:
     static Result<report::PreparedReport> prepare(const report::Report &layout, report::DataSource *cards,
                                                   qint64 startPosition);
 
+    // The start position lies on the first sheet: from 1 to the template's labels per sheet.
+    static Result<void> checkStartPosition(const labels::LabelTemplate &labelTemplate, qint64 startPosition);
+
     // Template, geometry at the given pixels per millimetre, layout, selected cards, PDF: the whole
     // road without a screen. Returns the number of cards printed.
     static Result<int> writePdf(db::Transaction *transaction, const QString &templateName, const QString &pdfPath,

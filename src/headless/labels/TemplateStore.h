@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace lorvan::db {
 class Dataset;
 class Transaction;
@@ -15,7 +17,8 @@ class Transaction;
 
 namespace lorvan::app {
 
-// Every read and write of the label templates (SABLON) and their items (ALANLAR).
+// Every read and write of the label templates (SABLON), their exact sheets (SABLON_OLCU) and their
+// items (ALANLAR).
 //
 // Stores and deletions go through the two datasets it is given, which carry the tables' insert and delete
 // statements and key generators; whoever owns them commits after each post and deletion (in the program,
@@ -46,10 +49,10 @@ public:
     // dataset, which is closed again when the name is taken.
     Result<bool> nameTaken(const QString &name);
 
-    // A new template under the (trimmed) name with its items, in their order: the SABLON row first, then
-    // one ALANLAR row per item carrying the new key, each posted (and so committed) before the next.
-    // A refused value stops there with the datasets' own message; what was posted before stays stored.
-    // Returns the new template's key. Both datasets stay open on the whole tables.
+    // A new template under the (trimmed) name with its items, in their order: the SABLON row first, its
+    // exact sheet when it has one (committed at once, like every row), then one ALANLAR row per item carrying the new
+    // key, each posted (and so committed) before the next. A refused value stops there with the datasets' own message;
+    // what was posted before stays stored. Returns the new template's key. Both datasets stay open on the whole tables.
     Result<int> add(const labels::LabelTemplate &geometry, const QString &name,
                     const QList<labels::TemplateItem> &items);
 
@@ -61,6 +64,11 @@ public:
     // on the transaction.
     static Result<StoredTemplate> read(db::Transaction *transaction, const QString &name);
     static Result<QList<labels::TemplateItem>> readItems(db::Transaction *transaction, int templateId);
+
+    // A template's exact sheet (SABLON_OLCU, see db::SchemaExtensions); none when it has no row.
+    static Result<std::optional<labels::ExactSheet>> readSheet(db::Transaction *transaction, int templateId);
+    // Stores (or replaces) a template's exact sheet; the caller commits.
+    static Result<void> writeSheet(db::Transaction *transaction, int templateId, const labels::ExactSheet &sheet);
 
 private:
     db::Dataset *m_templates;
