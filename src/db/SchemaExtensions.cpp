@@ -89,9 +89,9 @@ Result<void> SchemaExtensions::apply(Connection &connection)
             return made;
         for (const Column &column : table.columns) {
             const QString columnName = QString::fromLatin1(column.name);
-            if (auto added = add(connection, name, columnName,
-                                 QStringLiteral("ALTER TABLE %1 ADD %2 %3")
-                                     .arg(name, columnName, QString::fromLatin1(column.type)));
+            if (auto added = add(
+                    connection, name, columnName,
+                    QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(name, columnName, QString::fromLatin1(column.type)));
                 !added)
                 return added;
         }

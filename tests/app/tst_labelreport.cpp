@@ -11,10 +11,12 @@
 #include "app/labels/LabelPrinting.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/labels/SheetCatalogue.h"
 #include "core/report/PdfExport.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "headless/labels/LabelReport.h"
+#include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace lorvan;
 using namespace lorvan::app;
@@ -75,6 +78,7 @@ private slots:
     void cardsStandAtTheirPositions_data();
     void cardsStandAtTheirPositions();
     void longValuesStayInTheirBox();
+    void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
     void refusals();
     void commandLine();
@@ -250,6 +254,55 @@ void TestLabelReport::longValuesStayInTheirBox()
                                     .arg(boxLeft + itemWidthMm)));
         }
     }
+}
+
+void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre()
+{
+    // The common A4 sheet of 21 labels of 63.5 x 38.1 mm from the shipped catalogue. In whole
+    // millimetres it would be 64 x 38 with gaps of 3 and drift by millimetres by the last row.
+    auto catalogue =
+        labels::SheetCatalogue::readFile(QDir(test::buildProgramFolder()).filePath(labels::SheetCatalogue::fileName()));
+    QVERIFY2(catalogue.ok(), qPrintable(catalogue.error().message));
+    const auto sheet = std::find_if(catalogue->begin(), catalogue->end(),
+                                    [](const labels::CatalogueSheet &s) { return s.code == QLatin1String("L7160"); });
+    QVERIFY(sheet != catalogue->end());
+    labels::LabelTemplate t = sheet->toTemplate();
+    t.id = 21;
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
+    QVERIFY(TemplateStore::writeSheet(&m_dm->VMTS, t.id, *t.exact).ok());
+    QVERIFY(m_dm->VMTS.commitRetaining().ok());
+
+    QVERIFY(resetCards());
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 21), QStringLiteral("E")));
+    const QString pdfPath = m_out.filePath(QStringLiteral("catalogue.pdf"));
+    auto written =
+        LabelReport::writePdf(&m_dm->VMTS, t.name, pdfPath, 1, false, labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QCOMPARE(pdf.pageCount(), 1);
+
+    const double ppm = 96.0 / 25.4;
+    std::optional<double> ascentGap; // the glyph box's top below the text box: the same on every label
+    for (int k = 0; k < 21; ++k) {
+        const int row = k / 3;
+        const int column = k % 3;
+        const double x = 7.21 + column * (63.5 + 2.54) + test::kNameLeftPx / ppm + kGapXMm;
+        const double y = 15.15 + row * 38.1 + test::kNameTopPx / ppm + kGapYMm;
+        const auto found = pdf.find(0, QStringLiteral("Kart%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(found.size(), 1);
+        const QRectF box = found.first().box;
+        if (!ascentGap)
+            ascentGap = box.top() - y;
+        QVERIFY2(std::abs(box.left() - x) < 0.1 && std::abs(box.top() - y - *ascentGap) < 0.1,
+                 qPrintable(QStringLiteral("label %1 at %2,%3 mm, expected %4,%5 mm")
+                                .arg(k + 1)
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(x)
+                                .arg(y + *ascentGap)));
+    }
+    QVERIFY(std::abs(*ascentGap) < kTolerance);
 }
 
 void TestLabelReport::refusals_data()

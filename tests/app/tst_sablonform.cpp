@@ -13,12 +13,17 @@
 #include "app/labels/TSablonForm.h"
 #include "app/labels/TextInputBox.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/labels/SheetCatalogue.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -163,6 +168,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void sheetsFromTheCatalogue();
     void cleanupTestCase();
 
     void decimalFields_data();
@@ -234,6 +240,75 @@ int TestSablonForm::templatesNamed(const QString &name)
     return m_reader
         ->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name))
         .size();
+}
+
+void TestSablonForm::sheetsFromTheCatalogue()
+{
+    const QString shipped = m_fx->folder.filePath(labels::SheetCatalogue::fileName());
+    QFile::remove(shipped);
+    QVERIFY(QFile::copy(QDir(test::buildProgramFolder()).filePath(labels::SheetCatalogue::fileName()), shipped));
+    Wizard w(*m_dm);
+    auto *combo = w.get<QComboBox>("HazirSayfaCombo");
+    const int shippedCount = combo->count();
+    QVERIFY(shippedCount >= 40);
+
+    // The common sheet of 21 labels of 63.5 x 38.1 mm: in whole millimetres its row would not fit.
+    const int index = combo->findText(QStringLiteral("Avery L7160 "), Qt::MatchStartsWith);
+    QVERIFY(index >= 0);
+    emit combo->activated(index);
+    const auto number = [&](const char *field) { return w.get<DecimalEdit>(field)->number().value_or(-1); };
+    QCOMPARE(number("EtiketEniEdit"), 63.5);
+    QCOMPARE(number("EtiketBoyuEdit"), 38.1);
+    QCOMPARE(number("SolBoslukEdit"), 7.21);
+    QCOMPARE(number("YatayMesafeEdit"), 2.54);
+    QCOMPARE(number("KolonSayisiEdit"), 3.0);
+    QCOMPARE(w.get<QLineEdit>("SablonAdiEdit")->text(), QStringLiteral("Avery L7160"));
+    w.next();
+    QCOMPARE(m_fx->shownTexts(), QStringList{});
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+    QCOMPARE(w.form.workingGeometry().labelWidth, 64);
+    QCOMPARE(w.form.workingGeometry().exact->labelWidth, qint64(6350));
+    w.click("GeriBtn");
+
+    // A template file of the other label designer, chosen by the user.
+    const QString good = m_fx->folder.filePath(QStringLiteral("benim-templates.xml"));
+    const QString broken = m_fx->folder.filePath(QStringLiteral("bozuk-templates.xml"));
+    QVERIFY(m_fx->folder.writeFile(QStringLiteral("benim-templates.xml"),
+                                   "<Glabels-templates>\n"
+                                   "<Template brand=\"Deneme\" part=\"K12\" size=\"A4\">"
+                                   "<Label-rectangle width=\"100mm\" height=\"45mm\">"
+                                   "<Layout nx=\"2\" ny=\"6\" x0=\"4mm\" y0=\"8mm\" dx=\"102mm\" dy=\"46mm\"/>"
+                                   "</Label-rectangle></Template>\n"
+                                   "<Template brand=\"Deneme\" part=\"Y1\" size=\"A4\">"
+                                   "<Label-round radius=\"20mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
+                                   "</Label-round></Template></Glabels-templates>\n"));
+    QVERIFY(m_fx->folder.writeFile(QStringLiteral("bozuk-templates.xml"), "<Glabels-templates>\n<Tem"));
+    QString chosen = broken;
+    ui::FileChooser::setResponder([&](const ui::FileChooser::Request &) { return chosen; });
+    m_fx->shown.clear();
+    w.click("GlabelsDosyaBtn");
+    QCOMPARE(m_fx->shownTexts().size(), 1);
+    QVERIFY2(m_fx->shownTexts().first().startsWith(QStringLiteral("gLabels şablon dosyası okunamadı (") + broken),
+             qPrintable(m_fx->shownTexts().first()));
+    QCOMPARE(combo->count(), shippedCount);
+    const int before = combo->count();
+
+    chosen = good;
+    m_fx->shown.clear();
+    w.click("GlabelsDosyaBtn");
+    ui::FileChooser::clearResponder();
+    QCOMPARE(m_fx->shownTexts(), QStringList{QStringLiteral("2 etiket sayfası eklendi.")});
+    QCOMPARE(combo->count(), before + 2);
+    m_fx->shown.clear();
+    emit combo->activated(combo->findText(QStringLiteral("Deneme Y1 "), Qt::MatchStartsWith));
+    QCOMPARE(m_fx->shownTexts(),
+             QStringList{QStringLiteral("Bu etiket sayfası basılamaz: dikdörtgen olmayan etiket.")});
+    QCOMPARE(number("EtiketEniEdit"), 63.5);
+    emit combo->activated(combo->findText(QStringLiteral("Deneme K12 "), Qt::MatchStartsWith));
+    QCOMPARE(number("EtiketEniEdit"), 100.0);
+    QCOMPARE(number("YatayMesafeEdit"), 2.0);
+    QCOMPARE(number("SagBoslukEdit"), 4.0);
+    QCOMPARE(number("AltBoslukEdit"), 13.0);
 }
 
 void TestSablonForm::decimalFields_data()

@@ -38,6 +38,7 @@ private slots:
     void startPositionReachesThePrintout_data();
     void startPositionReachesThePrintout();
     void printRightAfterOpening();
+    void enterInTheListOutputsNothing();
     void unprintableTemplateSaysWhy();
     void deletingTemplates();
 
@@ -202,6 +203,27 @@ void TestSablonSecForm::printRightAfterOpening()
     QCOMPARE(printedPages, 2);
     QCOMPARE(m_shown, 0);
     QVERIFY(!m_dm->EtiketQR.isOpen());
+}
+
+void TestSablonSecForm::enterInTheListOutputsNothing()
+{
+    QVERIFY(clearTemplates());
+    QVERIFY(store(1, QStringLiteral("Varsayılan")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 2), QStringLiteral("E")));
+    int printed = 0;
+    LabelOutput::setPrintShower([&](report::PreparedReport, QWidget *) -> Result<void> {
+        ++printed;
+        return {};
+    });
+    TSablonSecForm form(m_dm.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.list()->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(form.list(), key);
+    QCOMPARE(m_shown, 0);
+    QCOMPARE(printed, 0);
+    QVERIFY(form.isVisible());
 }
 
 void TestSablonSecForm::unprintableTemplateSaysWhy()

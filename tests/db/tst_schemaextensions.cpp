@@ -88,7 +88,8 @@ void TestSchemaExtensions::appliedToTheEarlierSchema_data()
 void TestSchemaExtensions::appliedToTheEarlierSchema()
 {
     QFETCH(QString, before);
-    const QString path = m_dir.filePath(QStringLiteral("%1.fdb").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+    const QString path = m_dir.filePath(
+        QStringLiteral("%1.fdb").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
     QVERIFY(Connection::createDatabase(path, Schema::sql()).ok());
     ConnectionParams params;
     params.database = path;
@@ -116,10 +117,13 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
         QCOMPARE(columnsOf(transaction, QStringLiteral("SABLON_OLCU")), kSheetColumns);
         QCOMPARE(rows(transaction, QStringLiteral("SELECT SABLON_ID, SABLON_ADI, ETIKET_ENI FROM SABLON")),
                  QStringList{QStringLiteral("1|Eski|63")});
-        QCOMPARE(rows(transaction, QStringLiteral("SELECT ADI_SOYADI FROM KART")), QStringList{QStringLiteral("Çağrı")});
+        QCOMPARE(rows(transaction, QStringLiteral("SELECT ADI_SOYADI FROM KART")),
+                 QStringList{QStringLiteral("Çağrı")});
         if (!before.isEmpty())
-            QCOMPARE(rows(transaction, QStringLiteral("SELECT SABLON_ID, SOL_BOSLUK, ETIKET_ENI FROM SABLON_OLCU WHERE SABLON_ID=1")),
-                     QStringList{QStringLiteral("1|721|")});
+            QCOMPARE(
+                rows(transaction,
+                     QStringLiteral("SELECT SABLON_ID, SOL_BOSLUK, ETIKET_ENI FROM SABLON_OLCU WHERE SABLON_ID=1")),
+                QStringList{QStringLiteral("1|721|")});
         if (round == 1) {
             // What is stored after the first apply survives the second.
             Statement exact(&transaction, QStringLiteral("UPDATE OR INSERT INTO SABLON_OLCU (SABLON_ID, ETIKET_ENI) "

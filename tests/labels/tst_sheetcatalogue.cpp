@@ -30,8 +30,8 @@ using Geometry = QList<qint64>;
 
 Geometry geometryOf(const CatalogueSheet &s)
 {
-    return {s.sheet.pageWidth,    s.sheet.pageHeight, s.columns,         s.rows,
-            s.sheet.labelWidth,   s.sheet.labelHeight, s.sheet.leftMargin, s.sheet.topMargin,
+    return {s.sheet.pageWidth,     s.sheet.pageHeight,  s.columns,           s.rows,
+            s.sheet.labelWidth,    s.sheet.labelHeight, s.sheet.leftMargin,  s.sheet.topMargin,
             s.sheet.horizontalGap, s.sheet.verticalGap, s.sheet.rightMargin, s.sheet.bottomMargin};
 }
 
@@ -128,14 +128,20 @@ void TestSheetCatalogue::shippedSheetsInclude_data()
 {
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("title");
-    QTest::newRow("21 x 63.5 x 38.1") << "L7160" << "Avery L7160 - 21 etiket, 63,5 x 38,1 mm (A4), Adres etiketi";
-    QTest::newRow("24 x 70 x 37") << "3474" << "Avery Zweckform 3474 - 24 etiket, 70 x 37 mm (A4), Çok amaçlı etiket";
-    QTest::newRow("14 x 99.1 x 38.1") << "L7163" << "Avery L7163 - 14 etiket, 99,1 x 38,1 mm (A4), Adres etiketi";
-    QTest::newRow("8 x 99.1 x 67.7") << "L7165" << "Avery L7165 - 8 etiket, 99,1 x 67,7 mm (A4), Koli etiketi";
-    QTest::newRow("65 x 38.1 x 21.2") << "L7651" << "Avery L7651 - 65 etiket, 38,1 x 21,2 mm (A4), Mini etiket";
-    QTest::newRow("16 x 99.1 x 34") << "4678" << "Herma 4678 - 16 etiket, 99,1 x 34 mm (A4), Adres etiketi";
+    QTest::newRow("21 x 63.5 x 38.1") << "L7160"
+                                      << "Avery L7160 - 21 etiket, 63,5 x 38,1 mm (A4), Adres etiketi";
+    QTest::newRow("24 x 70 x 37") << "3474"
+                                  << "Avery Zweckform 3474 - 24 etiket, 70 x 37 mm (A4), Çok amaçlı etiket";
+    QTest::newRow("14 x 99.1 x 38.1") << "L7163"
+                                      << "Avery L7163 - 14 etiket, 99,1 x 38,1 mm (A4), Adres etiketi";
+    QTest::newRow("8 x 99.1 x 67.7") << "L7165"
+                                     << "Avery L7165 - 8 etiket, 99,1 x 67,7 mm (A4), Koli etiketi";
+    QTest::newRow("65 x 38.1 x 21.2") << "L7651"
+                                      << "Avery L7651 - 65 etiket, 38,1 x 21,2 mm (A4), Mini etiket";
+    QTest::newRow("16 x 99.1 x 34") << "4678"
+                                    << "Herma 4678 - 16 etiket, 99,1 x 34 mm (A4), Adres etiketi";
     QTest::newRow("Letter 30 x 2 5/8 x 1 in") << "5160"
-                                               << "Avery 5160 - 30 etiket, 66,68 x 25,4 mm (Letter), Adres etiketi";
+                                              << "Avery 5160 - 30 etiket, 66,68 x 25,4 mm (Letter), Adres etiketi";
 }
 
 void TestSheetCatalogue::shippedSheetsInclude()
@@ -167,8 +173,9 @@ void TestSheetCatalogue::refusedCatalogueLines()
 {
     QFETCH(QByteArray, line);
     QFETCH(QString, reason);
-    auto parsed = SheetCatalogue::parse("# başlık\n\nM ; 2 ; A4 ; 210 ; 297 ; 1 ; 1 ; 100 ; 100 ; 0 ; 0 ; 0 ; 0 ; x\n" + line,
-                                        QStringLiteral("deneme.txt"));
+    auto parsed =
+        SheetCatalogue::parse("# başlık\n\nM ; 2 ; A4 ; 210 ; 297 ; 1 ; 1 ; 100 ; 100 ; 0 ; 0 ; 0 ; 0 ; x\n" + line,
+                              QStringLiteral("deneme.txt"));
     QVERIFY(!parsed.ok());
     QCOMPARE(parsed.error().message,
              QStringLiteral("Etiket sayfaları dosyası okunamadı (deneme.txt, satır 4): ") + reason);
@@ -207,8 +214,9 @@ void TestSheetCatalogue::templateFileImports()
     QCOMPARE(find(sheets, QStringLiteral("IKI-DUZEN"))->unsupported,
              QStringLiteral("sayfada birden çok etiket düzeni"));
     QCOMPARE(find(sheets, QStringLiteral("ROLL"))->unsupported, QStringLiteral("kağıt boyu bilinmiyor (roll)"));
-    QVERIFY(find(sheets, QStringLiteral("YUVARLAK"))->title().endsWith(
-        QStringLiteral("[basılamaz: dikdörtgen olmayan etiket]")));
+    QVERIFY(find(sheets, QStringLiteral("YUVARLAK"))
+                ->title()
+                .endsWith(QStringLiteral("[basılamaz: dikdörtgen olmayan etiket]")));
 }
 
 void TestSheetCatalogue::malformedTemplateFileImportsNothing_data()
@@ -217,23 +225,21 @@ void TestSheetCatalogue::malformedTemplateFileImportsNothing_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("not closed") << QByteArray("<Glabels-templates>\n<Template brand=\"A\" part=\"1\" size=\"A4\">")
                                 << "satır 2: ";
-    QTest::newRow("another kind of file") << QByteArray("<html><body/></html>")
-                                          << "satır 1: gLabels şablon dosyası değil (kök öğe \"html\").";
+    QTest::newRow("another kind of file")
+        << QByteArray("<html><body/></html>") << "satır 1: gLabels şablon dosyası değil (kök öğe \"html\").";
     QTest::newRow("a width that is no length")
         << QByteArray("<Glabels-templates>\n<Template brand=\"A\" part=\"1\" size=\"A4\">\n"
                       "<Label-rectangle width=\"geniş\" height=\"10mm\"/></Template></Glabels-templates>")
         << "satır 3: \"width\" değeri bir uzunluk değil: \"geniş\"";
-    QTest::newRow("no maker or part")
-        << QByteArray("<Glabels-templates>\n<Template size=\"A4\"/></Glabels-templates>")
-        << "satır 2: şablonun \"brand\" ve \"part\" değerleri yok.";
+    QTest::newRow("no maker or part") << QByteArray("<Glabels-templates>\n<Template size=\"A4\"/></Glabels-templates>")
+                                      << "satır 2: şablonun \"brand\" ve \"part\" değerleri yok.";
     QTest::newRow("a template without a label")
         << QByteArray("<Glabels-templates>\n<Template brand=\"A\" part=\"1\" size=\"A4\"/>\n</Glabels-templates>")
         << "satır 2: \"1\" şablonunda etiket tanımı yok.";
-    QTest::newRow("no labels in a row")
-        << QByteArray("<Glabels-templates><Template brand=\"A\" part=\"1\" size=\"A4\">\n<Label-rectangle width=\"1mm\" "
-                      "height=\"1mm\"><Layout nx=\"0\" ny=\"1\" x0=\"0\" y0=\"0\"/></Label-rectangle></Template>"
-                      "</Glabels-templates>")
-        << "satır 2: \"nx\" ve \"ny\" 1 ile 1000 arasında olmalı.";
+    QTest::newRow("no labels in a row") << QByteArray(
+        "<Glabels-templates><Template brand=\"A\" part=\"1\" size=\"A4\">\n<Label-rectangle width=\"1mm\" "
+        "height=\"1mm\"><Layout nx=\"0\" ny=\"1\" x0=\"0\" y0=\"0\"/></Label-rectangle></Template>"
+        "</Glabels-templates>") << "satır 2: \"nx\" ve \"ny\" 1 ile 1000 arasında olmalı.";
     QTest::newRow("empty") << QByteArray() << "";
 }
 

@@ -1,5 +1,4 @@
 #include "app/labels/TSablonForm.h"
-#include "core/labels/TemplateChecks.h"
 
 #include "app/data/TDM.h"
 #include "app/labels/CentimetreRuler.h"
@@ -11,20 +10,25 @@
 #include "core/StopRequest.h"
 #include "core/labels/CardFields.h"
 #include "core/labels/DesignSurface.h"
+#include "core/labels/GlabelsTemplates.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/labels/SheetCatalogue.h"
+#include "core/labels/TemplateChecks.h"
 #include "core/labels/Units.h"
 #include "core/text/Trim.h"
 #include "db/Statement.h"
 #include "headless/labels/TemplateStore.h"
+#include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
 #include "ui/Style.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -172,9 +176,42 @@ QWidget *TSablonForm::buildGeometryPage()
         return column;
     };
 
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(panel(QStringLiteral("Sayfa Ayarları"), QStringLiteral("SayfaAyarlari"), sheet, 6));
-    layout->addLayout(panel(QStringLiteral("Etiket Ayarları"), QStringLiteral("EtiketAyarlari"), label, 5));
+    // Ready-made sheets: by the maker's code or by size, typed in part ("L7160", "63,5 x 38,1").
+    m_catalogueCombo = new QComboBox(page);
+    m_catalogueCombo->setObjectName(QStringLiteral("HazirSayfaCombo"));
+    m_catalogueCombo->setEditable(true);
+    m_catalogueCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_catalogueCombo->setMaxVisibleItems(20);
+    m_catalogueCombo->lineEdit()->setPlaceholderText(QStringLiteral("Ürün kodu ya da ölçü yazınız.."));
+    m_catalogueCombo->completer()->setFilterMode(Qt::MatchContains);
+    m_catalogueCombo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_catalogueCombo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_catalogueCombo, &QComboBox::activated, this,
+            [this](int index) { chooseSheet(m_catalogueCombo->itemData(index).toInt()); });
+    auto *importButton = button(QStringLiteral("gLabels Dosyası.."), QStringLiteral("GlabelsDosyaBtn"), page);
+    connect(importButton, &QPushButton::clicked, this, &TSablonForm::importTemplateFile);
+    auto *catalogueRow = new QHBoxLayout;
+    catalogueRow->addWidget(caption(QStringLiteral("Hazır Etiket Sayfası"), page));
+    catalogueRow->addWidget(m_catalogueCombo, 1);
+    catalogueRow->addWidget(importButton);
+
+    auto *panels = new QHBoxLayout;
+    panels->addLayout(panel(QStringLiteral("Sayfa Ayarları"), QStringLiteral("SayfaAyarlari"), sheet, 6));
+    panels->addLayout(panel(QStringLiteral("Etiket Ayarları"), QStringLiteral("EtiketAyarlari"), label, 5));
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(catalogueRow);
+    layout->addLayout(panels, 1);
+
+    QStringList problems;
+    auto shipped = labels::SheetCatalogue::readFile(labels::SheetCatalogue::shippedPath());
+    if (shipped)
+        addToCatalogue(*shipped);
+    else
+        problems << shipped.error().message;
+    addToCatalogue(labels::GlabelsTemplates::readStandardFolders(&problems));
+    // Not a reason to stop making a template by hand; the list says what it lacks.
+    m_catalogueCombo->setToolTip(problems.join(QLatin1Char('\n')));
+    m_catalogueCombo->setCurrentIndex(-1);
     return page;
 }
 
@@ -699,20 +736,66 @@ Result<void> TSablonForm::storeTemplate(const QString &name)
     return success();
 }
 
+void TSablonForm::addToCatalogue(const QList<labels::CatalogueSheet> &sheets)
+{
+    for (const labels::CatalogueSheet &sheet : sheets) {
+        m_catalogue.append(sheet);
+        m_catalogueCombo->addItem(sheet.title(), int(m_catalogue.size() - 1));
+    }
+}
+
+void TSablonForm::chooseSheet(int catalogueIndex)
+{
+    if (catalogueIndex < 0 || catalogueIndex >= m_catalogue.size())
+        return;
+    const labels::CatalogueSheet &sheet = m_catalogue.at(catalogueIndex);
+    if (!sheet.unsupported.isEmpty()) {
+        inform(QStringLiteral("Bu etiket sayfası basılamaz: %1.").arg(sheet.unsupported));
+        return;
+    }
+    const auto mm = [](qint64 hundredths) { return labels::ExactSheet::toMillimetres(hundredths); };
+    labels::TemplateInput input;
+    input.leftMargin = mm(sheet.sheet.leftMargin);
+    input.rightMargin = mm(sheet.sheet.rightMargin);
+    input.topMargin = mm(sheet.sheet.topMargin);
+    input.bottomMargin = mm(sheet.sheet.bottomMargin);
+    input.pageWidth = mm(sheet.sheet.pageWidth);
+    input.pageHeight = mm(sheet.sheet.pageHeight);
+    input.labelWidth = mm(sheet.sheet.labelWidth);
+    input.labelHeight = mm(sheet.sheet.labelHeight);
+    input.horizontalGap = mm(sheet.sheet.horizontalGap);
+    input.verticalGap = mm(sheet.sheet.verticalGap);
+    input.columnCount = sheet.columns;
+    for (const GeometryField &field : std::as_const(m_geometryFields))
+        field.edit->setNumber(input.*field.member);
+    // A name the user has not given yet becomes the sheet's.
+    if (text::Trim::blanksAndControls(m_nameEdit->text()) == labels::TemplateInput().name)
+        m_nameEdit->setText(sheet.toTemplate().name);
+}
+
+void TSablonForm::importTemplateFile()
+{
+    const QString path =
+        ui::FileChooser::openFile(this, QStringLiteral("gLabels Şablon Dosyası"), QString(),
+                                  QStringLiteral("gLabels şablonları (*.xml *.template);;Tüm dosyalar (*)"));
+    if (path.isEmpty())
+        return;
+    auto read = labels::GlabelsTemplates::readFile(path);
+    if (!read) {
+        inform(read.error().message);
+        return;
+    }
+    const int first = int(m_catalogue.size());
+    addToCatalogue(*read);
+    inform(QStringLiteral("%1 etiket sayfası eklendi.").arg(read->size()));
+    if (!read->isEmpty())
+        m_catalogueCombo->setCurrentIndex(m_catalogueCombo->findData(first));
+}
+
 void TSablonForm::inform(const QString &text)
 {
     m_dm->MesajVer.setText(text);
     m_dm->MesajVer.execute(this);
-}
-
-void TSablonForm::keyPressEvent(QKeyEvent *event)
-{
-    // Enter belongs to the field that has the focus; no button of the window fires on it.
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace lorvan::app

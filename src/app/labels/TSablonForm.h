@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/labels/CatalogueSheet.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateInput.h"
 #include "core/labels/TemplateItem.h"
@@ -17,6 +18,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
+class QComboBox;
 class QToolButton;
 
 namespace lorvan::app {
@@ -65,8 +67,17 @@ public:
     // Every close but the one after storing asks before the design is dropped.
     void reject() override;
 
+    // Ready-made sheets offered on the first page: the shipped catalogue and the other label
+    // designer's template files of the standard folders, found when the window opens.
+    const QList<labels::CatalogueSheet> &catalogue() const { return m_catalogue; }
+    QComboBox *catalogueCombo() const { return m_catalogueCombo; }
+    // Fills the first page from the catalogue's sheet (the fields stay editable); a sheet that
+    // cannot be printed is refused with its reason.
+    void chooseSheet(int catalogueIndex);
+    // Adds the sheets of a template file the user chooses; a file that cannot be read adds nothing.
+    void importTemplateFile();
+
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -108,6 +119,9 @@ private:
         double labels::TemplateInput::*member;
     };
     QList<GeometryField> m_geometryFields;
+    QComboBox *m_catalogueCombo = nullptr;
+    QList<labels::CatalogueSheet> m_catalogue;
+    void addToCatalogue(const QList<labels::CatalogueSheet> &sheets);
 
     QListWidget *m_sourceList = nullptr;
     QListWidget *m_chosenList = nullptr;

@@ -37,9 +37,9 @@ LabelTemplate CatalogueSheet::toTemplate() const
     return t;
 }
 
-CatalogueSheet CatalogueSheet::fromLayout(qint64 pageWidth, qint64 pageHeight, int columns, int rows,
-                                          qint64 labelWidth, qint64 labelHeight, qint64 left, qint64 top,
-                                          qint64 horizontalGap, qint64 verticalGap)
+CatalogueSheet CatalogueSheet::fromLayout(qint64 pageWidth, qint64 pageHeight, int columns, int rows, qint64 labelWidth,
+                                          qint64 labelHeight, qint64 left, qint64 top, qint64 horizontalGap,
+                                          qint64 verticalGap)
 {
     CatalogueSheet s;
     s.columns = columns;

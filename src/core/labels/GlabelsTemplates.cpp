@@ -24,9 +24,14 @@ struct Paper {
 
 // The paper names the template files use for their common sizes.
 constexpr Paper kPapers[] = {
-    {"A3", 297, 420, "A3"},          {"A4", 210, 297, "A4"},         {"A5", 148, 210, "A5"},
-    {"A6", 105, 148, "A6"},          {"B5", 176, 250, "B5"},         {"US-Letter", 215.9, 279.4, "Letter"},
-    {"US-Legal", 215.9, 355.6, "Legal"}, {"US-Executive", 184.15, 266.7, "Executive"},
+    {"A3", 297, 420, "A3"},
+    {"A4", 210, 297, "A4"},
+    {"A5", 148, 210, "A5"},
+    {"A6", 105, 148, "A6"},
+    {"B5", 176, 250, "B5"},
+    {"US-Letter", 215.9, 279.4, "Letter"},
+    {"US-Legal", 215.9, 355.6, "Legal"},
+    {"US-Executive", 184.15, 266.7, "Executive"},
 };
 
 struct Shape {

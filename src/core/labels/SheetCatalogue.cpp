@@ -45,8 +45,9 @@ Result<QList<CatalogueSheet>> SheetCatalogue::parse(const QByteArray &text, cons
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const auto refused = [&](const QString &why) {
-            return Error{QStringLiteral("Etiket sayfaları dosyası okunamadı (%1, satır %2): %3").arg(source).arg(i + 1).arg(why),
-                         {}};
+            return Error{
+                QStringLiteral("Etiket sayfaları dosyası okunamadı (%1, satır %2): %3").arg(source).arg(i + 1).arg(why),
+                {}};
         };
         QStringList fields = line.split(QLatin1Char(';'));
         if (fields.size() != kFields)
@@ -72,8 +73,8 @@ Result<QList<CatalogueSheet>> SheetCatalogue::parse(const QByteArray &text, cons
         }
         if (lengths[0] == 0 || lengths[1] == 0 || lengths[2] == 0 || lengths[3] == 0)
             return refused(QStringLiteral("sayfa ve etiket ölçüleri sıfır olamaz."));
-        CatalogueSheet sheet = CatalogueSheet::fromLayout(lengths[0], lengths[1], columns, rows, lengths[2],
-                                                          lengths[3], lengths[4], lengths[5], lengths[6], lengths[7]);
+        CatalogueSheet sheet = CatalogueSheet::fromLayout(lengths[0], lengths[1], columns, rows, lengths[2], lengths[3],
+                                                          lengths[4], lengths[5], lengths[6], lengths[7]);
         if (sheet.sheet.rightMargin < 0 || sheet.sheet.bottomMargin < 0)
             return refused(QStringLiteral("etiketler sayfaya sığmıyor."));
         sheet.maker = fields.at(0);
