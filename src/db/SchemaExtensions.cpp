@@ -34,7 +34,9 @@ const QList<Table> &tables()
           {"ETIKET_BOYU", "INTEGER"},
           {"YATAY_MESAFE", "INTEGER"},
           {"DIKEY_MESAFE", "INTEGER"},
-          {"URUN", "VARCHAR(120)"}}},
+          {"URUN", "VARCHAR(120)"},
+          {"KAYMA_X", "INTEGER"},
+          {"KAYMA_Y", "INTEGER"}}},
     };
     return list;
 }

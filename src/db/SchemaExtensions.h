@@ -22,6 +22,10 @@ class Connection;
 //   ETIKET_ENI, ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE
 //                 the same lengths as SABLON's columns of these names, in 0.01 mm
 //   URUN          the catalogue sheet the geometry was taken from ("Maker 1234"), or NULL
+//   KAYMA_X, KAYMA_Y
+//                 the printer offset of the template, in 0.1 mm: everything printed (and written
+//                 to PDF) with it moves right and down by this much; negative moves left and up;
+//                 NULL is 0. For printers that feed sheets a little off.
 class SchemaExtensions {
 public:
     // Adds whatever is missing, each definition committed on its own. Two programs connecting at

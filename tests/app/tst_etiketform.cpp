@@ -209,6 +209,8 @@ void TestEtiketForm::tickIsCommittedAtOnce()
         QVERIFY(model->setData(model->index(row, 0), state, Qt::CheckStateRole));
         QCOMPARE(flagSeenByAnotherProgram(QStringLiteral("Çetin")), QString::fromLatin1(flag));
         QCOMPARE(model->index(row, 0).data(Qt::CheckStateRole).toInt(), int(state));
+        QCOMPARE(form.summaryText()->text(),
+                 state == Qt::Checked ? QStringLiteral("1 kart seçili") : QStringLiteral("0 kart seçili"));
     }
     QCOMPARE(m_dm->EtiketTB.state(), db::Dataset::State::Browse);
 }
@@ -271,6 +273,7 @@ void TestEtiketForm::selectAllOverTheFilteredCards()
     QCOMPARE(listed(form).size(), 3);
     QVERIFY(form.filterPanelText()->text().contains(QStringLiteral("İş İl")));
     QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("SelectAllButton")), Qt::LeftButton);
+    QCOMPARE(form.summaryText()->text(), QStringLiteral("3 kart seçili"));
     auto stored = flags();
     QCOMPARE(stored.value(QStringLiteral("Cem")), QStringLiteral("E"));
     QCOMPARE(stored.value(QStringLiteral("Zeki")), QStringLiteral("E"));

@@ -78,6 +78,7 @@ private slots:
     void cardsStandAtTheirPositions_data();
     void cardsStandAtTheirPositions();
     void longValuesStayInTheirBox();
+    void catalogueSheetPrintsWhereItsLabelsAre_data();
     void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
     void refusals();
@@ -256,8 +257,16 @@ void TestLabelReport::longValuesStayInTheirBox()
     }
 }
 
+void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre_data()
+{
+    QTest::addColumn<QPoint>("offset"); // the template's printer offset, 0.1 mm
+    QTest::newRow("as the sheet is") << QPoint(0, 0);
+    QTest::newRow("1.5 mm right, 0.7 mm up") << QPoint(15, -7);
+}
+
 void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre()
 {
+    QFETCH(QPoint, offset);
     // The common A4 sheet of 21 labels of 63.5 x 38.1 mm from the shipped catalogue. In whole
     // millimetres it would be 64 x 38 with gaps of 3 and drift by millimetres by the last row.
     auto catalogue =
@@ -268,9 +277,12 @@ void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre()
     QVERIFY(sheet != catalogue->end());
     labels::LabelTemplate t = sheet->toTemplate();
     t.id = 21;
-    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
-    QVERIFY(TemplateStore::writeSheet(&m_dm->VMTS, t.id, *t.exact).ok());
-    QVERIFY(m_dm->VMTS.commitRetaining().ok());
+    if (!TemplateStore::read(&m_dm->VMTS, t.name).ok()) {
+        QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
+        QVERIFY(TemplateStore::writeSheet(&m_dm->VMTS, t.id, *t.exact).ok());
+        QVERIFY(m_dm->VMTS.commitRetaining().ok());
+    }
+    QVERIFY(TemplateStore::writeOffset(&m_dm->VMTS, t.id, offset).ok());
 
     QVERIFY(resetCards());
     QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 21), QStringLiteral("E")));
@@ -287,8 +299,8 @@ void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre()
     for (int k = 0; k < 21; ++k) {
         const int row = k / 3;
         const int column = k % 3;
-        const double x = 7.21 + column * (63.5 + 2.54) + test::kNameLeftPx / ppm + kGapXMm;
-        const double y = 15.15 + row * 38.1 + test::kNameTopPx / ppm + kGapYMm;
+        const double x = offset.x() / 10.0 + 7.21 + column * (63.5 + 2.54) + test::kNameLeftPx / ppm + kGapXMm;
+        const double y = offset.y() / 10.0 + 15.15 + row * 38.1 + test::kNameTopPx / ppm + kGapYMm;
         const auto found = pdf.find(0, QStringLiteral("Kart%1").arg(k + 1, 2, 10, QLatin1Char('0')));
         QCOMPARE(found.size(), 1);
         const QRectF box = found.first().box;
@@ -450,6 +462,46 @@ void TestLabelReport::commandLine()
                      &stdErr),
                  1);
         QVERIFY2(stdErr.contains(QStringLiteral("1 ile 18 arasında")), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // A filter prints the cards it lets through without ticking them; --copies gives each card
+    // that many labels side by side.
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--filter"),
+                  QStringLiteral("adi_soyadi=igeri"), QStringLiteral("--copies"), QStringLiteral("2")},
+                 &stdErr),
+             0);
+    test::PopplerPdf copies(pdfPath);
+    QVERIFY2(copies.isValid(), qPrintable(copies.error()));
+    QVERIFY(copies.find(0, QStringLiteral("Kart01")).isEmpty());
+    for (const auto &[name, first] : {std::pair{"Digeri01", 1}, std::pair{"Digeri02", 3}}) {
+        const auto found = copies.find(0, QLatin1String(name));
+        QCOMPARE(found.size(), 2);
+        QVERIFY(near(found.at(0), placeOf(first, test::kNameLeftPx, test::kNameTopPx)));
+        QVERIFY(near(found.at(1), placeOf(first + 1, test::kNameLeftPx, test::kNameTopPx)));
+    }
+    struct Refused {
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const Refused refused[] = {
+        {{QStringLiteral("--copies"), QStringLiteral("100")}, 2, QStringLiteral("--copies 1 ile 99 arasında")},
+        {{QStringLiteral("--copies"), QStringLiteral("0")}, 2, QStringLiteral("--copies 1 ile 99 arasında")},
+        {{QStringLiteral("--filter"), QStringLiteral("KART_ID=1")},
+         2,
+         QStringLiteral("\"KART_ID\" kolonuna göre süzülemez")},
+        {{QStringLiteral("--filter"), QStringLiteral("IS_IL) OR (1=1")}, 2, QStringLiteral("kolonuna göre süzülemez")},
+        {{QStringLiteral("--filter"), QStringLiteral("IS_IL")}, 2, QStringLiteral("KOLON=METİN")},
+        {{QStringLiteral("--filter"), QStringLiteral("SEC=E")}, 2, QStringLiteral("\"SEC\" kolonuna göre süzülemez")},
+        // A quote in the text is text: no card matches, and no statement breaks.
+        {{QStringLiteral("--group"), QStringLiteral("x' OR '1'='1")}, 1, LabelReport::noCardsMessage()},
+    };
+    for (const Refused &r : refused) {
+        QFile::remove(pdfPath);
+        QCOMPARE(run(QStringList{QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath} + r.args, &stdErr),
+                 r.exitCode);
+        QVERIFY2(stdErr.contains(r.message), qPrintable(stdErr));
         QVERIFY(!QFile::exists(pdfPath));
     }
 }

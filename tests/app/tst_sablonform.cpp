@@ -14,6 +14,7 @@
 #include "app/labels/TextInputBox.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/labels/SheetCatalogue.h"
+#include "core/labels/Units.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -169,6 +170,7 @@ private slots:
     void init();
     void cleanup();
     void sheetsFromTheCatalogue();
+    void backFromTheDesignKeepsTheItems();
     void cleanupTestCase();
 
     void decimalFields_data();
@@ -552,9 +554,49 @@ void TestSablonForm::itemPlacement()
         QCOMPARE(item->background(), QColor(192, 192, 192));
         QCOMPARE(item->fontSize(), 8);
     }
-    QVERIFY(!w.get<QPushButton>("GeriBtn")->isVisible());
+    QVERIFY(w.get<QPushButton>("GeriBtn")->isEnabled());
     QVERIFY(!w.get<QPushButton>("IleriBtn")->isVisible());
     QVERIFY(w.get<QPushButton>("SonBtn")->isVisible());
+}
+
+void TestSablonForm::backFromTheDesignKeepsTheItems()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI")}));
+    w.item(0)->move(40, 50);
+    w.item(0)->setFontSize(12);
+    m_typed = {QStringLiteral("Sayın")};
+    w.click("OzelMetinEkleBtn");
+    QCOMPARE(w.form.items().size(), 3);
+    DesignItem *custom = w.item(2);
+    custom->move(5, 100);
+
+    // Back to the fields: one goes, another comes; back to the sheet: a wider label.
+    w.click("GeriBtn");
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+    w.get<QListWidget>("SecilenList")->findItems(QStringLiteral("UNVANI"), Qt::MatchExactly).first()->setSelected(true);
+    w.click("CikarBtn");
+    QVERIFY(w.choose({QStringLiteral("IS_IL")}));
+    w.click("GeriBtn");
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
+    w.type("EtiketEniEdit", QStringLiteral("64"));
+    w.type("SagBoslukEdit", QStringLiteral("4"));
+    w.next();
+    w.next();
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::DesignPage));
+    QCOMPARE(m_fx->shownTexts(), QStringList{});
+
+    QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->width(),
+             labels::Units::millimetresToPixels(64, w.form.pixelsPerMillimetre()));
+    QStringList texts;
+    for (const DesignItem *item : w.form.items())
+        texts << item->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("ADI_SOYADI"), QStringLiteral("IS_IL"), QStringLiteral("Sayın")}));
+    QCOMPARE(w.item(0)->pos(), QPoint(40, 50));
+    QCOMPARE(w.item(0)->fontSize(), 12);
+    QCOMPARE(w.item(1)->pos(), QPoint(10, 28)); // the second place of a new design
+    QCOMPARE(w.item(2), custom);
+    QCOMPARE(custom->pos(), QPoint(5, 100));
 }
 
 void TestSablonForm::selectingTypingAndDragging()

@@ -22,7 +22,8 @@ const QStringList kSheetColumns{
     QStringLiteral("SABLON_ID"),    QStringLiteral("SOL_BOSLUK"),   QStringLiteral("SAG_BOSLUK"),
     QStringLiteral("UST_BOSLUK"),   QStringLiteral("ALT_BOSLUK"),   QStringLiteral("SAYFA_ENI"),
     QStringLiteral("SAYFA_BOYU"),   QStringLiteral("ETIKET_ENI"),   QStringLiteral("ETIKET_BOYU"),
-    QStringLiteral("YATAY_MESAFE"), QStringLiteral("DIKEY_MESAFE"), QStringLiteral("URUN")};
+    QStringLiteral("YATAY_MESAFE"), QStringLiteral("DIKEY_MESAFE"), QStringLiteral("URUN"),
+    QStringLiteral("KAYMA_X"),      QStringLiteral("KAYMA_Y")};
 
 } // namespace
 

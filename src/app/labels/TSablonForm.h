@@ -5,10 +5,13 @@
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateInput.h"
 #include "core/labels/TemplateItem.h"
+#include "headless/labels/StoredTemplate.h"
 
 #include <QDialog>
+
 #include <QList>
 #include <QPoint>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -77,6 +80,12 @@ public:
     // Adds the sheets of a template file the user chooses; a file that cannot be read adds nothing.
     void importTemplateFile();
 
+    // Starts the run from a stored template instead of the starting values: its name with
+    // " - kopya" added, its sheet (exact where it has one), its card fields chosen in its order and,
+    // on the design page, its items where and as they were. Finishing stores a new template; the
+    // stored one stays as it is. Call before the window is shown.
+    void loadTemplate(const StoredTemplate &stored);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -92,6 +101,7 @@ private:
     void enterDesignPage();
 
     DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text);
+    DesignItem *makeCustomText(const QString &text);
     void selectItem(DesignItem *item);
     void showItemValues(DesignItem *item);
     void itemPressed(DesignItem *item, QPoint positionInItem);
@@ -144,6 +154,8 @@ private:
     double m_pixelsPerMillimetre = 96.0 / 25.4;
     bool m_opened = false;
     bool m_designBuilt = false;
+    // The items of a loaded template, placed when the design page is first entered.
+    std::optional<QList<labels::TemplateItem>> m_loadedItems;
     bool m_saved = false;
 
     QList<DesignItem *> m_items;

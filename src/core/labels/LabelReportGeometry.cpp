@@ -32,6 +32,14 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
     g.leftMarginMm = mm(sheet.leftMargin);
     g.rightMarginMm = mm(sheet.rightMargin);
     g.bottomMarginMm = mm(sheet.bottomMargin);
+    // The printer offset moves the whole printout; the room between the margins stays as it is, so
+    // the labels per sheet do not change.
+    const double offsetX = labelTemplate.offsetX / 10.0;
+    const double offsetY = labelTemplate.offsetY / 10.0;
+    g.leftMarginMm += offsetX;
+    g.rightMarginMm -= offsetX;
+    g.topMarginMm += offsetY;
+    g.bottomMarginMm -= offsetY;
 
     g.columnGap = Units::millimetresToReport(mm(sheet.horizontalGap));
     g.columns = labelTemplate.columnCount;

@@ -48,6 +48,9 @@ struct LabelTemplate {
     int columnCount = 0; // KOLON_SAYISI
     // The lengths as typed, to 0.01 mm; without them the whole millimetres above are the sheet.
     std::optional<ExactSheet> exact;
+    // Printer offset in tenths of a millimetre: the printout moves right and down by this much.
+    int offsetX = 0;
+    int offsetY = 0;
 
     // The wizard's starting values: an A4 sheet of 3 x 6 labels of 63 x 38 mm.
     static LabelTemplate defaults();

@@ -84,6 +84,50 @@ Result<std::optional<labels::ExactSheet>> TemplateStore::readSheet(db::Transacti
     return std::optional<labels::ExactSheet>(sheet);
 }
 
+Result<QPoint> TemplateStore::readOffset(db::Transaction *transaction, int templateId)
+{
+    db::Statement select(transaction,
+                         QStringLiteral("SELECT KAYMA_X, KAYMA_Y FROM SABLON_OLCU WHERE SABLON_ID=:SABLON_ID"));
+    select.setParam(kKey, templateId);
+    if (auto opened = select.open(); !opened)
+        return opened.error();
+    if (!select.next())
+        return QPoint();
+    return QPoint(select.value(0).toInt(), select.value(1).toInt());
+}
+
+Result<void> TemplateStore::writeOffset(db::Transaction *transaction, int templateId, QPoint tenths)
+{
+    db::Statement write(transaction, QStringLiteral("UPDATE OR INSERT INTO SABLON_OLCU (SABLON_ID, KAYMA_X, KAYMA_Y) "
+                                                    "VALUES (:SABLON_ID, :X, :Y) MATCHING (SABLON_ID)"));
+    write.setParam(kKey, templateId);
+    write.setParam(QStringLiteral("X"), tenths.x());
+    write.setParam(QStringLiteral("Y"), tenths.y());
+    if (auto done = write.execute(); !done) {
+        (void)transaction->undo();
+        return done.error();
+    }
+    if (auto committed = transaction->commitRetaining(); !committed) {
+        (void)transaction->undo();
+        return committed;
+    }
+    return success();
+}
+
+Result<void> TemplateStore::readExtras(db::Transaction *transaction, labels::LabelTemplate &labelTemplate)
+{
+    auto sheet = readSheet(transaction, labelTemplate.id);
+    if (!sheet)
+        return sheet.error();
+    auto offset = readOffset(transaction, labelTemplate.id);
+    if (!offset)
+        return offset.error();
+    labelTemplate.exact = *sheet;
+    labelTemplate.offsetX = offset->x();
+    labelTemplate.offsetY = offset->y();
+    return success();
+}
+
 Result<void> TemplateStore::writeSheet(db::Transaction *transaction, int templateId, const labels::ExactSheet &sheet)
 {
     QStringList names{kKey};
@@ -131,8 +175,7 @@ StoredTemplate TemplateStore::current() const
     stored.items = itemsOf(*m_items);
     if (templates.isOpen() && !templates.isEmpty()) {
         // Read beside the list; should even that fail, the template prints from its whole millimetres.
-        if (auto sheet = readSheet(templates.transaction(), stored.labelTemplate.id); sheet)
-            stored.labelTemplate.exact = *sheet;
+        (void)readExtras(templates.transaction(), stored.labelTemplate);
     }
     return stored;
 }
@@ -209,10 +252,8 @@ Result<StoredTemplate> TemplateStore::read(db::Transaction *transaction, const Q
     StoredTemplate stored;
     stored.labelTemplate =
         labels::LabelTemplate::fromFields([&](const QString &column) { return templates.field(column); });
-    auto sheet = readSheet(transaction, stored.labelTemplate.id);
-    if (!sheet)
-        return sheet.error();
-    stored.labelTemplate.exact = *sheet;
+    if (auto extras = readExtras(transaction, stored.labelTemplate); !extras)
+        return extras.error();
     auto items = readItems(transaction, stored.labelTemplate.id);
     if (!items)
         return items.error();

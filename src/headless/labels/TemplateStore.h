@@ -6,6 +6,7 @@
 #include "headless/labels/StoredTemplate.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -67,6 +68,12 @@ public:
 
     // A template's exact sheet (SABLON_OLCU, see db::SchemaExtensions); none when it has no row.
     static Result<std::optional<labels::ExactSheet>> readSheet(db::Transaction *transaction, int templateId);
+    // A template's exact sheet and printer offset, as readSheet and readOffset find them.
+    static Result<void> readExtras(db::Transaction *transaction, labels::LabelTemplate &labelTemplate);
+    // A template's printer offset in 0.1 mm, {0, 0} without one.
+    static Result<QPoint> readOffset(db::Transaction *transaction, int templateId);
+    // Stores a template's printer offset in 0.1 mm and commits it.
+    static Result<void> writeOffset(db::Transaction *transaction, int templateId, QPoint tenths);
     // Stores (or replaces) a template's exact sheet; the caller commits.
     static Result<void> writeSheet(db::Transaction *transaction, int templateId, const labels::ExactSheet &sheet);
 
