@@ -14,6 +14,7 @@
 #include "db/FirebirdEnvironment.h"
 #include "db/ProgramDatabase.h"
 #include "db/Schema.h"
+#include "db/SchemaExtensions.h"
 #include "db/Transaction.h"
 #include "headless/cardlist/CardListWorkbook.h"
 #include "headless/cardlist/CardQueries.h"
@@ -77,6 +78,15 @@ int initDb(const QStringList &args)
         return 1;
     }
     auto created = lorvan::db::Connection::createDatabase(file.temporaryPath(), lorvan::db::Schema::sql());
+    if (created) {
+        // The later additions too, so that a new database is complete before anyone opens it.
+        lorvan::db::Connection connection;
+        lorvan::db::ConnectionParams params;
+        params.database = file.temporaryPath();
+        created = connection.open(params);
+        if (created)
+            created = lorvan::db::SchemaExtensions::apply(connection);
+    }
     if (!created) {
         file.discard();
         QString why = created.error().message;

@@ -1,4 +1,5 @@
 #include "db/ProgramDatabase.h"
+#include "db/SchemaExtensions.h"
 
 #include "core/settings/ClientSettings.h"
 #include "core/settings/ProgramFolder.h"
@@ -29,7 +30,7 @@ Result<void> ProgramDatabase::open(Connection &connection)
     const ConnectionParams p = params();
     if (Result<void> opened = connection.open(p); !opened)
         return Error{OpenFailure::reason(opened.error(), p.database), opened.error().codes};
-    return success();
+    return SchemaExtensions::apply(connection);
 }
 
 } // namespace lorvan::db

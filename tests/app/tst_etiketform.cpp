@@ -12,6 +12,8 @@
 #include "app/labels/TSablonSecForm.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/report/PdfExport.h"
+#include "db/Connection.h"
+#include "db/Dataset.h"
 #include "headless/labels/CardFilter.h"
 #include "support/PopplerPdf.h"
 #include "ui/ReadOnlyGrid.h"
@@ -45,6 +47,8 @@ private slots:
     void openingUnticksAndListsInTurkishOrder();
     void tickIsStoredBeforeTheSelectionWindow_data();
     void tickIsStoredBeforeTheSelectionWindow();
+    void tickIsCommittedAtOnce();
+    void enterInAFilterBoxOnlyFilters();
     void selectAllOverTheFilteredCards();
     void layoutKeptWithoutTheFilter();
     void printingThroughTheWindows();
@@ -52,6 +56,7 @@ private slots:
 private:
     QMap<QString, QString> flags();
     QStringList listed(TEtiketForm &form);
+    QString flagSeenByAnotherProgram(const QString &name);
 
     std::unique_ptr<test::AppFixture> m_fx;
     std::unique_ptr<TDM> m_dm;
@@ -175,6 +180,41 @@ void TestEtiketForm::tickIsStoredBeforeTheSelectionWindow_data()
     QTest::newRow("another row focused") << true;
 }
 
+QString TestEtiketForm::flagSeenByAnotherProgram(const QString &name)
+{
+    db::Connection other;
+    db::ConnectionParams params;
+    params.database = m_fx->folder.databasePath();
+    if (!other.open(params))
+        return QStringLiteral("(açılamadı)");
+    db::Transaction tra(&other);
+    db::Statement select(&tra, QStringLiteral("SELECT SEC FROM KART WHERE ADI_SOYADI=:AD"));
+    select.setParam(QStringLiteral("AD"), name);
+    if (!select.open() || !select.next())
+        return QStringLiteral("(yok)");
+    return select.value(0).toString();
+}
+
+void TestEtiketForm::tickIsCommittedAtOnce()
+{
+    // A tick is in the database for every other program (a label run from the command line) the
+    // moment it is made, with the row still current; so is taking it back.
+    TEtiketForm form(m_dm.get());
+    form.show();
+    QAbstractItemModel *model = form.grid()->view()->model();
+    const int row = int(listed(form).indexOf(QStringLiteral("Çetin")));
+    QVERIFY(row >= 0);
+    form.grid()->setCurrentSourceRow(row);
+    for (const auto &[state, flag] : {std::pair{Qt::Checked, "E"}, std::pair{Qt::Unchecked, "H"}}) {
+        QVERIFY(model->setData(model->index(row, 0), state, Qt::CheckStateRole));
+        QCOMPARE(flagSeenByAnotherProgram(QStringLiteral("Çetin")), QString::fromLatin1(flag));
+        QCOMPARE(model->index(row, 0).data(Qt::CheckStateRole).toInt(), int(state));
+        QCOMPARE(form.summaryText()->text(),
+                 state == Qt::Checked ? QStringLiteral("1 kart seçili") : QStringLiteral("0 kart seçili"));
+    }
+    QCOMPARE(m_dm->EtiketTB.state(), db::Dataset::State::Browse);
+}
+
 void TestEtiketForm::tickIsStoredBeforeTheSelectionWindow()
 {
     QFETCH(bool, moveAway);
@@ -203,6 +243,28 @@ void TestEtiketForm::tickIsStoredBeforeTheSelectionWindow()
     }
 }
 
+void TestEtiketForm::enterInAFilterBoxOnlyFilters()
+{
+    TEtiketForm form(m_dm.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    int wizards = 0;
+    int selections = 0;
+    TEtiketForm::setWizardOpener([&](TEtiketForm *) { ++wizards; });
+    TEtiketForm::setSelectionOpener([&](TEtiketForm *) { ++selections; });
+    QLineEdit *edit = form.filterEdit(QStringLiteral("IS_IL"));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("Mu"));
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QTest::keyClick(edit, key);
+        QCOMPARE(listed(form), (QStringList{QStringLiteral("Orhan"), QStringLiteral("Ömer")}));
+        QCOMPARE(wizards, 0);
+        QCOMPARE(selections, 0);
+        QVERIFY(form.isVisible());
+        QVERIFY(m_fx->shown.isEmpty());
+    }
+}
+
 void TestEtiketForm::selectAllOverTheFilteredCards()
 {
     TEtiketForm form(m_dm.get());
@@ -211,6 +273,7 @@ void TestEtiketForm::selectAllOverTheFilteredCards()
     QCOMPARE(listed(form).size(), 3);
     QVERIFY(form.filterPanelText()->text().contains(QStringLiteral("İş İl")));
     QTest::mouseClick(form.findChild<QToolButton *>(QStringLiteral("SelectAllButton")), Qt::LeftButton);
+    QCOMPARE(form.summaryText()->text(), QStringLiteral("3 kart seçili"));
     auto stored = flags();
     QCOMPARE(stored.value(QStringLiteral("Cem")), QStringLiteral("E"));
     QCOMPARE(stored.value(QStringLiteral("Zeki")), QStringLiteral("E"));

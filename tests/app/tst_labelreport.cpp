@@ -11,10 +11,12 @@
 #include "app/labels/LabelPrinting.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/labels/SheetCatalogue.h"
 #include "core/report/PdfExport.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
 #include "headless/labels/LabelReport.h"
+#include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
 
 #include <QDir>
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 using namespace lorvan;
 using namespace lorvan::app;
@@ -74,6 +77,9 @@ private slots:
 
     void cardsStandAtTheirPositions_data();
     void cardsStandAtTheirPositions();
+    void longValuesStayInTheirBox();
+    void catalogueSheetPrintsWhereItsLabelsAre_data();
+    void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
     void refusals();
     void commandLine();
@@ -215,6 +221,102 @@ void TestLabelReport::cardsStandAtTheirPositions()
     }
 }
 
+void TestLabelReport::longValuesStayInTheirBox()
+{
+    // Three long names side by side: nothing of a name may stand (even hidden) beyond its item's
+    // right edge, where the next label begins.
+    QVERIFY(resetCards());
+    const QStringList names{QStringLiteral("Birinciler Abdurrahmangiller Karaosmanoğulları Çağlayangil"),
+                            QStringLiteral("İkinciler Şükrüsaraçoğulları Mehmetçikler Dağdelenler"),
+                            QStringLiteral("Üçüncüler Ömerhalisdemirler Gümüşhanevioğulları Öztürkler")};
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, names, QStringLiteral("E")));
+    const QString pdfPath = m_out.filePath(QStringLiteral("long.pdf"));
+    auto written =
+        LabelReport::writePdf(&m_dm->VMTS, kTemplate, pdfPath, 1, false, labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    const double ppm = 96.0 / 25.4;
+    const double itemWidthMm = 150 / ppm;
+    for (const QString &name : names) {
+        const QString first = name.section(QLatin1Char(' '), 0, 0);
+        const auto found = pdf.find(0, first);
+        QCOMPARE(found.size(), 1);
+        const int column = int(std::lround((found.first().box.left() - 7 - test::kNameLeftPx / ppm) / 66));
+        const double boxLeft = 7 + column * 66 + test::kNameLeftPx / ppm;
+        for (const auto &word : pdf.words(0)) {
+            if (std::abs(word.box.top() - found.first().box.top()) > 0.5 || word.box.left() < boxLeft - 0.5
+                || word.box.left() > boxLeft + 60)
+                continue;
+            QVERIFY2(word.box.right() <= boxLeft + itemWidthMm + 0.2,
+                     qPrintable(QStringLiteral("\"%1\" ends at %2 mm, its box at %3 mm")
+                                    .arg(word.text)
+                                    .arg(word.box.right())
+                                    .arg(boxLeft + itemWidthMm)));
+        }
+    }
+}
+
+void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre_data()
+{
+    QTest::addColumn<QPoint>("offset"); // the template's printer offset, 0.1 mm
+    QTest::newRow("as the sheet is") << QPoint(0, 0);
+    QTest::newRow("1.5 mm right, 0.7 mm up") << QPoint(15, -7);
+}
+
+void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre()
+{
+    QFETCH(QPoint, offset);
+    // The common A4 sheet of 21 labels of 63.5 x 38.1 mm from the shipped catalogue. In whole
+    // millimetres it would be 64 x 38 with gaps of 3 and drift by millimetres by the last row.
+    auto catalogue =
+        labels::SheetCatalogue::readFile(QDir(test::buildProgramFolder()).filePath(labels::SheetCatalogue::fileName()));
+    QVERIFY2(catalogue.ok(), qPrintable(catalogue.error().message));
+    const auto sheet = std::find_if(catalogue->begin(), catalogue->end(),
+                                    [](const labels::CatalogueSheet &s) { return s.code == QLatin1String("L7160"); });
+    QVERIFY(sheet != catalogue->end());
+    labels::LabelTemplate t = sheet->toTemplate();
+    t.id = 21;
+    if (!TemplateStore::read(&m_dm->VMTS, t.name).ok()) {
+        QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
+        QVERIFY(TemplateStore::writeSheet(&m_dm->VMTS, t.id, *t.exact).ok());
+        QVERIFY(m_dm->VMTS.commitRetaining().ok());
+    }
+    QVERIFY(TemplateStore::writeOffset(&m_dm->VMTS, t.id, offset).ok());
+
+    QVERIFY(resetCards());
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 21), QStringLiteral("E")));
+    const QString pdfPath = m_out.filePath(QStringLiteral("catalogue.pdf"));
+    auto written =
+        LabelReport::writePdf(&m_dm->VMTS, t.name, pdfPath, 1, false, labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QCOMPARE(pdf.pageCount(), 1);
+
+    const double ppm = 96.0 / 25.4;
+    std::optional<double> ascentGap; // the glyph box's top below the text box: the same on every label
+    for (int k = 0; k < 21; ++k) {
+        const int row = k / 3;
+        const int column = k % 3;
+        const double x = offset.x() / 10.0 + 7.21 + column * (63.5 + 2.54) + test::kNameLeftPx / ppm + kGapXMm;
+        const double y = offset.y() / 10.0 + 15.15 + row * 38.1 + test::kNameTopPx / ppm + kGapYMm;
+        const auto found = pdf.find(0, QStringLiteral("Kart%1").arg(k + 1, 2, 10, QLatin1Char('0')));
+        QCOMPARE(found.size(), 1);
+        const QRectF box = found.first().box;
+        if (!ascentGap)
+            ascentGap = box.top() - y;
+        QVERIFY2(std::abs(box.left() - x) < 0.1 && std::abs(box.top() - y - *ascentGap) < 0.1,
+                 qPrintable(QStringLiteral("label %1 at %2,%3 mm, expected %4,%5 mm")
+                                .arg(k + 1)
+                                .arg(box.left())
+                                .arg(box.top())
+                                .arg(x)
+                                .arg(y + *ascentGap)));
+    }
+    QVERIFY(std::abs(*ascentGap) < kTolerance);
+}
+
 void TestLabelReport::refusals_data()
 {
     QTest::addColumn<QString>("templateName");
@@ -343,6 +445,65 @@ void TestLabelReport::commandLine()
                   QStringLiteral("0")},
                  &stdErr),
              2);
+
+    // The start lies on the first sheet of 18 places: its last place is the last start allowed, and
+    // a start beyond it is refused before anything is written.
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--start"),
+                  QStringLiteral("18")},
+                 &stdErr),
+             0);
+    test::PopplerPdf last(pdfPath);
+    QCOMPARE(last.pageCount(), 2);
+    QVERIFY(near(last.find(0, QStringLiteral("Kart01")).value(0), placeOf(18, test::kNameLeftPx, test::kNameTopPx)));
+    QVERIFY(near(last.find(1, QStringLiteral("Kart02")).value(0), placeOf(19, test::kNameLeftPx, test::kNameTopPx)));
+    for (const QString &start : {QStringLiteral("19"), QStringLiteral("22"), QStringLiteral("1000000")}) {
+        QFile::remove(pdfPath);
+        QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--start"), start},
+                     &stdErr),
+                 1);
+        QVERIFY2(stdErr.contains(QStringLiteral("1 ile 18 arasında")), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(pdfPath));
+    }
+
+    // A filter prints the cards it lets through without ticking them; --copies gives each card
+    // that many labels side by side.
+    QCOMPARE(run({QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath, QStringLiteral("--filter"),
+                  QStringLiteral("adi_soyadi=igeri"), QStringLiteral("--copies"), QStringLiteral("2")},
+                 &stdErr),
+             0);
+    test::PopplerPdf copies(pdfPath);
+    QVERIFY2(copies.isValid(), qPrintable(copies.error()));
+    QVERIFY(copies.find(0, QStringLiteral("Kart01")).isEmpty());
+    for (const auto &[name, first] : {std::pair{"Digeri01", 1}, std::pair{"Digeri02", 3}}) {
+        const auto found = copies.find(0, QLatin1String(name));
+        QCOMPARE(found.size(), 2);
+        QVERIFY(near(found.at(0), placeOf(first, test::kNameLeftPx, test::kNameTopPx)));
+        QVERIFY(near(found.at(1), placeOf(first + 1, test::kNameLeftPx, test::kNameTopPx)));
+    }
+    struct Refused {
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const Refused refused[] = {
+        {{QStringLiteral("--copies"), QStringLiteral("100")}, 2, QStringLiteral("--copies 1 ile 99 arasında")},
+        {{QStringLiteral("--copies"), QStringLiteral("0")}, 2, QStringLiteral("--copies 1 ile 99 arasında")},
+        {{QStringLiteral("--filter"), QStringLiteral("KART_ID=1")},
+         2,
+         QStringLiteral("\"KART_ID\" kolonuna göre süzülemez")},
+        {{QStringLiteral("--filter"), QStringLiteral("IS_IL) OR (1=1")}, 2, QStringLiteral("kolonuna göre süzülemez")},
+        {{QStringLiteral("--filter"), QStringLiteral("IS_IL")}, 2, QStringLiteral("KOLON=METİN")},
+        {{QStringLiteral("--filter"), QStringLiteral("SEC=E")}, 2, QStringLiteral("\"SEC\" kolonuna göre süzülemez")},
+        // A quote in the text is text: no card matches, and no statement breaks.
+        {{QStringLiteral("--group"), QStringLiteral("x' OR '1'='1")}, 1, LabelReport::noCardsMessage()},
+    };
+    for (const Refused &r : refused) {
+        QFile::remove(pdfPath);
+        QCOMPARE(run(QStringList{QStringLiteral("labels"), QStringLiteral("O'Neil"), pdfPath} + r.args, &stdErr),
+                 r.exitCode);
+        QVERIFY2(stdErr.contains(r.message), qPrintable(stdErr));
+        QVERIFY(!QFile::exists(pdfPath));
+    }
 }
 
 void TestLabelReport::wizardPreviewShowsEveryCard()

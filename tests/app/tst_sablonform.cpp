@@ -13,18 +13,25 @@
 #include "app/labels/TSablonForm.h"
 #include "app/labels/TextInputBox.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/labels/SheetCatalogue.h"
+#include "core/labels/Units.h"
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "ui/FileChooser.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -40,6 +47,15 @@ namespace {
 
 const QString kNameMissing = QStringLiteral("Lütfen Şablon Adını Yazınız..");
 const QString kDoesNotFit = QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor");
+
+// The messages shown, with the "by how much" that follows the fit message taken off.
+QStringList withoutOverrun(QStringList texts)
+{
+    static const QRegularExpression overrun(QStringLiteral(" \\(bir sıra etiket [0-9,]+ mm fazla geliyor\\)$"));
+    for (QString &text : texts)
+        text.remove(overrun);
+    return texts;
+}
 const QString kNoField = QStringLiteral("Lütfen En az 1 Alan Seçiniz..");
 const QString kSaveQuestion = QStringLiteral("Yapılan Şablon Kayıt Edilsin mi ?");
 const QString kCancelQuestion =
@@ -153,6 +169,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void sheetsFromTheCatalogue();
+    void backFromTheDesignKeepsTheItems();
     void cleanupTestCase();
 
     void decimalFields_data();
@@ -224,6 +242,75 @@ int TestSablonForm::templatesNamed(const QString &name)
     return m_reader
         ->rows(QStringLiteral("SELECT SABLON_ID FROM SABLON WHERE SABLON_ADI=") + db::Statement::quoted(name))
         .size();
+}
+
+void TestSablonForm::sheetsFromTheCatalogue()
+{
+    const QString shipped = m_fx->folder.filePath(labels::SheetCatalogue::fileName());
+    QFile::remove(shipped);
+    QVERIFY(QFile::copy(QDir(test::buildProgramFolder()).filePath(labels::SheetCatalogue::fileName()), shipped));
+    Wizard w(*m_dm);
+    auto *combo = w.get<QComboBox>("HazirSayfaCombo");
+    const int shippedCount = combo->count();
+    QVERIFY(shippedCount >= 40);
+
+    // The common sheet of 21 labels of 63.5 x 38.1 mm: in whole millimetres its row would not fit.
+    const int index = combo->findText(QStringLiteral("Avery L7160 "), Qt::MatchStartsWith);
+    QVERIFY(index >= 0);
+    emit combo->activated(index);
+    const auto number = [&](const char *field) { return w.get<DecimalEdit>(field)->number().value_or(-1); };
+    QCOMPARE(number("EtiketEniEdit"), 63.5);
+    QCOMPARE(number("EtiketBoyuEdit"), 38.1);
+    QCOMPARE(number("SolBoslukEdit"), 7.21);
+    QCOMPARE(number("YatayMesafeEdit"), 2.54);
+    QCOMPARE(number("KolonSayisiEdit"), 3.0);
+    QCOMPARE(w.get<QLineEdit>("SablonAdiEdit")->text(), QStringLiteral("Avery L7160"));
+    w.next();
+    QCOMPARE(m_fx->shownTexts(), QStringList{});
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+    QCOMPARE(w.form.workingGeometry().labelWidth, 64);
+    QCOMPARE(w.form.workingGeometry().exact->labelWidth, qint64(6350));
+    w.click("GeriBtn");
+
+    // A template file of the other label designer, chosen by the user.
+    const QString good = m_fx->folder.filePath(QStringLiteral("benim-templates.xml"));
+    const QString broken = m_fx->folder.filePath(QStringLiteral("bozuk-templates.xml"));
+    QVERIFY(m_fx->folder.writeFile(QStringLiteral("benim-templates.xml"),
+                                   "<Glabels-templates>\n"
+                                   "<Template brand=\"Deneme\" part=\"K12\" size=\"A4\">"
+                                   "<Label-rectangle width=\"100mm\" height=\"45mm\">"
+                                   "<Layout nx=\"2\" ny=\"6\" x0=\"4mm\" y0=\"8mm\" dx=\"102mm\" dy=\"46mm\"/>"
+                                   "</Label-rectangle></Template>\n"
+                                   "<Template brand=\"Deneme\" part=\"Y1\" size=\"A4\">"
+                                   "<Label-round radius=\"20mm\"><Layout nx=\"1\" ny=\"1\" x0=\"0\" y0=\"0\"/>"
+                                   "</Label-round></Template></Glabels-templates>\n"));
+    QVERIFY(m_fx->folder.writeFile(QStringLiteral("bozuk-templates.xml"), "<Glabels-templates>\n<Tem"));
+    QString chosen = broken;
+    ui::FileChooser::setResponder([&](const ui::FileChooser::Request &) { return chosen; });
+    m_fx->shown.clear();
+    w.click("GlabelsDosyaBtn");
+    QCOMPARE(m_fx->shownTexts().size(), 1);
+    QVERIFY2(m_fx->shownTexts().first().startsWith(QStringLiteral("gLabels şablon dosyası okunamadı (") + broken),
+             qPrintable(m_fx->shownTexts().first()));
+    QCOMPARE(combo->count(), shippedCount);
+    const int before = combo->count();
+
+    chosen = good;
+    m_fx->shown.clear();
+    w.click("GlabelsDosyaBtn");
+    ui::FileChooser::clearResponder();
+    QCOMPARE(m_fx->shownTexts(), QStringList{QStringLiteral("2 etiket sayfası eklendi.")});
+    QCOMPARE(combo->count(), before + 2);
+    m_fx->shown.clear();
+    emit combo->activated(combo->findText(QStringLiteral("Deneme Y1 "), Qt::MatchStartsWith));
+    QCOMPARE(m_fx->shownTexts(),
+             QStringList{QStringLiteral("Bu etiket sayfası basılamaz: dikdörtgen olmayan etiket.")});
+    QCOMPARE(number("EtiketEniEdit"), 63.5);
+    emit combo->activated(combo->findText(QStringLiteral("Deneme K12 "), Qt::MatchStartsWith));
+    QCOMPARE(number("EtiketEniEdit"), 100.0);
+    QCOMPARE(number("YatayMesafeEdit"), 2.0);
+    QCOMPARE(number("SagBoslukEdit"), 4.0);
+    QCOMPARE(number("AltBoslukEdit"), 13.0);
 }
 
 void TestSablonForm::decimalFields_data()
@@ -316,7 +403,7 @@ void TestSablonForm::firstPageChecks()
         w.type(parts.at(0).toLatin1().constData(), parts.at(1));
     }
     w.next();
-    QCOMPARE(m_fx->shownTexts(), messages);
+    QCOMPARE(withoutOverrun(m_fx->shownTexts()), messages);
     if (storedLabelWidth == kStays) {
         QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
         return;
@@ -330,7 +417,7 @@ void TestSablonForm::firstPageChecks()
     w.type("EtiketEniEdit", QStringLiteral("500"));
     m_fx->shown.clear();
     w.next();
-    QCOMPARE(m_fx->shownTexts(), QStringList{kDoesNotFit});
+    QCOMPARE(withoutOverrun(m_fx->shownTexts()), QStringList{kDoesNotFit});
     QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
     QCOMPARE(w.form.workingGeometry().labelWidth, storedLabelWidth);
 }
@@ -467,9 +554,49 @@ void TestSablonForm::itemPlacement()
         QCOMPARE(item->background(), QColor(192, 192, 192));
         QCOMPARE(item->fontSize(), 8);
     }
-    QVERIFY(!w.get<QPushButton>("GeriBtn")->isVisible());
+    QVERIFY(w.get<QPushButton>("GeriBtn")->isEnabled());
     QVERIFY(!w.get<QPushButton>("IleriBtn")->isVisible());
     QVERIFY(w.get<QPushButton>("SonBtn")->isVisible());
+}
+
+void TestSablonForm::backFromTheDesignKeepsTheItems()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI")}));
+    w.item(0)->move(40, 50);
+    w.item(0)->setFontSize(12);
+    m_typed = {QStringLiteral("Sayın")};
+    w.click("OzelMetinEkleBtn");
+    QCOMPARE(w.form.items().size(), 3);
+    DesignItem *custom = w.item(2);
+    custom->move(5, 100);
+
+    // Back to the fields: one goes, another comes; back to the sheet: a wider label.
+    w.click("GeriBtn");
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
+    w.get<QListWidget>("SecilenList")->findItems(QStringLiteral("UNVANI"), Qt::MatchExactly).first()->setSelected(true);
+    w.click("CikarBtn");
+    QVERIFY(w.choose({QStringLiteral("IS_IL")}));
+    w.click("GeriBtn");
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::GeometryPage));
+    w.type("EtiketEniEdit", QStringLiteral("64"));
+    w.type("SagBoslukEdit", QStringLiteral("4"));
+    w.next();
+    w.next();
+    QCOMPARE(w.form.currentPage(), int(TSablonForm::DesignPage));
+    QCOMPARE(m_fx->shownTexts(), QStringList{});
+
+    QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->width(),
+             labels::Units::millimetresToPixels(64, w.form.pixelsPerMillimetre()));
+    QStringList texts;
+    for (const DesignItem *item : w.form.items())
+        texts << item->text();
+    QCOMPARE(texts, (QStringList{QStringLiteral("ADI_SOYADI"), QStringLiteral("IS_IL"), QStringLiteral("Sayın")}));
+    QCOMPARE(w.item(0)->pos(), QPoint(40, 50));
+    QCOMPARE(w.item(0)->fontSize(), 12);
+    QCOMPARE(w.item(1)->pos(), QPoint(10, 28)); // the second place of a new design
+    QCOMPARE(w.item(2), custom);
+    QCOMPARE(custom->pos(), QPoint(5, 100));
 }
 
 void TestSablonForm::selectingTypingAndDragging()
@@ -658,7 +785,7 @@ void TestSablonForm::previewOfAnUnprintableTemplate()
     // Nothing stops a label of no height on page 1, but it cannot be laid out on a sheet.
     Wizard w(*m_dm);
     w.type("EtiketBoyuEdit", QStringLiteral("0"));
-    w.type("DikeyMesafeEdit", QStringLiteral("0,4"));
+    w.type("DikeyMesafeEdit", QStringLiteral("0"));
     QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
     QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->height(), 0);
     bool called = false;
@@ -790,13 +917,19 @@ void TestSablonForm::storingAndNameChecks()
     const QStringList stored = m_reader->rows(sablon + db::Statement::quoted(storedName));
     QCOMPARE(stored.size(), 1);
     const QString id = stored.first().section(QLatin1Char('|'), 0, 0);
+    // The whole millimetres as they were always stored, and the typed lengths beside them.
     QCOMPARE(stored.first().section(QLatin1Char('|'), 1), QStringLiteral("7|7|15|15|210|297|62|38|3|2|3"));
-    // 62 mm at 96 dpi: a surface 234 pixels wide, items 214 wide, one line of 8 points high.
+    QCOMPARE(m_reader->rows(QStringLiteral("SELECT SOL_BOSLUK, SAG_BOSLUK, UST_BOSLUK, ALT_BOSLUK, SAYFA_ENI, "
+                                           "SAYFA_BOYU, ETIKET_ENI, ETIKET_BOYU, YATAY_MESAFE, DIKEY_MESAFE FROM "
+                                           "SABLON_OLCU WHERE SABLON_ID=")
+                            + id),
+             QStringList{QStringLiteral("700|700|1500|1500|21000|29700|6250|3800|300|250")});
+    // 62.5 mm at 96 dpi: a surface 236 pixels wide, items 216 wide, one line of 8 points high.
     const QStringList rows = m_reader->rows(items.arg(id));
     QCOMPARE(rows.size(), 3);
     const QString h = rows.at(0).section(QLatin1Char('|'), 6, 6);
-    QCOMPARE(rows.at(0), QStringLiteral("%1|0|ADI_SOYADI|10|10|214|%2|8|0|0").arg(storedName, h));
-    QCOMPARE(rows.at(1), QStringLiteral("%1|0|IS_ADRES_1|76|28|214|%2|8|0|1").arg(storedName, h));
+    QCOMPARE(rows.at(0), QStringLiteral("%1|0|ADI_SOYADI|10|10|216|%2|8|0|0").arg(storedName, h));
+    QCOMPARE(rows.at(1), QStringLiteral("%1|0|IS_ADRES_1|76|28|216|%2|8|0|1").arg(storedName, h));
     QVERIFY(rows.at(2).startsWith(QStringLiteral("%1|1|Sayın|10|10|").arg(storedName)));
     QVERIFY(h.toInt() > 0);
 

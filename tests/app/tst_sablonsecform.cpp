@@ -6,20 +6,31 @@
 #include "LabelFixture.h"
 
 #include "app/data/TDM.h"
+#include "app/labels/DecimalEdit.h"
 #include "app/labels/LabelOutput.h"
+#include "app/labels/TSablonForm.h"
 #include "app/labels/TSablonSecForm.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/report/DrawItem.h"
 #include "core/report/PdfExport.h"
+#include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
 
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 using namespace lorvan;
 using namespace lorvan::app;
@@ -38,8 +49,11 @@ private slots:
     void startPositionReachesThePrintout_data();
     void startPositionReachesThePrintout();
     void printRightAfterOpening();
+    void enterInTheListOutputsNothing();
     void unprintableTemplateSaysWhy();
     void deletingTemplates();
+    void copyOfAStoredTemplate();
+    void printerOffsetAndTestPrint();
 
 private:
     bool store(int id, const QString &name, int columns = 3, int labelHeight = 38);
@@ -100,8 +114,10 @@ bool TestSablonSecForm::clearTemplates()
 {
     db::Statement a(&m_dm->VMTS, QStringLiteral("DELETE FROM ALANLAR"));
     db::Statement s(&m_dm->VMTS, QStringLiteral("DELETE FROM SABLON"));
+    db::Statement o(&m_dm->VMTS, QStringLiteral("DELETE FROM SABLON_OLCU"));
     db::Statement k(&m_dm->VMTS, QStringLiteral("DELETE FROM KART"));
-    return a.execute().ok() && s.execute().ok() && k.execute().ok() && m_dm->VMTS.commitRetaining().ok();
+    return a.execute().ok() && s.execute().ok() && o.execute().ok() && k.execute().ok()
+           && m_dm->VMTS.commitRetaining().ok();
 }
 
 QPushButton *TestSablonSecForm::button(TSablonSecForm &form, const char *name)
@@ -198,10 +214,40 @@ void TestSablonSecForm::printRightAfterOpening()
     });
     TSablonSecForm form(m_dm.get());
     form.show();
+    auto *summary = form.findChild<QLabel *>(QStringLiteral("SummaryText"));
+    QCOMPARE(summary->text(), QStringLiteral("20 kart seçili: 2 sayfa"));
     QTest::mouseClick(button(form, "PrintButton"), Qt::LeftButton);
     QCOMPARE(printedPages, 2);
     QCOMPARE(m_shown, 0);
     QVERIFY(!m_dm->EtiketQR.isOpen());
+
+    // Three labels of each card from position 5: 4 + 60 places, four sheets of 18.
+    form.findChild<QSpinBox *>(QStringLiteral("CopiesSpin"))->setValue(3);
+    QTest::mouseClick(form.positionButtons().at(4), Qt::LeftButton);
+    QCOMPARE(summary->text(), QStringLiteral("20 kart seçili: 4 sayfa"));
+    QTest::mouseClick(button(form, "PrintButton"), Qt::LeftButton);
+    QCOMPARE(printedPages, 4);
+}
+
+void TestSablonSecForm::enterInTheListOutputsNothing()
+{
+    QVERIFY(clearTemplates());
+    QVERIFY(store(1, QStringLiteral("Varsayılan")));
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, test::cardNames(QStringLiteral("Kart"), 2), QStringLiteral("E")));
+    int printed = 0;
+    LabelOutput::setPrintShower([&](report::PreparedReport, QWidget *) -> Result<void> {
+        ++printed;
+        return {};
+    });
+    TSablonSecForm form(m_dm.get());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.list()->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(form.list(), key);
+    QCOMPARE(m_shown, 0);
+    QCOMPARE(printed, 0);
+    QVERIFY(form.isVisible());
 }
 
 void TestSablonSecForm::unprintableTemplateSaysWhy()
@@ -257,6 +303,110 @@ void TestSablonSecForm::deletingTemplates()
     QVERIFY(count.open().ok() && count.next());
     QCOMPARE(count.value(0).toInt(), 0);
     QCOMPARE(count.value(1).toInt(), 0);
+}
+
+void TestSablonSecForm::copyOfAStoredTemplate()
+{
+    QVERIFY(clearTemplates());
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 500; // above the keys the generator hands out here
+    t.name = QStringLiteral("Kaynak");
+    t.labelWidth = 64;
+    t.exact = labels::ExactSheet{721, 721, 1515, 1515, 21000, 29700, 6350, 3810, 254, 0};
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, test::nameAndSayin()));
+    QVERIFY(TemplateStore::writeSheet(&m_dm->VMTS, t.id, *t.exact).ok());
+    QVERIFY(m_dm->VMTS.commitRetaining().ok());
+
+    TSablonSecForm form(m_dm.get());
+    form.show();
+    QString name;
+    std::optional<double> labelWidth;
+    QList<labels::TemplateItem> placed;
+    QTimer::singleShot(0, this, [&] {
+        auto *wizard = form.findChild<TSablonForm *>();
+        if (!wizard)
+            return;
+        name = wizard->findChild<QLineEdit *>(QStringLiteral("SablonAdiEdit"))->text();
+        labelWidth = wizard->findChild<DecimalEdit *>(QStringLiteral("EtiketEniEdit"))->number();
+        wizard->goForward();
+        wizard->goForward();
+        placed = wizard->templateItems();
+        m_fx->answers = {Answer::Yes};
+        wizard->finish();
+        if (wizard->isVisible())
+            wizard->done(QDialog::Rejected);
+    });
+    QTest::mouseClick(button(form, "CopyButton"), Qt::LeftButton);
+    QCOMPARE(name, QStringLiteral("Kaynak - kopya"));
+    QCOMPARE(labelWidth, std::optional<double>(63.5));
+    QCOMPARE(m_fx->shownTexts().last(), QStringLiteral("Kayıt işlemi tamamlandı.."));
+
+    // Stored as a new template with the same sheet and items; the original stays; the list shows both.
+    auto copy = TemplateStore::read(&m_dm->VMTS, QStringLiteral("Kaynak - kopya"));
+    QVERIFY2(copy.ok(), qPrintable(copy.error().message));
+    QCOMPARE(copy->labelTemplate.exact, t.exact);
+    QCOMPARE(copy->labelTemplate.labelWidth, 64);
+    QCOMPARE(copy->items.size(), 2);
+    const auto original = test::nameAndSayin();
+    for (const labels::TemplateItem &item : copy->items) {
+        const auto same = std::find_if(original.begin(), original.end(),
+                                       [&](const labels::TemplateItem &o) { return o.text == item.text; });
+        QVERIFY(same != original.end());
+        QCOMPARE(QRectF(item.left, item.top, item.width, item.height),
+                 QRectF(same->left, same->top, same->width, same->height));
+        QCOMPARE(item.fontSize, same->fontSize);
+        QCOMPARE(item.kind, same->kind);
+    }
+    QVERIFY(TemplateStore::read(&m_dm->VMTS, QStringLiteral("Kaynak")).ok());
+    QCOMPARE(form.list()->model()->rowCount(), 2);
+}
+
+void TestSablonSecForm::printerOffsetAndTestPrint()
+{
+    QVERIFY(clearTemplates());
+    QVERIFY(store(1, QStringLiteral("Birinci")));
+    QVERIFY(store(2, QStringLiteral("İkinci")));
+    std::vector<report::PreparedReport> printed;
+    LabelOutput::setPrintShower([&](report::PreparedReport pages, QWidget *) -> Result<void> {
+        printed.push_back(std::move(pages));
+        return {};
+    });
+    TSablonSecForm form(m_dm.get());
+    form.show();
+    auto *x = form.findChild<QSpinBox *>(QStringLiteral("OffsetXSpin"));
+    auto *y = form.findChild<QSpinBox *>(QStringLiteral("OffsetYSpin"));
+    QCOMPARE(x->value(), 0);
+    x->setValue(-12);
+    y->setValue(5);
+    QCOMPARE(TemplateStore::readOffset(&m_dm->VMTS, 1).value(), QPoint(-12, 5));
+    QCOMPARE(TemplateStore::readOffset(&m_dm->VMTS, 2).value(), QPoint(0, 0));
+
+    // The test print: one sheet of the 18 label outlines, moved by the offset, and no text.
+    QTest::mouseClick(button(form, "TestPrintButton"), Qt::LeftButton);
+    QCOMPARE(printed.size(), size_t(1));
+    QCOMPARE(printed.front().pageCount(), 1);
+    QList<QRectF> outlines;
+    const report::PreparedPage page = printed.front().page(0);
+    for (const report::DrawItem &item : page.items()) {
+        QVERIFY(item.kind != report::DrawItem::Text || item.text.isEmpty());
+        if (item.kind == report::DrawItem::Box)
+            outlines << QRectF(item.rect.x() / 3.78, item.rect.y() / 3.78, item.rect.width() / 3.78,
+                               item.rect.height() / 3.78);
+    }
+    QCOMPARE(outlines.size(), 18);
+    const auto near = [](const QRectF &r, double left, double top) {
+        return std::abs(r.left() - left) < 0.01 && std::abs(r.top() - top) < 0.01 && std::abs(r.width() - 63) < 0.01
+               && std::abs(r.height() - 38) < 0.01;
+    };
+    QVERIFY(near(outlines.first(), 7 - 1.2, 15 + 0.5));
+    QVERIFY(near(outlines.last(), 7 + 2 * 66 - 1.2, 15 + 5 * 41 + 0.5));
+
+    // The other template shows its own offset; coming back shows the stored one.
+    form.list()->setCurrentIndex(form.list()->model()->index(1, 0));
+    QCOMPARE(x->value(), 0);
+    form.list()->setCurrentIndex(form.list()->model()->index(0, 0));
+    QCOMPARE(x->value(), -12);
+    QCOMPARE(y->value(), 5);
 }
 
 QTEST_MAIN(TestSablonSecForm)

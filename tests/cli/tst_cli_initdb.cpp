@@ -57,11 +57,12 @@ void TestCliInitDb::createsThenRefuses()
         params.database = path;
         QVERIFY(connection.open(params).ok());
         db::Transaction t(&connection);
-        db::Statement st(&t, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
-                                            "('KART', 'GRUP', 'NOTLAR', 'AJANDA', 'SABLON', 'ALANLAR')"));
+        db::Statement st(&t,
+                         QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN "
+                                        "('KART', 'GRUP', 'NOTLAR', 'AJANDA', 'SABLON', 'ALANLAR', 'SABLON_OLCU')"));
         auto tables = st.scalar();
         QVERIFY(tables.ok());
-        QCOMPARE(tables.value().toInt(), 6);
+        QCOMPARE(tables.value().toInt(), 7); // the later additions too
         (void)t.commit();
     }
 

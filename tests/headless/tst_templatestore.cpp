@@ -49,6 +49,7 @@ private slots:
     void cleanup();
 
     void addStoresTemplateThenItems();
+    void exactSheetAndOffsetReadBack();
     void refusedItemStopsTheStore_data();
     void refusedItemStopsTheStore();
     void nameTaken_data();
@@ -85,7 +86,7 @@ void TestTemplateStore::initTestCase()
 
 void TestTemplateStore::init()
 {
-    for (const char *table : {"ALANLAR", "SABLON"}) {
+    for (const char *table : {"ALANLAR", "SABLON", "SABLON_OLCU"}) {
         db::Statement wipe(m_transaction, QStringLiteral("DELETE FROM ") + QLatin1String(table));
         QVERIFY(wipe.execute().ok());
     }
@@ -162,6 +163,42 @@ void TestTemplateStore::addStoresTemplateThenItems()
     QCOMPARE(read->items.size(), 2);
     QCOMPARE(read->items.at(1).text, QStringLiteral("Sayın"));
     QCOMPARE(read->items.at(1).kind, TemplateItem::Kind::CustomText);
+    QVERIFY(!read->labelTemplate.exact); // none given, none stored
+    QCOMPARE(committedRows(QStringLiteral("SELECT COUNT(*) FROM SABLON_OLCU")), QStringList{QStringLiteral("0")});
+}
+
+void TestTemplateStore::exactSheetAndOffsetReadBack()
+{
+    app::TemplateStore store(m_templates, m_items);
+    labels::LabelTemplate geometry = sheet(0, QStringLiteral("Tam"));
+    geometry.labelWidth = 64;
+    geometry.exact = labels::ExactSheet{721, 721, 1515, 1515, 21000, 29700, 6350, 3810, 254, 0};
+    const auto added = store.add(geometry, QStringLiteral("Tam"), test::nameAndSayin());
+    QVERIFY2(added.ok(), qPrintable(added.error().message));
+    const QString id = QString::number(added.value());
+    QCOMPARE(committedRows(QStringLiteral("SELECT SABLON_ID, ETIKET_ENI FROM SABLON")),
+             QStringList{id + QStringLiteral("|64")});
+    QCOMPARE(committedRows(QStringLiteral("SELECT SABLON_ID, SOL_BOSLUK, ETIKET_ENI, ETIKET_BOYU, YATAY_MESAFE, "
+                                          "DIKEY_MESAFE, KAYMA_X FROM SABLON_OLCU")),
+             QStringList{id + QStringLiteral("|721|6350|3810|254|0|")});
+    QVERIFY(app::TemplateStore::writeOffset(m_transaction, added.value(), QPoint(-3, 12)).ok());
+    QCOMPARE(committedRows(QStringLiteral("SELECT ETIKET_ENI, KAYMA_X, KAYMA_Y FROM SABLON_OLCU")),
+             QStringList{QStringLiteral("6350|-3|12")});
+
+    // Through the name and through the list alike.
+    const auto read = app::TemplateStore::read(m_transaction, QStringLiteral("Tam"));
+    QVERIFY2(read.ok(), qPrintable(read.error().message));
+    QCOMPARE(read->labelTemplate.exact, geometry.exact);
+    QCOMPARE(QPoint(read->labelTemplate.offsetX, read->labelTemplate.offsetY), QPoint(-3, 12));
+    QVERIFY(store.openTemplates().ok());
+    QVERIFY(store.openItemsOfCurrent().ok());
+    QCOMPARE(store.current().labelTemplate.exact, geometry.exact);
+    QCOMPARE(store.current().labelTemplate.offsetY, 12);
+
+    // Deleting the template deletes its sheet row too.
+    QVERIFY(store.removeCurrent().ok());
+    QCOMPARE(committedRows(QStringLiteral("SELECT COUNT(*) FROM SABLON_OLCU")), QStringList{QStringLiteral("0")});
+    store.closeList();
 }
 
 void TestTemplateStore::refusedItemStopsTheStore_data()

@@ -34,6 +34,14 @@ LabelTemplate withHeights(int pageHeight, int top, int bottom, int labelHeight, 
     return t;
 }
 
+// A common A4 sheet of 21 labels of 63.5 x 38.1 mm, whose seven rows fill the usable height exactly.
+LabelTemplate sheetOf21()
+{
+    LabelTemplate t = LabelTemplate::defaults();
+    t.exact = ExactSheet{721, 721, 1515, 1515, 21000, 29700, 6350, 3810, 254, 0};
+    return t;
+}
+
 } // namespace
 
 void TestLabelGrid::rowsPerPage_data()
@@ -52,6 +60,8 @@ void TestLabelGrid::rowsPerPage_data()
     QTest::newRow("huge sheet saturates")
         << withHeights(std::numeric_limits<int>::max(), 0, 0, 1, 0) << std::numeric_limits<int>::max()
         << qint64(std::numeric_limits<int>::max()) * 3;
+    // 266.7 / 38.1 is 6.99999... in binary floating point.
+    QTest::newRow("exact sheet whose rows fill it") << sheetOf21() << 7 << qint64(21);
 }
 
 void TestLabelGrid::rowsPerPage()
@@ -67,12 +77,18 @@ void TestLabelGrid::rowsPerPage()
 void TestLabelGrid::cornersOfTheDefaultSheet()
 {
     const LabelGrid grid(LabelTemplate::defaults());
-    QCOMPARE(grid.columnLeft(0), 7);
-    QCOMPARE(grid.columnLeft(1), 73);
-    QCOMPARE(grid.columnLeft(2), 139);
-    QCOMPARE(grid.rowTop(0), 15);
-    QCOMPARE(grid.rowTop(1), 56);
-    QCOMPARE(grid.rowTop(5), 220);
+    QCOMPARE(grid.columnLeft(0), 7.0);
+    QCOMPARE(grid.columnLeft(1), 73.0);
+    QCOMPARE(grid.columnLeft(2), 139.0);
+    QCOMPARE(grid.rowTop(0), 15.0);
+    QCOMPARE(grid.rowTop(1), 56.0);
+    QCOMPARE(grid.rowTop(5), 220.0);
+
+    // The exact sheet is used where there is one, not the whole millimetres beside it.
+    const LabelGrid exact(sheetOf21());
+    QCOMPARE(exact.columnLeft(1), 73.25);
+    QCOMPARE(exact.columnLeft(2), 139.29);
+    QCOMPARE(exact.rowTop(6), 243.75);
 }
 
 void TestLabelGrid::slotOfEachPrintedLabel_data()

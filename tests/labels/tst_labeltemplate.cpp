@@ -6,6 +6,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 using namespace lorvan::labels;
@@ -51,32 +52,50 @@ private slots:
 void TestLabelTemplate::pageFit_data()
 {
     QTest::addColumn<LabelTemplate>("labelTemplate");
-    QTest::addColumn<bool>("fits");
+    QTest::addColumn<QString>("overrun"); // empty when it fits
 
-    QTest::newRow("defaults: 196 >= 195") << LabelTemplate::defaults() << true;
-    QTest::newRow("margins 7 and 8: 195 >= 195") << across(7, 8, 210, 63, 3, 3) << true;
-    QTest::newRow("label width 64: 196 < 198") << across(7, 7, 210, 64, 3, 3) << false;
-    QTest::newRow("one column needs no gap") << across(10, 10, 100, 80, 50, 1) << true;
-    QTest::newRow("one column one mm too wide") << across(10, 10, 100, 81, 50, 1) << false;
-    QTest::newRow("zero columns: the needed width is minus one gap") << across(7, 7, 210, 63, 3, 0) << true;
-    QTest::newRow("negative page width") << across(0, 0, -1, 0, 0, 1) << false;
+    QTest::newRow("defaults: 196 >= 195") << LabelTemplate::defaults() << QString();
+    QTest::newRow("margins 7 and 8: 195 >= 195") << across(7, 8, 210, 63, 3, 3) << QString();
+    QTest::newRow("label width 64: 196 < 198") << across(7, 7, 210, 64, 3, 3) << QStringLiteral("2");
+    QTest::newRow("one column needs no gap") << across(10, 10, 100, 80, 50, 1) << QString();
+    QTest::newRow("one column one mm too wide") << across(10, 10, 100, 81, 50, 1) << QStringLiteral("1");
+    QTest::newRow("zero columns: the needed width is minus one gap") << across(7, 7, 210, 63, 3, 0) << QString();
+    QTest::newRow("negative page width") << across(0, 0, -1, 0, 0, 1) << QStringLiteral("1");
     // 32-bit products wrap around; these must still be judged on the true values.
-    QTest::newRow("huge label row") << across(0, 0, kIntMax, kIntMax, kIntMax, kIntMax) << false;
-    QTest::newRow("huge negative columns and gap") << across(0, 0, kIntMax, 0, kIntMin, kIntMin) << false;
-    QTest::newRow("huge negative label width") << across(kIntMin, kIntMin, kIntMin, kIntMin, kIntMin, kIntMin) << false;
+    QTest::newRow("huge label row") << across(0, 0, kIntMax, kIntMax, kIntMax, kIntMax) << QStringLiteral("*");
+    QTest::newRow("huge negative columns and gap") << across(0, 0, kIntMax, 0, kIntMin, kIntMin) << QStringLiteral("*");
+    QTest::newRow("huge negative label width")
+        << across(kIntMin, kIntMin, kIntMin, kIntMin, kIntMin, kIntMin) << QStringLiteral("*");
     QTest::newRow("huge negative margins widen the usable width")
-        << across(kIntMin, kIntMin, kIntMax, kIntMax, 0, 2) << true;
+        << across(kIntMin, kIntMin, kIntMax, kIntMax, 0, 2) << QString();
+
+    // The exact sheet decides where there is one; the whole millimetres beside it do not.
+    LabelTemplate sheet21 = across(7, 7, 210, 64, 3, 3); // 63.5 rounded: 198 > 196
+    sheet21.exact = ExactSheet{721, 721, 1515, 1515, 21000, 29700, 6350, 3810, 254, 0};
+    QTest::newRow("21 x 63.5 x 38.1 with 2.54 gaps fits exactly") << sheet21 << QString();
+    LabelTemplate wider = sheet21;
+    wider.exact->labelWidth = 6360;
+    QTest::newRow("the same 0.1 mm wider: 0.3 mm too much") << wider << QStringLiteral("0,3");
+    LabelTemplate margins = sheet21;
+    margins.exact->leftMargin = 746;
+    QTest::newRow("a margin 0.25 mm wider") << margins << QStringLiteral("0,25");
 }
 
 void TestLabelTemplate::pageFit()
 {
     QFETCH(LabelTemplate, labelTemplate);
-    QFETCH(bool, fits);
-    QCOMPARE(labelTemplate.fitsAcross(), fits);
+    QFETCH(QString, overrun);
+    QCOMPARE(labelTemplate.fitsAcross(), overrun.isEmpty());
     const auto check = TemplateChecks::firstPage(labelTemplate);
-    QCOMPARE(check.ok(), fits);
-    if (!fits)
-        QCOMPARE(check.error().message, QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"));
+    QCOMPARE(check.ok(), overrun.isEmpty());
+    if (overrun.isEmpty())
+        return;
+    QVERIFY2(check.error().message.startsWith(QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor")),
+             qPrintable(check.error().message));
+    if (overrun != QLatin1String("*"))
+        QCOMPARE(
+            check.error().message,
+            QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor (bir sıra etiket %1 mm fazla geliyor)").arg(overrun));
 }
 
 void TestLabelTemplate::typedValuesAreRoundedBeforeTheFit_data()
@@ -87,12 +106,13 @@ void TestLabelTemplate::typedValuesAreRoundedBeforeTheFit_data()
     QTest::addColumn<int>("storedRightMargin");
     QTest::addColumn<bool>("fits");
 
-    QTest::newRow("62.5 becomes 62") << 62.5 << 7.0 << 62 << 7 << true;
-    QTest::newRow("63.5 becomes 64, no fit") << 63.5 << 7.0 << 64 << 7 << false;
+    // The whole millimetres are stored as they always were; the fit is judged on the typed values.
+    QTest::newRow("62.5 stored as 62") << 62.5 << 7.0 << 62 << 7 << true;
+    QTest::newRow("63.5 stored as 64, 0.5 mm too wide") << 63.5 << 7.0 << 64 << 7 << false;
     // 7.5 would round away from zero to 8 with either rule; 8.5 shows the even neighbour.
-    QTest::newRow("margin 7.5 becomes 8, fits exactly") << 63.0 << 7.5 << 63 << 8 << true;
-    QTest::newRow("margin 8.5 becomes 8, fits exactly") << 63.0 << 8.5 << 63 << 8 << true;
-    QTest::newRow("margin 8.6 becomes 9, no fit") << 63.0 << 8.6 << 63 << 9 << false;
+    QTest::newRow("margin 7.5 stored as 8, fits") << 63.0 << 7.5 << 63 << 8 << true;
+    QTest::newRow("margin 8.5 stored as 8, 0.5 mm short") << 63.0 << 8.5 << 63 << 8 << false;
+    QTest::newRow("margin 8.6 stored as 9, no fit") << 63.0 << 8.6 << 63 << 9 << false;
 }
 
 void TestLabelTemplate::typedValuesAreRoundedBeforeTheFit()
@@ -110,6 +130,9 @@ void TestLabelTemplate::typedValuesAreRoundedBeforeTheFit()
     QVERIFY(rounded.ok());
     QCOMPARE(rounded->labelWidth, storedLabelWidth);
     QCOMPARE(rounded->rightMargin, storedRightMargin);
+    QVERIFY(rounded->exact.has_value());
+    QCOMPARE(rounded->exact->labelWidth, qint64(std::llround(typedLabelWidth * 100)));
+    QCOMPARE(rounded->exact->rightMargin, qint64(std::llround(typedRightMargin * 100)));
     QCOMPARE(TemplateChecks::firstPage(*rounded).ok(), fits);
 }
 

@@ -18,7 +18,38 @@ private slots:
     void conversions_data();
     void conversions();
     void densitySeam();
+    void hundredths_data();
+    void hundredths();
 };
+
+void TestLabelUnits::hundredths_data()
+{
+    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<qint64>("hundredths"); // -1: refused
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("whole") << 210.0 << qint64(21000) << "210";
+    QTest::newRow("one decimal") << 63.5 << qint64(6350) << "63,5";
+    QTest::newRow("binary fraction below") << 38.1 << qint64(3810) << "38,1";
+    QTest::newRow("two decimals") << 2.54 << qint64(254) << "2,54";
+    QTest::newRow("a hundredth") << 0.01 << qint64(1) << "0,01";
+    QTest::newRow("negative") << -1.25 << qint64(-125) << "-1,25";
+    QTest::newRow("beyond a column") << 3e7 << qint64(-1) << "";
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(-1) << "";
+}
+
+void TestLabelUnits::hundredths()
+{
+    QFETCH(double, millimetres);
+    QFETCH(qint64, hundredths);
+    QFETCH(QString, text);
+    const auto converted = Units::toHundredths(millimetres);
+    QCOMPARE(converted.has_value(), hundredths != -1);
+    if (!converted)
+        return;
+    QCOMPARE(*converted, hundredths);
+    QCOMPARE(Units::hundredthsText(*converted), text);
+}
 
 void TestLabelUnits::roundsTiesToEven_data()
 {

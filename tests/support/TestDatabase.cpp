@@ -5,6 +5,7 @@
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/Schema.h"
+#include "db/SchemaExtensions.h"
 
 #include <QTest>
 
@@ -22,6 +23,18 @@ QString createTestDatabase(const QString &path)
     Result<void> created = db::Connection::createDatabase(path, script);
     if (!created) {
         QTest::qFail(qPrintable(QStringLiteral("creating %1: %2").arg(path, created.error().message)), __FILE__,
+                     __LINE__);
+        return {};
+    }
+    // Completed as every program completes the database it connects to.
+    db::Connection connection;
+    db::ConnectionParams params;
+    params.database = path;
+    Result<void> completed = connection.open(params);
+    if (completed)
+        completed = db::SchemaExtensions::apply(connection);
+    if (!completed) {
+        QTest::qFail(qPrintable(QStringLiteral("completing %1: %2").arg(path, completed.error().message)), __FILE__,
                      __LINE__);
         return {};
     }

@@ -4,6 +4,7 @@
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Turkish.h"
 #include "db/ProgramDatabase.h"
+#include "db/SchemaExtensions.h"
 #include "db/Statement.h"
 #include "headless/data/DatasetStatements.h"
 #include "ui/GridLayoutAdapter.h"
@@ -117,7 +118,9 @@ Result<void> TDM::connectTo(const QString &databaseName)
 {
     closeAll();
     VMDB.close();
-    return VMDB.open(db::ProgramDatabase::paramsFor(databaseName));
+    if (auto opened = VMDB.open(db::ProgramDatabase::paramsFor(databaseName)); !opened)
+        return opened;
+    return db::SchemaExtensions::apply(VMDB);
 }
 
 QString TDM::BuyukYap(const QString &text) { return text::Turkish::buyukYap(text); }

@@ -9,7 +9,8 @@
 namespace lorvan::app {
 
 Result<void> LabelPrinting::run(TDM &dm, const StoredTemplate &stored, double pixelsPerMillimetre,
-                                const QString &filterCondition, qint64 startPosition, Output output, QWidget *parent)
+                                const QString &filterCondition, qint64 startPosition, Output output, QWidget *parent,
+                                int copies)
 {
     // The template is checked before the query so that an unprintable one costs no database work.
     auto geometry = labels::LabelReportGeometry::build(stored.labelTemplate, stored.items, pixelsPerMillimetre);
@@ -26,11 +27,19 @@ Result<void> LabelPrinting::run(TDM &dm, const StoredTemplate &stored, double pi
     if (!layout)
         return layout.error();
     DatasetCardSource cards(&dm.EtiketQR);
-    auto pages = LabelReport::prepare(*layout, &cards, startPosition);
+    auto pages = LabelReport::prepare(*layout, &cards, startPosition, copies);
     if (!pages)
         return pages.error();
     if (output == Output::Preview)
         return LabelOutput::preview(std::move(pages).value(), parent);
+    return LabelOutput::print(std::move(pages).value(), parent);
+}
+
+Result<void> LabelPrinting::printOutlines(const labels::LabelTemplate &labelTemplate, QWidget *parent)
+{
+    auto pages = LabelReport::outlineSheet(labelTemplate);
+    if (!pages)
+        return pages.error();
     return LabelOutput::print(std::move(pages).value(), parent);
 }
 

@@ -19,7 +19,11 @@ public:
     enum class Output { Preview, Print };
 
     static Result<void> run(TDM &dm, const StoredTemplate &stored, double pixelsPerMillimetre,
-                            const QString &filterCondition, qint64 startPosition, Output output, QWidget *parent);
+                            const QString &filterCondition, qint64 startPosition, Output output, QWidget *parent,
+                            int copies = 1);
+
+    // The test print of a template's label outlines, through the print dialog.
+    static Result<void> printOutlines(const labels::LabelTemplate &labelTemplate, QWidget *parent);
 
     // Lets the template wizard's "Önizleme" show its labels over every card.
     static void installPreviewHandler();

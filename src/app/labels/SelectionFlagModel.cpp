@@ -44,6 +44,12 @@ bool SelectionFlagModel::setData(const QModelIndex &index, const QVariant &value
     const bool ticked = value.toInt() == Qt::Checked;
     if (!db::DatasetTableModel::setData(index, ticked ? QStringLiteral("E") : QStringLiteral("H"), Qt::EditRole))
         return false;
+    if (auto posted = dataset()->post(); !posted) {
+        dataset()->cancel();
+        emit dataChanged(index, index, {Qt::CheckStateRole, Qt::DisplayRole});
+        emit storeFailed(posted.error().message);
+        return false;
+    }
     emit dataChanged(index, index, {Qt::CheckStateRole, Qt::DisplayRole});
     return true;
 }

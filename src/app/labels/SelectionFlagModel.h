@@ -5,8 +5,8 @@
 namespace lorvan::app {
 
 // The card selection's rows: "SEC" as a check box ("E" ticked; "H" and empty unticked), every other
-// column read-only text. A click writes the flag into the row at once; the dataset stores the row
-// when its current row moves or when the selection window posts it.
+// column read-only text. A click stores the flag at once (the row is posted, and the data module
+// commits it), so that a label run started anywhere right after the tick sees that card.
 class SelectionFlagModel : public db::DatasetTableModel {
     Q_OBJECT
 public:
@@ -15,6 +15,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+
+signals:
+    // The database refused a tick; the box shows the stored flag again.
+    void storeFailed(const QString &message);
 
 private:
     bool isFlag(const QModelIndex &index) const;

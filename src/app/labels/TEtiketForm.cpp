@@ -9,12 +9,14 @@
 #include "core/settings/ProgramFolder.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "headless/labels/LabelReport.h"
 #include "ui/ReadOnlyGrid.h"
 #include "ui/WindowPlacement.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,9 +99,13 @@ TEtiketForm::TEtiketForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     close->setObjectName(QStringLiteral("CloseButton"));
     for (QPushButton *b : {wizard, select, close})
         b->setMinimumHeight(40);
+    m_summary = new QLabel(this);
+    m_summary->setObjectName(QStringLiteral("SummaryText"));
     auto *topBar = new QHBoxLayout;
     topBar->addWidget(wizard);
     topBar->addWidget(select);
+    topBar->addSpacing(12);
+    topBar->addWidget(m_summary);
     topBar->addStretch();
     topBar->addWidget(close);
 
@@ -136,6 +142,8 @@ TEtiketForm::TEtiketForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     m_model->setFields(fields);
     for (const Column &c : kColumns)
         m_model->setHeaderCaption(QString::fromLatin1(c.field), QString::fromUtf8(c.caption));
+    connect(m_model, &SelectionFlagModel::storeFailed, this, &TEtiketForm::showError);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &TEtiketForm::showSummary);
     m_grid = new ui::ReadOnlyGrid(this);
     m_grid->setObjectName(QStringLiteral("EtiketGrid"));
     m_grid->setSourceModel(m_model);
@@ -218,6 +226,14 @@ TEtiketForm::TEtiketForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     showFilterPanel();
 }
 
+void TEtiketForm::showSummary()
+{
+    // The cards the printout takes: ticked and let through by the filter.
+    auto cards = LabelReport::countSelectedCards(&m_dm->VMTS, m_filter.sqlCondition());
+    m_summary->setText(cards ? LabelReport::selectionSummary(*cards)
+                             : QStringLiteral("Seçili kartlar sayılamadı: ") + cards.error().message);
+}
+
 TEtiketForm::~TEtiketForm()
 {
     if (!m_closed)
@@ -280,6 +296,7 @@ void TEtiketForm::applyFilter()
     if (auto opened = cards.open(); !opened)
         showError(opened.error().message);
     showFilterPanel();
+    showSummary();
 }
 
 void TEtiketForm::showFilterPanel()
@@ -332,7 +349,9 @@ Result<void> TEtiketForm::setAll(const QString &flag)
     if (!done)
         return done.error();
     cards.close();
-    return cards.open();
+    auto reopened = cards.open();
+    showSummary();
+    return reopened;
 }
 
 void TEtiketForm::openWizard()
@@ -371,6 +390,16 @@ void TEtiketForm::showError(const QString &message)
 {
     m_dm->MesajVer.setText(message);
     m_dm->MesajVer.execute(this);
+}
+
+void TEtiketForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field that has the focus; no button of the window fires on it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace lorvan::app

@@ -47,6 +47,8 @@ public:
     ui::ReadOnlyGrid *grid() const { return m_grid; }
     QLineEdit *filterEdit(const QString &column) const { return m_filterEdits.value(column); }
     QLabel *filterPanelText() const { return m_filterText; }
+    // "N kart seçili": the ticked cards the filter lets through, as the printout will take them.
+    QLabel *summaryText() const { return m_summary; }
 
     // The modal windows opened from here; tests replace them.
     using Opener = std::function<void(TEtiketForm *form)>;
@@ -58,6 +60,7 @@ public:
     static QString filterHint() { return QStringLiteral("buraya tıklayarak süzme yapabilirsiniz"); }
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -67,6 +70,7 @@ private:
     void placeFilterEdits();
     void showFilterPanel();
     void showError(const QString &message);
+    void showSummary();
 
     TDM *m_dm;
     SelectionFlagModel *m_model;
@@ -74,6 +78,7 @@ private:
     QWidget *m_filterRow;
     QHash<QString, QLineEdit *> m_filterEdits;
     QLabel *m_filterText;
+    QLabel *m_summary;
     QPushButton *m_clearFilter;
     CardFilter m_filter;
     bool m_closed = false;

@@ -10,16 +10,22 @@
 #include "core/StopRequest.h"
 #include "core/labels/CardFields.h"
 #include "core/labels/DesignSurface.h"
+#include "core/labels/GlabelsTemplates.h"
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
+#include "core/labels/SheetCatalogue.h"
+#include "core/labels/TemplateChecks.h"
 #include "core/labels/Units.h"
 #include "core/text/Trim.h"
 #include "db/Statement.h"
 #include "headless/labels/TemplateStore.h"
+#include "ui/FileChooser.h"
 #include "ui/MessageBox.h"
 #include "ui/Style.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -170,9 +176,42 @@ QWidget *TSablonForm::buildGeometryPage()
         return column;
     };
 
-    auto *layout = new QHBoxLayout(page);
-    layout->addLayout(panel(QStringLiteral("Sayfa Ayarları"), QStringLiteral("SayfaAyarlari"), sheet, 6));
-    layout->addLayout(panel(QStringLiteral("Etiket Ayarları"), QStringLiteral("EtiketAyarlari"), label, 5));
+    // Ready-made sheets: by the maker's code or by size, typed in part ("L7160", "63,5 x 38,1").
+    m_catalogueCombo = new QComboBox(page);
+    m_catalogueCombo->setObjectName(QStringLiteral("HazirSayfaCombo"));
+    m_catalogueCombo->setEditable(true);
+    m_catalogueCombo->setInsertPolicy(QComboBox::NoInsert);
+    m_catalogueCombo->setMaxVisibleItems(20);
+    m_catalogueCombo->lineEdit()->setPlaceholderText(QStringLiteral("Ürün kodu ya da ölçü yazınız.."));
+    m_catalogueCombo->completer()->setFilterMode(Qt::MatchContains);
+    m_catalogueCombo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    m_catalogueCombo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    connect(m_catalogueCombo, &QComboBox::activated, this,
+            [this](int index) { chooseSheet(m_catalogueCombo->itemData(index).toInt()); });
+    auto *importButton = button(QStringLiteral("gLabels Dosyası.."), QStringLiteral("GlabelsDosyaBtn"), page);
+    connect(importButton, &QPushButton::clicked, this, &TSablonForm::importTemplateFile);
+    auto *catalogueRow = new QHBoxLayout;
+    catalogueRow->addWidget(caption(QStringLiteral("Hazır Etiket Sayfası"), page));
+    catalogueRow->addWidget(m_catalogueCombo, 1);
+    catalogueRow->addWidget(importButton);
+
+    auto *panels = new QHBoxLayout;
+    panels->addLayout(panel(QStringLiteral("Sayfa Ayarları"), QStringLiteral("SayfaAyarlari"), sheet, 6));
+    panels->addLayout(panel(QStringLiteral("Etiket Ayarları"), QStringLiteral("EtiketAyarlari"), label, 5));
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(catalogueRow);
+    layout->addLayout(panels, 1);
+
+    QStringList problems;
+    auto shipped = labels::SheetCatalogue::readFile(labels::SheetCatalogue::shippedPath());
+    if (shipped)
+        addToCatalogue(*shipped);
+    else
+        problems << shipped.error().message;
+    addToCatalogue(labels::GlabelsTemplates::readStandardFolders(&problems));
+    // Not a reason to stop making a template by hand; the list says what it lacks.
+    m_catalogueCombo->setToolTip(problems.join(QLatin1Char('\n')));
+    m_catalogueCombo->setCurrentIndex(-1);
     return page;
 }
 
@@ -332,8 +371,9 @@ QList<labels::TemplateItem> TSablonForm::templateItems() const
 void TSablonForm::updateButtons()
 {
     const int page = currentPage();
-    m_backButton->setVisible(page != DesignPage);
-    m_backButton->setEnabled(page == FieldsPage);
+    // Back from the design page too: the items stay as they were placed.
+    m_backButton->setVisible(true);
+    m_backButton->setEnabled(page != GeometryPage);
     m_nextButton->setVisible(page != DesignPage);
     m_finishButton->setVisible(page == DesignPage);
 }
@@ -365,6 +405,16 @@ void TSablonForm::openRun()
             columns << column.name;
         m_sourceList->addItems(labels::CardFields::offeredFrom(columns));
     }
+    if (m_loadedItems) {
+        // The loaded template's card fields, chosen in its order.
+        for (const labels::TemplateItem &item : std::as_const(*m_loadedItems)) {
+            if (item.kind != labels::TemplateItem::Kind::CardField)
+                continue;
+            const auto found = m_sourceList->findItems(item.text, Qt::MatchExactly);
+            if (!found.isEmpty())
+                m_chosenList->addItem(m_sourceList->takeItem(m_sourceList->row(found.first())));
+        }
+    }
     m_toChosenButton->setEnabled(true);
     m_toSourceButton->setEnabled(true);
     m_pages->setCurrentIndex(GeometryPage);
@@ -394,6 +444,8 @@ void TSablonForm::goBack()
 {
     if (currentPage() == FieldsPage)
         m_pages->setCurrentIndex(GeometryPage);
+    else if (currentPage() == DesignPage)
+        m_pages->setCurrentIndex(FieldsPage);
     updateButtons();
 }
 
@@ -423,8 +475,8 @@ bool TSablonForm::leaveGeometryPage()
         inform(rounded.error().message);
         return false;
     }
-    if (!rounded->fitsAcross()) {
-        inform(QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"));
+    if (const qint64 overrun = rounded->acrossOverrun(); overrun > 0) {
+        inform(labels::TemplateChecks::doesNotFitMessage(overrun));
         return false;
     }
     if (!named)
@@ -474,18 +526,68 @@ void TSablonForm::moveToSource()
 
 void TSablonForm::enterDesignPage()
 {
-    if (m_designBuilt)
-        return;
-    m_designBuilt = true;
-
+    // Entered again after going back: the surface follows the sheet, the items of fields no longer
+    // chosen go, newly chosen fields get an item; everything else stays where the user put it.
     const QSize size = labels::DesignSurface::size(m_geometry, m_pixelsPerMillimetre);
     m_designArea->setSurfaceSize(size);
-    const QList<QPoint> corners = labels::DesignSurface::placeItems(size.height(), m_chosenList->count());
-    for (int k = 0; k < m_chosenList->count(); ++k) {
-        DesignItem *item = makeItem(labels::TemplateItem::Kind::CardField, m_chosenList->item(k)->text());
+
+    QStringList chosen;
+    for (int k = 0; k < m_chosenList->count(); ++k)
+        chosen << m_chosenList->item(k)->text();
+    if (!m_designBuilt && m_loadedItems) {
+        for (const labels::TemplateItem &stored : std::as_const(*m_loadedItems)) {
+            const bool field = stored.kind == labels::TemplateItem::Kind::CardField;
+            if (field && !chosen.contains(stored.text))
+                continue;
+            DesignItem *item = field ? makeItem(stored.kind, stored.text) : makeCustomText(stored.text);
+            item->setFontSize(stored.fontSize);
+            item->setBold(stored.bold);
+            item->setItalic(stored.italic);
+            const auto pixels = [](double value) { return widgetCoordinate(labels::Units::roundToEvenInt(value)); };
+            item->setGeometry(pixels(stored.left), pixels(stored.top), pixels(stored.width), pixels(stored.height));
+        }
+    }
+    m_designBuilt = true;
+
+    QList<DesignItem *> fields;
+    QList<DesignItem *> texts;
+    for (DesignItem *item : std::as_const(m_items)) {
+        if (item->isCustomText()) {
+            texts.append(item);
+        } else if (!chosen.contains(item->text())) {
+            if (m_selected == item)
+                m_selected = nullptr;
+            item->deleteLater();
+            item->hide();
+        } else {
+            fields.append(item);
+        }
+    }
+    m_items.clear();
+    const QList<QPoint> corners = labels::DesignSurface::placeItems(size.height(), int(chosen.size()));
+    for (int k = 0; k < chosen.size(); ++k) {
+        const auto existing = std::find_if(fields.begin(), fields.end(),
+                                           [&](const DesignItem *item) { return item->text() == chosen.at(k); });
+        if (existing != fields.end()) {
+            m_items.append(*existing);
+            fields.erase(existing);
+            continue;
+        }
+        DesignItem *item = makeItem(labels::TemplateItem::Kind::CardField, chosen.at(k));
+        m_items.removeLast();
+        m_items.append(item);
         item->resize(labels::DesignSurface::newItemWidth(size.width()), item->oneLineHeight());
         item->move(corners.at(k));
     }
+    for (DesignItem *twice : std::as_const(fields)) { // a field placed twice keeps its first item
+        if (m_selected == twice)
+            m_selected = nullptr;
+        twice->hide();
+        twice->deleteLater();
+    }
+    m_items += texts;
+    if (m_selected)
+        showItemValues(m_selected);
 }
 
 DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString &text)
@@ -579,11 +681,15 @@ void TSablonForm::addCustomText()
         {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), QStringLiteral("Sayın")}, this);
     if (!typed || typed->isEmpty())
         return;
-    DesignItem *item = makeItem(labels::TemplateItem::Kind::CustomText, *typed);
+    DesignItem *item = makeCustomText(*typed);
     item->fitToText();
     item->move(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
     item->raise();
+}
 
+DesignItem *TSablonForm::makeCustomText(const QString &text)
+{
+    DesignItem *item = makeItem(labels::TemplateItem::Kind::CustomText, text);
     auto *menu = new QMenu(item);
     menu->setObjectName(QStringLiteral("OzelMetinMenu"));
     QAction *change = menu->addAction(QStringLiteral("Özel Metni Değiştir"));
@@ -593,6 +699,7 @@ void TSablonForm::addCustomText()
     connect(change, &QAction::triggered, this, &TSablonForm::changeCustomText);
     connect(remove, &QAction::triggered, this, &TSablonForm::deleteCustomText);
     item->setContextMenu(menu);
+    return item;
 }
 
 void TSablonForm::changeCustomText()
@@ -695,6 +802,85 @@ Result<void> TSablonForm::storeTemplate(const QString &name)
     if (auto stored = TemplateStore(&m_dm->SablonTB, &m_dm->AlanTB).add(m_geometry, name, templateItems()); !stored)
         return stored.error();
     return success();
+}
+
+void TSablonForm::loadTemplate(const StoredTemplate &stored)
+{
+    const labels::LabelTemplate &t = stored.labelTemplate;
+    m_nameEdit->setText(text::Trim::blanksAndControls(t.name) + QStringLiteral(" - kopya"));
+    const labels::ExactSheet sheet = t.sheet();
+    const auto mm = [](qint64 hundredths) { return labels::ExactSheet::toMillimetres(hundredths); };
+    labels::TemplateInput input;
+    input.leftMargin = mm(sheet.leftMargin);
+    input.rightMargin = mm(sheet.rightMargin);
+    input.topMargin = mm(sheet.topMargin);
+    input.bottomMargin = mm(sheet.bottomMargin);
+    input.pageWidth = mm(sheet.pageWidth);
+    input.pageHeight = mm(sheet.pageHeight);
+    input.labelWidth = mm(sheet.labelWidth);
+    input.labelHeight = mm(sheet.labelHeight);
+    input.horizontalGap = mm(sheet.horizontalGap);
+    input.verticalGap = mm(sheet.verticalGap);
+    input.columnCount = t.columnCount;
+    for (const GeometryField &field : std::as_const(m_geometryFields))
+        field.edit->setNumber(input.*field.member);
+    m_loadedItems = stored.items;
+}
+
+void TSablonForm::addToCatalogue(const QList<labels::CatalogueSheet> &sheets)
+{
+    for (const labels::CatalogueSheet &sheet : sheets) {
+        m_catalogue.append(sheet);
+        m_catalogueCombo->addItem(sheet.title(), int(m_catalogue.size() - 1));
+    }
+}
+
+void TSablonForm::chooseSheet(int catalogueIndex)
+{
+    if (catalogueIndex < 0 || catalogueIndex >= m_catalogue.size())
+        return;
+    const labels::CatalogueSheet &sheet = m_catalogue.at(catalogueIndex);
+    if (!sheet.unsupported.isEmpty()) {
+        inform(QStringLiteral("Bu etiket sayfası basılamaz: %1.").arg(sheet.unsupported));
+        return;
+    }
+    const auto mm = [](qint64 hundredths) { return labels::ExactSheet::toMillimetres(hundredths); };
+    labels::TemplateInput input;
+    input.leftMargin = mm(sheet.sheet.leftMargin);
+    input.rightMargin = mm(sheet.sheet.rightMargin);
+    input.topMargin = mm(sheet.sheet.topMargin);
+    input.bottomMargin = mm(sheet.sheet.bottomMargin);
+    input.pageWidth = mm(sheet.sheet.pageWidth);
+    input.pageHeight = mm(sheet.sheet.pageHeight);
+    input.labelWidth = mm(sheet.sheet.labelWidth);
+    input.labelHeight = mm(sheet.sheet.labelHeight);
+    input.horizontalGap = mm(sheet.sheet.horizontalGap);
+    input.verticalGap = mm(sheet.sheet.verticalGap);
+    input.columnCount = sheet.columns;
+    for (const GeometryField &field : std::as_const(m_geometryFields))
+        field.edit->setNumber(input.*field.member);
+    // A name the user has not given yet becomes the sheet's.
+    if (text::Trim::blanksAndControls(m_nameEdit->text()) == labels::TemplateInput().name)
+        m_nameEdit->setText(sheet.toTemplate().name);
+}
+
+void TSablonForm::importTemplateFile()
+{
+    const QString path =
+        ui::FileChooser::openFile(this, QStringLiteral("gLabels Şablon Dosyası"), QString(),
+                                  QStringLiteral("gLabels şablonları (*.xml *.template);;Tüm dosyalar (*)"));
+    if (path.isEmpty())
+        return;
+    auto read = labels::GlabelsTemplates::readFile(path);
+    if (!read) {
+        inform(read.error().message);
+        return;
+    }
+    const int first = int(m_catalogue.size());
+    addToCatalogue(*read);
+    inform(QStringLiteral("%1 etiket sayfası eklendi.").arg(read->size()));
+    if (!read->isEmpty())
+        m_catalogueCombo->setCurrentIndex(m_catalogueCombo->findData(first));
 }
 
 void TSablonForm::inform(const QString &text)

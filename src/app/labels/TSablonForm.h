@@ -1,13 +1,17 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/labels/CatalogueSheet.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateInput.h"
 #include "core/labels/TemplateItem.h"
+#include "headless/labels/StoredTemplate.h"
 
 #include <QDialog>
+
 #include <QList>
 #include <QPoint>
+#include <optional>
 
 class QCheckBox;
 class QGroupBox;
@@ -17,6 +21,7 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QStackedWidget;
+class QComboBox;
 class QToolButton;
 
 namespace lorvan::app {
@@ -65,6 +70,22 @@ public:
     // Every close but the one after storing asks before the design is dropped.
     void reject() override;
 
+    // Ready-made sheets offered on the first page: the shipped catalogue and the other label
+    // designer's template files of the standard folders, found when the window opens.
+    const QList<labels::CatalogueSheet> &catalogue() const { return m_catalogue; }
+    QComboBox *catalogueCombo() const { return m_catalogueCombo; }
+    // Fills the first page from the catalogue's sheet (the fields stay editable); a sheet that
+    // cannot be printed is refused with its reason.
+    void chooseSheet(int catalogueIndex);
+    // Adds the sheets of a template file the user chooses; a file that cannot be read adds nothing.
+    void importTemplateFile();
+
+    // Starts the run from a stored template instead of the starting values: its name with
+    // " - kopya" added, its sheet (exact where it has one), its card fields chosen in its order and,
+    // on the design page, its items where and as they were. Finishing stores a new template; the
+    // stored one stays as it is. Call before the window is shown.
+    void loadTemplate(const StoredTemplate &stored);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -80,6 +101,7 @@ private:
     void enterDesignPage();
 
     DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text);
+    DesignItem *makeCustomText(const QString &text);
     void selectItem(DesignItem *item);
     void showItemValues(DesignItem *item);
     void itemPressed(DesignItem *item, QPoint positionInItem);
@@ -107,6 +129,9 @@ private:
         double labels::TemplateInput::*member;
     };
     QList<GeometryField> m_geometryFields;
+    QComboBox *m_catalogueCombo = nullptr;
+    QList<labels::CatalogueSheet> m_catalogue;
+    void addToCatalogue(const QList<labels::CatalogueSheet> &sheets);
 
     QListWidget *m_sourceList = nullptr;
     QListWidget *m_chosenList = nullptr;
@@ -129,6 +154,8 @@ private:
     double m_pixelsPerMillimetre = 96.0 / 25.4;
     bool m_opened = false;
     bool m_designBuilt = false;
+    // The items of a loaded template, placed when the design page is first entered.
+    std::optional<QList<labels::TemplateItem>> m_loadedItems;
     bool m_saved = false;
 
     QList<DesignItem *> m_items;

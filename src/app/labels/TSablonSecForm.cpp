@@ -3,6 +3,8 @@
 #include "app/data/TDM.h"
 #include "app/labels/CentimetreRuler.h"
 #include "app/labels/LabelPrinting.h"
+#include "app/labels/TSablonForm.h"
+#include "core/labels/DesignSurface.h"
 #include "core/labels/LabelGrid.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/labels/StartPositionMap.h"
@@ -17,10 +19,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -104,6 +109,9 @@ TSablonSecForm::TSablonSecForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm
     printButton->setObjectName(QStringLiteral("PrintButton"));
     auto *deleteButton = new QPushButton(QStringLiteral("Şablon Sil"), sample);
     deleteButton->setObjectName(QStringLiteral("DeleteButton"));
+    auto *copyButton = new QPushButton(QStringLiteral("Kopyala - Düzenle"), sample);
+    copyButton->setObjectName(QStringLiteral("CopyButton"));
+    copyButton->setToolTip(QStringLiteral("Seçilen şablonu sihirbazda açar; yeni bir adla kaydedilir."));
     auto *closeButton = new QPushButton(QStringLiteral("Kapat"), sample);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
     auto *sampleGrid = new QGridLayout(sample);
@@ -111,8 +119,51 @@ TSablonSecForm::TSablonSecForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm
     sampleGrid->addWidget(top, 0, 1);
     sampleGrid->addWidget(left, 1, 0);
     sampleGrid->addWidget(area, 1, 1);
+    // How much will be printed, before it is: the chosen cards, the copies of each, the sheets.
+    m_copies = new QSpinBox(sample);
+    m_copies->setObjectName(QStringLiteral("CopiesSpin"));
+    m_copies->setRange(1, LabelReport::kMostCopies);
+    m_copies->setSuffix(QStringLiteral(" adet"));
+    m_copies->setToolTip(QStringLiteral("Her karttan basılacak etiket sayısı"));
+    m_summary = new QLabel(sample);
+    m_summary->setObjectName(QStringLiteral("SummaryText"));
+    auto *summaryRow = new QHBoxLayout;
+    summaryRow->addWidget(new QLabel(QStringLiteral("Kart başına:"), sample));
+    summaryRow->addWidget(m_copies);
+    summaryRow->addSpacing(12);
+    summaryRow->addWidget(m_summary, 1);
+    sampleGrid->addLayout(summaryRow, 3, 0, 1, 2);
+
+    // The printer offset of the focused template, stored as it is changed, and a test print of the
+    // label outlines to measure it by.
+    auto *offsetRow = new QHBoxLayout;
+    offsetRow->addWidget(new QLabel(QStringLiteral("Yazıcı kayması (0,1 mm)  Sağa:"), sample));
+    for (QSpinBox **spin : {&m_offsetX, &m_offsetY}) {
+        *spin = new QSpinBox(sample);
+        (*spin)->setRange(-kMostOffset, kMostOffset);
+        if (spin == &m_offsetY)
+            offsetRow->addWidget(new QLabel(QStringLiteral("Aşağı:"), sample));
+        offsetRow->addWidget(*spin);
+        connect(*spin, &QSpinBox::valueChanged, this, &TSablonSecForm::storeOffset);
+    }
+    m_offsetX->setObjectName(QStringLiteral("OffsetXSpin"));
+    m_offsetY->setObjectName(QStringLiteral("OffsetYSpin"));
+    auto *testPrint = new QPushButton(QStringLiteral("Deneme Baskısı"), sample);
+    testPrint->setObjectName(QStringLiteral("TestPrintButton"));
+    testPrint->setToolTip(QStringLiteral("Yalnız etiket çerçevelerini basar; kaymayı ölçmek için."));
+    testPrint->setAutoDefault(false);
+    connect(testPrint, &QPushButton::clicked, this, [this] {
+        if (!m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty())
+            return;
+        if (auto done = LabelPrinting::printOutlines(focusedTemplate().labelTemplate, this); !done)
+            showError(done.error().message);
+    });
+    offsetRow->addWidget(testPrint);
+    offsetRow->addStretch(1);
+    sampleGrid->addLayout(offsetRow, 4, 0, 1, 2);
+    connect(m_copies, &QSpinBox::valueChanged, this, &TSablonSecForm::showSummary);
     auto *bar = new QHBoxLayout;
-    for (QPushButton *b : {previewButton, printButton, deleteButton, closeButton})
+    for (QPushButton *b : {previewButton, printButton, deleteButton, copyButton, closeButton})
         bar->addWidget(b);
     sampleGrid->addLayout(bar, 2, 0, 1, 2);
 
@@ -158,6 +209,7 @@ TSablonSecForm::TSablonSecForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm
     connect(previewButton, &QPushButton::clicked, this, [this] { runOutput(false); });
     connect(printButton, &QPushButton::clicked, this, [this] { runOutput(true); });
     connect(deleteButton, &QPushButton::clicked, this, &TSablonSecForm::deleteTemplate);
+    connect(copyButton, &QPushButton::clicked, this, &TSablonSecForm::copyTemplate);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
@@ -190,6 +242,45 @@ void TSablonSecForm::openDatasets()
     templateChanged();
 }
 
+void TSablonSecForm::storeOffset()
+{
+    if (m_showingOffset || !m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty())
+        return;
+    const int id = m_dm->SablonTB.field(QStringLiteral("SABLON_ID")).toInt();
+    if (auto stored = TemplateStore::writeOffset(&m_dm->VMTS, id, QPoint(m_offsetX->value(), m_offsetY->value()));
+        !stored)
+        showError(stored.error().message);
+}
+
+void TSablonSecForm::showSummary()
+{
+    auto cards = LabelReport::countSelectedCards(&m_dm->VMTS, m_filter);
+    if (!cards) {
+        m_summary->setText(QStringLiteral("Seçili kartlar sayılamadı: ") + cards.error().message);
+        return;
+    }
+    const bool any = m_dm->SablonTB.isOpen() && !m_dm->SablonTB.isEmpty();
+    const StoredTemplate stored = any ? focusedTemplate() : StoredTemplate{};
+    m_summary->setText(LabelReport::selectionSummary(*cards, any ? &stored.labelTemplate : nullptr, m_startPosition,
+                                                     m_copies->value()));
+}
+
+void TSablonSecForm::copyTemplate()
+{
+    if (!m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty())
+        return;
+    const StoredTemplate stored = focusedTemplate();
+    // The wizard sets the datasets' statements for its own use; the list is opened again after it.
+    disconnect(&m_dm->SablonTB, nullptr, this, nullptr);
+    templateStore().closeList();
+    {
+        TSablonForm wizard(m_dm, this);
+        wizard.loadTemplate(stored);
+        wizard.exec();
+    }
+    openDatasets();
+}
+
 void TSablonSecForm::done(int result)
 {
     if (!m_closed) {
@@ -213,14 +304,39 @@ void TSablonSecForm::templateChanged()
     showValues();
     buildPreview();
     buildMap();
+    showSummary();
+    m_showingOffset = true;
+    const labels::LabelTemplate shown = any ? focusedTemplate().labelTemplate : labels::LabelTemplate();
+    m_offsetX->setValue(shown.offsetX);
+    m_offsetY->setValue(shown.offsetY);
+    m_offsetX->setEnabled(any);
+    m_offsetY->setEnabled(any);
+    m_showingOffset = false;
 }
 
 void TSablonSecForm::showValues()
 {
     const bool any = m_dm->SablonTB.isOpen() && !m_dm->SablonTB.isEmpty();
+    // Lengths from the exact sheet where the template has one ("63,5 mm"), else as stored.
+    const std::optional<labels::ExactSheet> exact = any ? focusedTemplate().labelTemplate.exact : std::nullopt;
+    const QHash<QString, qint64 labels::ExactSheet::*> lengths = {
+        {QStringLiteral("SAYFA_ENI"), &labels::ExactSheet::pageWidth},
+        {QStringLiteral("SAYFA_BOYU"), &labels::ExactSheet::pageHeight},
+        {QStringLiteral("SOL_BOSLUK"), &labels::ExactSheet::leftMargin},
+        {QStringLiteral("SAG_BOSLUK"), &labels::ExactSheet::rightMargin},
+        {QStringLiteral("UST_BOSLUK"), &labels::ExactSheet::topMargin},
+        {QStringLiteral("ALT_BOSLUK"), &labels::ExactSheet::bottomMargin},
+        {QStringLiteral("ETIKET_ENI"), &labels::ExactSheet::labelWidth},
+        {QStringLiteral("ETIKET_BOYU"), &labels::ExactSheet::labelHeight},
+        {QStringLiteral("YATAY_MESAFE"), &labels::ExactSheet::horizontalGap},
+        {QStringLiteral("DIKEY_MESAFE"), &labels::ExactSheet::verticalGap}};
     for (QLabel *value : m_valueLabels) {
-        const QVariant v = any ? m_dm->SablonTB.field(value->property("column").toString()) : QVariant();
-        value->setText(any ? QString::number(v.toLongLong()) + value->property("unit").toString() : QString());
+        const QString column = value->property("column").toString();
+        const QVariant v = any ? m_dm->SablonTB.field(column) : QVariant();
+        QString text = QString::number(v.toLongLong());
+        if (exact && lengths.contains(column))
+            text = labels::Units::hundredthsText((*exact).*lengths.value(column));
+        value->setText(any ? text + value->property("unit").toString() : QString());
     }
 }
 
@@ -236,9 +352,9 @@ void TSablonSecForm::buildPreview()
     const labels::LabelTemplate &t = stored.labelTemplate;
     // A surface too large to draw is kept to a size a widget can have; the values panel shows the truth.
     constexpr int kLargest = 16000;
-    const int height =
-        std::clamp(labels::Units::millimetresToPixels(t.labelHeight, m_pixelsPerMillimetre), 0, kLargest);
-    const int width = std::clamp(labels::Units::millimetresToPixels(t.labelWidth, m_pixelsPerMillimetre), 0, kLargest);
+    const QSize size = labels::DesignSurface::size(t, m_pixelsPerMillimetre);
+    const int height = std::clamp(size.height(), 0, kLargest);
+    const int width = std::clamp(size.width(), 0, kLargest);
     m_surface->setGeometry(0, 0, width, height);
     m_surface->parentWidget()->setMinimumSize(width, height);
     m_surface->show();
@@ -295,7 +411,10 @@ void TSablonSecForm::buildMap()
         button->setToolTip(QString::number(b.number));
         m_positions->addButton(button, b.number);
         m_positionButtons.append(button);
-        connect(button, &QToolButton::clicked, this, [this, number = b.number] { m_startPosition = number; });
+        connect(button, &QToolButton::clicked, this, [this, number = b.number] {
+            m_startPosition = number;
+            showSummary();
+        });
     }
     if (!m_positionButtons.isEmpty())
         m_positionButtons.first()->setChecked(true);
@@ -307,7 +426,8 @@ void TSablonSecForm::runOutput(bool print)
     if (!m_dm->SablonTB.isOpen() || m_dm->SablonTB.isEmpty())
         return;
     auto done = LabelPrinting::run(*m_dm, focusedTemplate(), m_pixelsPerMillimetre, m_filter, m_startPosition,
-                                   print ? LabelPrinting::Output::Print : LabelPrinting::Output::Preview, this);
+                                   print ? LabelPrinting::Output::Print : LabelPrinting::Output::Preview, this,
+                                   m_copies->value());
     if (!done)
         showError(done.error().message);
 }
@@ -332,6 +452,16 @@ void TSablonSecForm::showError(const QString &message)
 {
     m_dm->MesajVer.setText(message);
     m_dm->MesajVer.execute(this);
+}
+
+void TSablonSecForm::keyPressEvent(QKeyEvent *event)
+{
+    // Enter belongs to the field that has the focus; no button of the window fires on it.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 } // namespace lorvan::app

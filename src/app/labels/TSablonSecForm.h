@@ -10,6 +10,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTableView;
 class QToolButton;
 class QWidget;
@@ -53,6 +54,9 @@ public:
 
     static QString noTemplateText() { return QStringLiteral("<Hiç Şablon Yok..>"); }
 
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void openDatasets();
     void templateChanged();
@@ -63,6 +67,9 @@ private:
     StoredTemplate focusedTemplate() const;
     void runOutput(bool print);
     void deleteTemplate();
+    void copyTemplate();
+    void showSummary();
+    void storeOffset();
     void showError(const QString &message);
 
     TDM *m_dm;
@@ -73,6 +80,12 @@ private:
     bool m_closed = false;
 
     QTableView *m_list;
+    QSpinBox *m_copies = nullptr;
+    QLabel *m_summary = nullptr;
+    QSpinBox *m_offsetX = nullptr;
+    QSpinBox *m_offsetY = nullptr;
+    bool m_showingOffset = false;
+    static constexpr int kMostOffset = 200; // 20 mm either way
     QLabel *m_emptyList;
     QWidget *m_surface;
     QList<QLabel *> m_items;

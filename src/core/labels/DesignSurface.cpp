@@ -6,8 +6,9 @@ namespace lorvan::labels {
 
 QSize DesignSurface::size(const LabelTemplate &labelTemplate, double pixelsPerMillimetre)
 {
-    return QSize(Units::millimetresToPixels(labelTemplate.labelWidth, pixelsPerMillimetre),
-                 Units::millimetresToPixels(labelTemplate.labelHeight, pixelsPerMillimetre));
+    const ExactSheet sheet = labelTemplate.sheet();
+    return QSize(Units::millimetresToPixels(ExactSheet::toMillimetres(sheet.labelWidth), pixelsPerMillimetre),
+                 Units::millimetresToPixels(ExactSheet::toMillimetres(sheet.labelHeight), pixelsPerMillimetre));
 }
 
 QList<QPoint> DesignSurface::placeItems(int surfaceHeight, int count)

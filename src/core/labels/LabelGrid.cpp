@@ -2,33 +2,35 @@
 
 #include "core/labels/TemplateChecks.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 
 namespace lorvan::labels {
 
 LabelGrid::LabelGrid(const LabelTemplate &labelTemplate) : m_template(labelTemplate) { }
 
-qint64 LabelGrid::columnLeft(int column) const
+double LabelGrid::columnLeft(int column) const
 {
-    return qint64(m_template.leftMargin) + column * (qint64(m_template.labelWidth) + m_template.horizontalGap);
+    const ExactSheet s = m_template.sheet();
+    return ExactSheet::toMillimetres(s.leftMargin + column * (s.labelWidth + s.horizontalGap));
 }
 
-qint64 LabelGrid::rowTop(qint64 row) const { return qint64(m_template.topMargin) + row * m_template.rowPitch(); }
+double LabelGrid::rowTop(qint64 row) const
+{
+    const ExactSheet s = m_template.sheet();
+    return ExactSheet::toMillimetres(s.topMargin) + double(row) * ExactSheet::toMillimetres(m_template.rowPitch());
+}
 
 int LabelGrid::rowsPerPage() const
 {
-    const qint64 pitch = m_template.rowPitch();
+    const ExactSheet s = m_template.sheet();
+    const qint64 pitch = s.labelHeight + s.verticalGap;
     if (pitch <= 0)
         return 0;
-    const double usable =
-        double(m_template.pageHeight) - (double(m_template.topMargin) + double(m_template.bottomMargin));
-    const double rows = std::trunc(usable / double(pitch));
-    if (rows <= 0.0)
+    const qint64 usable = s.pageHeight - (s.topMargin + s.bottomMargin);
+    if (usable < pitch)
         return 0;
-    if (rows >= double(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    return int(rows);
+    return int(std::min<qint64>(usable / pitch, std::numeric_limits<int>::max()));
 }
 
 qint64 LabelGrid::labelsPerPage() const

@@ -12,8 +12,8 @@ struct LabelSlot {
     qint64 position = 1;
     qint64 row = 0;
     int column = 0;
-    qint64 leftMm = 0;
-    qint64 topMm = 0;
+    double leftMm = 0;
+    double topMm = 0;
 
     friend bool operator==(const LabelSlot &, const LabelSlot &) = default;
 };
@@ -24,12 +24,13 @@ class LabelGrid {
 public:
     explicit LabelGrid(const LabelTemplate &labelTemplate);
 
-    // Millimetres from the paper's left / top edge; 64 bits so that stored extremes cannot overflow.
-    qint64 columnLeft(int column) const;
-    qint64 rowTop(qint64 row) const;
+    // Millimetres from the paper's left / top edge, from the exact sheet where there is one.
+    double columnLeft(int column) const;
+    double rowTop(qint64 row) const;
 
-    // Trunc(usable height / (label height + gap)), divided in floating point. A template whose row
-    // takes no height, or whose usable height is negative, has no rows.
+    // Trunc(usable height / (label height + gap)). Divided in hundredths of a millimetre as whole
+    // numbers, so that a sheet whose rows fill it exactly (7 x 38.1 in 266.7) keeps its last row.
+    // A template whose row takes no height, or whose usable height is negative, has no rows.
     int rowsPerPage() const;
     qint64 labelsPerPage() const;
 

@@ -22,25 +22,36 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
     if (!std::isfinite(pixelsPerMillimetre) || pixelsPerMillimetre <= 0.0)
         return Error{QStringLiteral("Ekran çözünürlüğü geçersiz; etiket öğeleri yerleştirilemez."), {}};
 
+    // The exact sheet where the template has one: a label of 63.5 mm prints 63.5 mm wide.
+    const ExactSheet sheet = labelTemplate.sheet();
+    const auto mm = [](qint64 hundredths) { return ExactSheet::toMillimetres(hundredths); };
     LabelReportGeometry g;
-    g.paperHeightMm = labelTemplate.pageHeight;
-    g.paperWidthMm = labelTemplate.pageWidth;
-    g.topMarginMm = labelTemplate.topMargin;
-    g.leftMarginMm = labelTemplate.leftMargin;
-    g.rightMarginMm = labelTemplate.rightMargin;
-    g.bottomMarginMm = labelTemplate.bottomMargin;
+    g.paperHeightMm = mm(sheet.pageHeight);
+    g.paperWidthMm = mm(sheet.pageWidth);
+    g.topMarginMm = mm(sheet.topMargin);
+    g.leftMarginMm = mm(sheet.leftMargin);
+    g.rightMarginMm = mm(sheet.rightMargin);
+    g.bottomMarginMm = mm(sheet.bottomMargin);
+    // The printer offset moves the whole printout; the room between the margins stays as it is, so
+    // the labels per sheet do not change.
+    const double offsetX = labelTemplate.offsetX / 10.0;
+    const double offsetY = labelTemplate.offsetY / 10.0;
+    g.leftMarginMm += offsetX;
+    g.rightMarginMm -= offsetX;
+    g.topMarginMm += offsetY;
+    g.bottomMarginMm -= offsetY;
 
-    g.columnGap = Units::millimetresToReport(labelTemplate.horizontalGap);
+    g.columnGap = Units::millimetresToReport(mm(sheet.horizontalGap));
     g.columns = labelTemplate.columnCount;
-    g.columnWidth = Units::millimetresToReport(labelTemplate.labelWidth);
+    g.columnWidth = Units::millimetresToReport(mm(sheet.labelWidth));
     // Label and gap converted apart and then added, as the layout has always done.
     g.bandHeight =
-        Units::millimetresToReport(labelTemplate.labelHeight) + Units::millimetresToReport(labelTemplate.verticalGap);
+        Units::millimetresToReport(mm(sheet.labelHeight)) + Units::millimetresToReport(mm(sheet.verticalGap));
 
     if (withOutline) {
         g.hasOutline = true;
-        g.outlineWidth = Units::millimetresToReport(labelTemplate.labelWidth);
-        g.outlineHeight = Units::millimetresToReport(labelTemplate.labelHeight);
+        g.outlineWidth = Units::millimetresToReport(mm(sheet.labelWidth));
+        g.outlineHeight = Units::millimetresToReport(mm(sheet.labelHeight));
     }
 
     g.boxes.reserve(items.size());

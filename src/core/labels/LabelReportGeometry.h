@@ -27,13 +27,13 @@ struct LabelTextBox {
 // Everything the label print layout is given for one template: the page in millimetres, the
 // multi-column band and its text boxes in report units (37.8 per centimetre).
 struct LabelReportGeometry {
-    // Page1, millimetres, unconverted.
-    int paperHeightMm = 0;
-    int paperWidthMm = 0;
-    int topMarginMm = 0;
-    int leftMarginMm = 0;
-    int rightMarginMm = 0;
-    int bottomMarginMm = 0;
+    // Page1, millimetres, unconverted (fractions from a template's exact sheet).
+    double paperHeightMm = 0;
+    double paperWidthMm = 0;
+    double topMarginMm = 0;
+    double leftMarginMm = 0;
+    double rightMarginMm = 0;
+    double bottomMarginMm = 0;
 
     // MasterData1: one label per column, the vertical gap being the lower part of the band.
     int columns = 0;

@@ -1,6 +1,9 @@
 #include "core/labels/LabelTemplate.h"
 #include "core/text/Trim.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace lorvan::labels {
 
 namespace {
@@ -62,11 +65,34 @@ FieldValues LabelTemplate::fieldValues() const
     return values;
 }
 
-bool LabelTemplate::fitsAcross() const
+ExactSheet LabelTemplate::sheet() const
 {
-    const Wide usable = Wide(pageWidth) - (Wide(leftMargin) + Wide(rightMargin));
-    const Wide needed = Wide(labelWidth) * columnCount + (Wide(columnCount) - 1) * horizontalGap;
-    return usable >= needed;
+    if (exact)
+        return *exact;
+    ExactSheet s;
+    s.leftMargin = qint64(leftMargin) * 100;
+    s.rightMargin = qint64(rightMargin) * 100;
+    s.topMargin = qint64(topMargin) * 100;
+    s.bottomMargin = qint64(bottomMargin) * 100;
+    s.pageWidth = qint64(pageWidth) * 100;
+    s.pageHeight = qint64(pageHeight) * 100;
+    s.labelWidth = qint64(labelWidth) * 100;
+    s.labelHeight = qint64(labelHeight) * 100;
+    s.horizontalGap = qint64(horizontalGap) * 100;
+    s.verticalGap = qint64(verticalGap) * 100;
+    return s;
 }
+
+qint64 LabelTemplate::acrossOverrun() const
+{
+    const ExactSheet s = sheet();
+    const Wide usable = Wide(s.pageWidth) - (Wide(s.leftMargin) + Wide(s.rightMargin));
+    const Wide needed = Wide(s.labelWidth) * columnCount + (Wide(columnCount) - 1) * s.horizontalGap;
+    const Wide overrun = needed - usable;
+    constexpr Wide kMost = std::numeric_limits<qint64>::max();
+    return qint64(std::clamp(overrun, -kMost, kMost));
+}
+
+bool LabelTemplate::fitsAcross() const { return acrossOverrun() <= 0; }
 
 } // namespace lorvan::labels

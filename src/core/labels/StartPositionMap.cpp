@@ -11,7 +11,7 @@ namespace lorvan::labels {
 namespace {
 
 // A label length in map pixels: a tenth of its size in report units.
-double tenthReport(int millimetres) { return millimetres / 100.0 * Units::kReportUnitsPerCentimetre; }
+double tenthReport(double millimetres) { return millimetres / 100.0 * Units::kReportUnitsPerCentimetre; }
 
 } // namespace
 
@@ -20,9 +20,12 @@ Result<StartPositionMap> StartPositionMap::build(const LabelTemplate &t, double 
     if (!std::isfinite(pixelsPerMillimetre) || pixelsPerMillimetre <= 0.0)
         return Error{QStringLiteral("Ekran çözünürlüğü geçersiz; başlangıç haritası çizilemez."), {}};
 
+    // The exact sheet where the template has one.
+    const ExactSheet sheet = t.sheet();
+    const auto mm = [](qint64 hundredths) { return ExactSheet::toMillimetres(hundredths); };
     StartPositionMap map;
-    map.size = QSize(Units::roundToEvenInt(t.pageWidth * pixelsPerMillimetre / 10.0),
-                     Units::roundToEvenInt(t.pageHeight * pixelsPerMillimetre / 10.0));
+    map.size = QSize(Units::roundToEvenInt(mm(sheet.pageWidth) * pixelsPerMillimetre / 10.0),
+                     Units::roundToEvenInt(mm(sheet.pageHeight) * pixelsPerMillimetre / 10.0));
 
     const int rows = LabelGrid(t).rowsPerPage();
     const int columns = t.columnCount > 0 ? t.columnCount : 0;
@@ -34,15 +37,15 @@ Result<StartPositionMap> StartPositionMap::build(const LabelTemplate &t, double 
                          .arg(kMaxButtons),
                      {}};
 
-    const double buttonWidth = Units::roundToEven(tenthReport(t.labelWidth));
-    const double buttonHeight = Units::roundToEven(tenthReport(t.labelHeight));
-    const double rowGap = Units::roundToEven(tenthReport(t.verticalGap));
+    const double buttonWidth = Units::roundToEven(tenthReport(mm(sheet.labelWidth)));
+    const double buttonHeight = Units::roundToEven(tenthReport(mm(sheet.labelHeight)));
+    const double rowGap = Units::roundToEven(tenthReport(mm(sheet.verticalGap)));
 
-    double top = Units::roundToEven(t.topMargin * pixelsPerMillimetre / 10.0);
+    double top = Units::roundToEven(mm(sheet.topMargin) * pixelsPerMillimetre / 10.0);
     int number = 0;
     map.buttons.reserve(rows * columns);
     for (int row = 0; row < rows; ++row) {
-        double left = Units::roundToEven(t.leftMargin / 10.0 * pixelsPerMillimetre);
+        double left = Units::roundToEven(mm(sheet.leftMargin) / 10.0 * pixelsPerMillimetre);
         if (row > 0)
             top = buttonHeight + top + rowGap;
         for (int column = 0; column < columns; ++column) {
@@ -52,7 +55,7 @@ Result<StartPositionMap> StartPositionMap::build(const LabelTemplate &t, double 
                                 Units::roundToEvenInt(buttonWidth), Units::roundToEvenInt(buttonHeight));
             map.buttons.append(button);
             // The unrounded width and gap are added before rounding, unlike the rows.
-            left = Units::roundToEven(tenthReport(t.labelWidth) + left + tenthReport(t.horizontalGap));
+            left = Units::roundToEven(tenthReport(mm(sheet.labelWidth)) + left + tenthReport(mm(sheet.horizontalGap)));
         }
     }
     return map;

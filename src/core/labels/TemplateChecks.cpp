@@ -1,6 +1,7 @@
 #include "core/labels/TemplateChecks.h"
 
 #include "core/labels/LabelGrid.h"
+#include "core/labels/Units.h"
 #include "core/text/Trim.h"
 
 namespace lorvan::labels {
@@ -16,18 +17,25 @@ Error notPrintable(const LabelTemplate &labelTemplate, const QString &reason)
 
 } // namespace
 
+QString TemplateChecks::doesNotFitMessage(qint64 overrunHundredths)
+{
+    return QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor (bir sıra etiket %1 mm fazla geliyor)")
+        .arg(Units::hundredthsText(overrunHundredths));
+}
+
 Result<void> TemplateChecks::firstPage(const LabelTemplate &labelTemplate)
 {
     if (text::Trim::blanksAndControls(labelTemplate.name).isEmpty())
         return Error{QStringLiteral("Lütfen Şablon Adını Yazınız.."), {}};
-    if (!labelTemplate.fitsAcross())
-        return Error{QStringLiteral("Etiket Eni ve Sayısı Sayfaya Sığmıyor"), {}};
+    if (const qint64 overrun = labelTemplate.acrossOverrun(); overrun > 0)
+        return Error{doesNotFitMessage(overrun), {}};
     return success();
 }
 
 Result<void> TemplateChecks::printable(const LabelTemplate &labelTemplate)
 {
-    if (labelTemplate.pageWidth <= 0 || labelTemplate.pageHeight <= 0)
+    const ExactSheet sheet = labelTemplate.sheet();
+    if (sheet.pageWidth <= 0 || sheet.pageHeight <= 0)
         return notPrintable(labelTemplate, QStringLiteral("Sayfa Eni ve Sayfa Boyu sıfırdan büyük olmalıdır."));
     if (labelTemplate.columnCount <= 0)
         return notPrintable(labelTemplate, QStringLiteral("Kolon Sayısı sıfırdan büyük olmalıdır."));

@@ -9,6 +9,9 @@ namespace lorvan::labels {
 class TemplateChecks {
 public:
     // Leaving the wizard's first page, on the rounded values: a name, and one row fitting across.
+    // "Etiket Eni ve Sayısı Sayfaya Sığmıyor", saying by how much the row is too wide.
+    static QString doesNotFitMessage(qint64 overrunHundredths);
+
     static Result<void> firstPage(const LabelTemplate &labelTemplate);
 
     // Before any label grid or print layout is built from a template. Nothing stops such templates

@@ -34,28 +34,39 @@ Result<LabelTemplate> TemplateInput::rounded() const
     struct Field {
         double typed;
         int LabelTemplate::*target;
+        qint64 ExactSheet::*exact; // none for the column count
         const char *caption;
     };
     const Field fields[] = {
-        {leftMargin, &LabelTemplate::leftMargin, "Sol Boşluk"},
-        {rightMargin, &LabelTemplate::rightMargin, "Sağ Boşluk"},
-        {topMargin, &LabelTemplate::topMargin, "Üst Boşluk"},
-        {bottomMargin, &LabelTemplate::bottomMargin, "Alt Boşluk"},
-        {pageWidth, &LabelTemplate::pageWidth, "Sayfa Eni"},
-        {pageHeight, &LabelTemplate::pageHeight, "Sayfa Boyu"},
-        {labelWidth, &LabelTemplate::labelWidth, "Etiket Eni"},
-        {labelHeight, &LabelTemplate::labelHeight, "Etiket Boyu"},
-        {horizontalGap, &LabelTemplate::horizontalGap, "Yatay Ara Mesafe"},
-        {verticalGap, &LabelTemplate::verticalGap, "Dikey Ara Mesafe"},
-        {columnCount, &LabelTemplate::columnCount, "Kolon Sayısı"},
+        {leftMargin, &LabelTemplate::leftMargin, &ExactSheet::leftMargin, "Sol Boşluk"},
+        {rightMargin, &LabelTemplate::rightMargin, &ExactSheet::rightMargin, "Sağ Boşluk"},
+        {topMargin, &LabelTemplate::topMargin, &ExactSheet::topMargin, "Üst Boşluk"},
+        {bottomMargin, &LabelTemplate::bottomMargin, &ExactSheet::bottomMargin, "Alt Boşluk"},
+        {pageWidth, &LabelTemplate::pageWidth, &ExactSheet::pageWidth, "Sayfa Eni"},
+        {pageHeight, &LabelTemplate::pageHeight, &ExactSheet::pageHeight, "Sayfa Boyu"},
+        {labelWidth, &LabelTemplate::labelWidth, &ExactSheet::labelWidth, "Etiket Eni"},
+        {labelHeight, &LabelTemplate::labelHeight, &ExactSheet::labelHeight, "Etiket Boyu"},
+        {horizontalGap, &LabelTemplate::horizontalGap, &ExactSheet::horizontalGap, "Yatay Ara Mesafe"},
+        {verticalGap, &LabelTemplate::verticalGap, &ExactSheet::verticalGap, "Dikey Ara Mesafe"},
+        {columnCount, &LabelTemplate::columnCount, nullptr, "Kolon Sayısı"},
     };
 
     LabelTemplate result;
     result.name = text::Trim::blanksAndControls(name);
+    ExactSheet exact;
+    bool exactHeld = true;
     for (const Field &field : fields) {
         if (!roundInto(field.typed, result.*field.target))
             return outOfRange(field.caption);
+        if (field.exact) {
+            // Lengths of kilometres, which only the whole-millimetre columns hold, keep those alone.
+            const std::optional<qint64> hundredths = Units::toHundredths(field.typed);
+            exactHeld = exactHeld && hundredths.has_value();
+            exact.*field.exact = hundredths.value_or(0);
+        }
     }
+    if (exactHeld)
+        result.exact = exact;
     return result;
 }
 

@@ -8,7 +8,8 @@
 namespace lorvan::labels {
 
 // The wizard's first page as typed: eleven decimal fields and the name. Leaving the page rounds
-// them to whole millimetres; that rounded template is what the fit rule checks and what is stored.
+// them to whole millimetres, the template's stored columns, and keeps the lengths to 0.01 mm as the
+// template's exact sheet, which the fit rule, the previews and the printout use.
 struct TemplateInput {
     QString name = QStringLiteral("SABLON");
     double leftMargin = 7;
@@ -23,7 +24,8 @@ struct TemplateInput {
     double verticalGap = 3;
     double columnCount = 3;
 
-    // Rounds each value to the nearest whole number, ties to even, and trims the name.
+    // Rounds each value to the nearest whole number, ties to even, and trims the name; the ten
+    // lengths are also kept to the nearest 0.01 mm.
     // A value that no integer column can hold (or that is not a number) is refused, naming its field,
     // rather than being cut silently.
     Result<LabelTemplate> rounded() const;

@@ -48,4 +48,25 @@ double Units::pixelsToReport(double pixels, double pixelsPerMillimetre)
     return pixels / pixelsPerMillimetre / 10.0 * kReportUnitsPerCentimetre;
 }
 
+std::optional<qint64> Units::toHundredths(double millimetres)
+{
+    const double hundredths = roundToEven(millimetres * 100.0);
+    if (!std::isfinite(hundredths) || std::abs(hundredths) > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint64(hundredths);
+}
+
+QString Units::hundredthsText(qint64 hundredths)
+{
+    const qint64 magnitude = hundredths < 0 ? -hundredths : hundredths;
+    QString text = QString::number(magnitude / 100);
+    if (const qint64 fraction = magnitude % 100; fraction != 0) {
+        QString digits = QStringLiteral("%1").arg(fraction, 2, 10, QLatin1Char('0'));
+        if (digits.endsWith(QLatin1Char('0')))
+            digits.chop(1);
+        text += QLatin1Char(',') + digits;
+    }
+    return hundredths < 0 ? QLatin1Char('-') + text : text;
+}
+
 } // namespace lorvan::labels

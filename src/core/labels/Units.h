@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace lorvan::labels {
 
@@ -19,6 +22,12 @@ public:
     // The same rounding as an int; values beyond the int range saturate and NaN gives 0,
     // so that no caller meets undefined behaviour from a float-to-int conversion.
     static int roundToEvenInt(double value);
+
+    // A length typed in millimetres as whole hundredths (63.5 -> 6350), ties to even; nothing for a
+    // value that is not a number or lies beyond a 32-bit column.
+    static std::optional<qint64> toHundredths(double millimetres);
+    // Hundredths of a millimetre as the user reads them: "63,5", "0,25", "210".
+    static QString hundredthsText(qint64 hundredths);
 
     // Pixels per inch / 2.54 = pixels per centimetre; / 10 = pixels per millimetre. Kept unrounded.
     static double pixelsPerCentimetre(double logicalDpi);

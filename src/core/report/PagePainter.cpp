@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 namespace lorvan::report {
 
@@ -90,6 +91,16 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
         advance = f.metrics.horizontalAdvance(item.text);
     const double ascent = f.metrics.ascent();
     const double descent = f.metrics.descent();
+    // Text wider than its box is cut to the letters that fit, rather than clipped by the painter:
+    // a clip hides the rest only on paper, while a PDF's text layer keeps it, overlapping whatever
+    // stands beside the box for every program that reads or searches the file.
+    QString shown;
+    const QString *text = &item.text;
+    if (!clearlyFits && advance > inner.width() + 0.01) {
+        shown = fittingPart(f.metrics, item.text, inner.width(), (style.flags & Qt::AlignRight) != 0);
+        text = &shown;
+        advance = f.metrics.horizontalAdvance(shown);
+    }
     double x = inner.left();
     if (style.flags & Qt::AlignRight)
         x = inner.right() - advance;
@@ -100,16 +111,41 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
         y = inner.bottom() - descent;
     else if (style.flags & Qt::AlignVCenter)
         y = inner.top() + (inner.height() - ascent - descent) / 2 + ascent;
-    const bool overflows =
-        (!clearlyFits && advance > inner.width() + 0.01) || ascent + descent > item.rect.height() + 0.01;
-    if (overflows) {
+    if (ascent + descent > item.rect.height() + 0.01) {
         painter->save();
         painter->setClipRect(item.rect, Qt::IntersectClip);
-        painter->drawText(QPointF(x, y), item.text);
+        painter->drawText(QPointF(x, y), *text);
         painter->restore();
     } else {
-        painter->drawText(QPointF(x, y), item.text);
+        painter->drawText(QPointF(x, y), *text);
     }
+}
+
+QString PagePainter::fittingPart(const QFontMetricsF &metrics, const QString &text, double width, bool keepEnd)
+{
+    // Whole letters only (a letter with its accents is one), found by halving over the letter bounds.
+    QList<qsizetype> bounds;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
+        bounds.append(at);
+    auto part = [&](qsizetype letters) -> QString {
+        if (letters <= 0)
+            return {};
+        if (!keepEnd)
+            return text.left(bounds.at(letters - 1));
+        const qsizetype from = letters == bounds.size() ? 0 : bounds.at(bounds.size() - letters - 1);
+        return text.mid(from);
+    };
+    qsizetype low = 0;
+    qsizetype high = bounds.size();
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(part(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return part(low);
 }
 
 void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scale)

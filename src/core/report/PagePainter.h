@@ -35,6 +35,9 @@ private:
     Face &face(int style, QPainter *painter);
     // The sum of the letters' own widths, a cheap stand-in for the shaped width; -1 when a letter is not cached.
     static double letterWidths(Face &face, const QString &text);
+    // The longest run of whole letters from the start (or, with keepEnd, from the end) of the text that
+    // is no wider than width.
+    static QString fittingPart(const QFontMetricsF &metrics, const QString &text, double width, bool keepEnd);
     void drawText(QPainter *painter, const DrawItem &item);
 
     const PreparedReport &m_report;

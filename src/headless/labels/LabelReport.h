@@ -36,10 +36,17 @@ public:
     }
     static QString layoutMissingMessage() { return QStringLiteral("Rapor Dosyası Bulunamıyor.."); }
 
-    // SELECT * FROM KART WHERE SEC='E', narrowed by the card selection's filter condition when set.
-    static QString selectedCardsSql(const QString &filterCondition);
+    // SELECT * FROM KART WHERE SEC='E', narrowed by the card selection's filter condition when set;
+    // with allCards every card the condition lets through, ticked or not.
+    static QString selectedCardsSql(const QString &filterCondition, bool allCards = false);
 
-    // Closes the query, gives it the selected-card statement (every card with allCards) and opens it.
+    // How many cards the selected-card statement returns, counted by the database.
+    static Result<qint64> countSelectedCards(db::Transaction *transaction, const QString &filterCondition);
+    // "N kart seçili", and with a template the sheets the labels take: "N kart seçili: M sayfa".
+    static QString selectionSummary(qint64 cards, const labels::LabelTemplate *labelTemplate = nullptr,
+                                    qint64 startPosition = 1, int copies = 1);
+
+    // Closes the query, gives it the selected-card statement and opens it.
     // No row is an error with the message the user sees; the query is then closed again.
     static Result<void> openSelectedCards(db::Dataset &query, const QString &filterCondition, bool allCards = false);
 
@@ -48,16 +55,27 @@ public:
     static Result<report::Report> build(const labels::LabelReportGeometry &geometry);
     static Result<report::Report> build(const labels::LabelReportGeometry &geometry, const QString &layoutFile);
 
-    // Runs the built layout over the cards, the first startPosition - 1 positions left empty
-    // (given to the layout as BOS). A start position below 1 counts as 1.
+    // Runs the built layout over the cards, each card copies times in a row, the first
+    // startPosition - 1 positions left empty (given to the layout as BOS). A start position below 1
+    // counts as 1, copies below 1 as 1.
     static Result<report::PreparedReport> prepare(const report::Report &layout, report::DataSource *cards,
-                                                  qint64 startPosition);
+                                                  qint64 startPosition, int copies = 1);
+
+    // The copies per card a user may ask for.
+    static constexpr int kMostCopies = 99;
+
+    // The start position lies on the first sheet: from 1 to the template's labels per sheet.
+    static Result<void> checkStartPosition(const labels::LabelTemplate &labelTemplate, qint64 startPosition);
+
+    // One sheet of the template's label outlines and nothing else, the printer offset applied: a test
+    // print that shows where the labels of a printer's sheets will fall.
+    static Result<report::PreparedReport> outlineSheet(const labels::LabelTemplate &labelTemplate);
 
     // Template, geometry at the given pixels per millimetre, layout, selected cards, PDF: the whole
     // road without a screen. Returns the number of cards printed.
     static Result<int> writePdf(db::Transaction *transaction, const QString &templateName, const QString &pdfPath,
                                 qint64 startPosition, bool allCards, double pixelsPerMillimetre,
-                                const QString &filterCondition = {});
+                                const QString &filterCondition = {}, int copies = 1);
 };
 
 } // namespace lorvan::app

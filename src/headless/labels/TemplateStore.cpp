@@ -50,7 +50,101 @@ QList<labels::TemplateItem> itemsOf(const db::Dataset &items)
     return list;
 }
 
+struct SheetColumn {
+    const char *name;
+    qint64 labels::ExactSheet::*member;
+};
+
+constexpr SheetColumn kSheetColumns[] = {
+    {"SOL_BOSLUK", &labels::ExactSheet::leftMargin},      {"SAG_BOSLUK", &labels::ExactSheet::rightMargin},
+    {"UST_BOSLUK", &labels::ExactSheet::topMargin},       {"ALT_BOSLUK", &labels::ExactSheet::bottomMargin},
+    {"SAYFA_ENI", &labels::ExactSheet::pageWidth},        {"SAYFA_BOYU", &labels::ExactSheet::pageHeight},
+    {"ETIKET_ENI", &labels::ExactSheet::labelWidth},      {"ETIKET_BOYU", &labels::ExactSheet::labelHeight},
+    {"YATAY_MESAFE", &labels::ExactSheet::horizontalGap}, {"DIKEY_MESAFE", &labels::ExactSheet::verticalGap},
+};
+
 } // namespace
+
+Result<std::optional<labels::ExactSheet>> TemplateStore::readSheet(db::Transaction *transaction, int templateId)
+{
+    db::Statement select(transaction, QStringLiteral("SELECT * FROM SABLON_OLCU WHERE SABLON_ID=:SABLON_ID"));
+    select.setParam(kKey, templateId);
+    if (auto opened = select.open(); !opened)
+        return opened.error();
+    if (!select.next())
+        return std::optional<labels::ExactSheet>();
+    labels::ExactSheet sheet;
+    for (const SheetColumn &column : kSheetColumns) {
+        const QVariant value = select.value(QLatin1String(column.name));
+        // A row with a length missing is not a whole sheet; the template keeps its millimetres.
+        if (value.isNull())
+            return std::optional<labels::ExactSheet>();
+        sheet.*column.member = value.toLongLong();
+    }
+    return std::optional<labels::ExactSheet>(sheet);
+}
+
+Result<QPoint> TemplateStore::readOffset(db::Transaction *transaction, int templateId)
+{
+    db::Statement select(transaction,
+                         QStringLiteral("SELECT KAYMA_X, KAYMA_Y FROM SABLON_OLCU WHERE SABLON_ID=:SABLON_ID"));
+    select.setParam(kKey, templateId);
+    if (auto opened = select.open(); !opened)
+        return opened.error();
+    if (!select.next())
+        return QPoint();
+    return QPoint(select.value(0).toInt(), select.value(1).toInt());
+}
+
+Result<void> TemplateStore::writeOffset(db::Transaction *transaction, int templateId, QPoint tenths)
+{
+    db::Statement write(transaction, QStringLiteral("UPDATE OR INSERT INTO SABLON_OLCU (SABLON_ID, KAYMA_X, KAYMA_Y) "
+                                                    "VALUES (:SABLON_ID, :X, :Y) MATCHING (SABLON_ID)"));
+    write.setParam(kKey, templateId);
+    write.setParam(QStringLiteral("X"), tenths.x());
+    write.setParam(QStringLiteral("Y"), tenths.y());
+    if (auto done = write.execute(); !done) {
+        (void)transaction->undo();
+        return done.error();
+    }
+    if (auto committed = transaction->commitRetaining(); !committed) {
+        (void)transaction->undo();
+        return committed;
+    }
+    return success();
+}
+
+Result<void> TemplateStore::readExtras(db::Transaction *transaction, labels::LabelTemplate &labelTemplate)
+{
+    auto sheet = readSheet(transaction, labelTemplate.id);
+    if (!sheet)
+        return sheet.error();
+    auto offset = readOffset(transaction, labelTemplate.id);
+    if (!offset)
+        return offset.error();
+    labelTemplate.exact = *sheet;
+    labelTemplate.offsetX = offset->x();
+    labelTemplate.offsetY = offset->y();
+    return success();
+}
+
+Result<void> TemplateStore::writeSheet(db::Transaction *transaction, int templateId, const labels::ExactSheet &sheet)
+{
+    QStringList names{kKey};
+    QStringList params{QStringLiteral(":") + kKey};
+    for (const SheetColumn &column : kSheetColumns) {
+        names << QLatin1String(column.name);
+        params << QStringLiteral(":") + QLatin1String(column.name);
+    }
+    db::Statement insert(transaction, QStringLiteral("UPDATE OR INSERT INTO SABLON_OLCU (%1) VALUES (%2) MATCHING (%3)")
+                                          .arg(names.join(QLatin1Char(',')), params.join(QLatin1Char(',')), kKey));
+    insert.setParam(kKey, templateId);
+    for (const SheetColumn &column : kSheetColumns)
+        insert.setParam(QLatin1String(column.name), sheet.*column.member);
+    if (auto done = insert.execute(); !done)
+        return done.error();
+    return success();
+}
 
 TemplateStore::TemplateStore(db::Dataset *templates, db::Dataset *items) : m_templates(templates), m_items(items) { }
 
@@ -79,6 +173,10 @@ StoredTemplate TemplateStore::current() const
     StoredTemplate stored;
     stored.labelTemplate = labels::LabelTemplate::fromFields([&](const QString &c) { return templates.field(c); });
     stored.items = itemsOf(*m_items);
+    if (templates.isOpen() && !templates.isEmpty()) {
+        // Read beside the list; should even that fail, the template prints from its whole millimetres.
+        (void)readExtras(templates.transaction(), stored.labelTemplate);
+    }
     return stored;
 }
 
@@ -103,6 +201,17 @@ Result<int> TemplateStore::add(const labels::LabelTemplate &geometry, const QStr
     if (auto r = storeRow(*m_templates, stored.fieldValues()); !r)
         return r.error();
     const int templateId = m_templates->field(kKey).toInt();
+    if (geometry.exact) {
+        db::Transaction *transaction = m_templates->transaction();
+        if (auto written = writeSheet(transaction, templateId, *geometry.exact); !written) {
+            (void)transaction->undo();
+            return written.error();
+        }
+        if (auto committed = transaction->commitRetaining(); !committed) {
+            (void)transaction->undo();
+            return committed.error();
+        }
+    }
 
     if (auto opened = reopenOn(*m_items, allItemsSql()); !opened)
         return opened.error();
@@ -123,10 +232,12 @@ Result<void> TemplateStore::removeCurrent()
 
     // Nothing reads the items of a deleted template; they go with it so that they do not pile up.
     db::Transaction *transaction = m_templates->transaction();
-    db::Statement items(transaction, QStringLiteral("DELETE FROM ALANLAR WHERE SABLON_ID=:SABLON_ID"));
-    items.setParam(kKey, templateId);
-    if (auto deleted = items.execute(); !deleted)
-        return deleted.error();
+    for (const QString &table : {QStringLiteral("ALANLAR"), QStringLiteral("SABLON_OLCU")}) {
+        db::Statement rows(transaction, QStringLiteral("DELETE FROM %1 WHERE SABLON_ID=:SABLON_ID").arg(table));
+        rows.setParam(kKey, templateId);
+        if (auto deleted = rows.execute(); !deleted)
+            return deleted.error();
+    }
     return transaction->commitRetaining();
 }
 
@@ -141,6 +252,8 @@ Result<StoredTemplate> TemplateStore::read(db::Transaction *transaction, const Q
     StoredTemplate stored;
     stored.labelTemplate =
         labels::LabelTemplate::fromFields([&](const QString &column) { return templates.field(column); });
+    if (auto extras = readExtras(transaction, stored.labelTemplate); !extras)
+        return extras.error();
     auto items = readItems(transaction, stored.labelTemplate.id);
     if (!items)
         return items.error();

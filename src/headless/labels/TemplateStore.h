@@ -6,7 +6,10 @@
 #include "headless/labels/StoredTemplate.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 namespace lorvan::db {
 class Dataset;
@@ -15,7 +18,8 @@ class Transaction;
 
 namespace lorvan::app {
 
-// Every read and write of the label templates (SABLON) and their items (ALANLAR).
+// Every read and write of the label templates (SABLON), their exact sheets (SABLON_OLCU) and their
+// items (ALANLAR).
 //
 // Stores and deletions go through the two datasets it is given, which carry the tables' insert and delete
 // statements and key generators; whoever owns them commits after each post and deletion (in the program,
@@ -46,10 +50,10 @@ public:
     // dataset, which is closed again when the name is taken.
     Result<bool> nameTaken(const QString &name);
 
-    // A new template under the (trimmed) name with its items, in their order: the SABLON row first, then
-    // one ALANLAR row per item carrying the new key, each posted (and so committed) before the next.
-    // A refused value stops there with the datasets' own message; what was posted before stays stored.
-    // Returns the new template's key. Both datasets stay open on the whole tables.
+    // A new template under the (trimmed) name with its items, in their order: the SABLON row first, its
+    // exact sheet when it has one (committed at once, like every row), then one ALANLAR row per item carrying the new
+    // key, each posted (and so committed) before the next. A refused value stops there with the datasets' own message;
+    // what was posted before stays stored. Returns the new template's key. Both datasets stay open on the whole tables.
     Result<int> add(const labels::LabelTemplate &geometry, const QString &name,
                     const QList<labels::TemplateItem> &items);
 
@@ -61,6 +65,17 @@ public:
     // on the transaction.
     static Result<StoredTemplate> read(db::Transaction *transaction, const QString &name);
     static Result<QList<labels::TemplateItem>> readItems(db::Transaction *transaction, int templateId);
+
+    // A template's exact sheet (SABLON_OLCU, see db::SchemaExtensions); none when it has no row.
+    static Result<std::optional<labels::ExactSheet>> readSheet(db::Transaction *transaction, int templateId);
+    // A template's exact sheet and printer offset, as readSheet and readOffset find them.
+    static Result<void> readExtras(db::Transaction *transaction, labels::LabelTemplate &labelTemplate);
+    // A template's printer offset in 0.1 mm, {0, 0} without one.
+    static Result<QPoint> readOffset(db::Transaction *transaction, int templateId);
+    // Stores a template's printer offset in 0.1 mm and commits it.
+    static Result<void> writeOffset(db::Transaction *transaction, int templateId, QPoint tenths);
+    // Stores (or replaces) a template's exact sheet; the caller commits.
+    static Result<void> writeSheet(db::Transaction *transaction, int templateId, const labels::ExactSheet &sheet);
 
 private:
     db::Dataset *m_templates;

@@ -1,0 +1,104 @@
+#include "db/SchemaExtensions.h"
+
+#include "db/ScriptRunner.h"
+#include "db/Statement.h"
+#include "db/Transaction.h"
+
+namespace lorvan::db {
+
+namespace {
+
+struct Column {
+    const char *name;
+    const char *type;
+};
+
+struct Table {
+    const char *name;
+    Column key; // created with the table
+    QList<Column> columns; // added one by one, in this order, when missing
+};
+
+const QList<Table> &tables()
+{
+    static const QList<Table> list = {
+        {"SABLON_OLCU",
+         {"SABLON_ID", "INTEGER NOT NULL PRIMARY KEY"},
+         {{"SOL_BOSLUK", "INTEGER"},
+          {"SAG_BOSLUK", "INTEGER"},
+          {"UST_BOSLUK", "INTEGER"},
+          {"ALT_BOSLUK", "INTEGER"},
+          {"SAYFA_ENI", "INTEGER"},
+          {"SAYFA_BOYU", "INTEGER"},
+          {"ETIKET_ENI", "INTEGER"},
+          {"ETIKET_BOYU", "INTEGER"},
+          {"YATAY_MESAFE", "INTEGER"},
+          {"DIKEY_MESAFE", "INTEGER"},
+          {"URUN", "VARCHAR(120)"},
+          {"KAYMA_X", "INTEGER"},
+          {"KAYMA_Y", "INTEGER"}}},
+    };
+    return list;
+}
+
+Result<bool> exists(Connection &connection, const QString &table, const QString &column = {})
+{
+    Transaction transaction(&connection);
+    Statement query(&transaction,
+                    column.isEmpty()
+                        ? QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME=:T")
+                        : QStringLiteral("SELECT COUNT(*) FROM RDB$RELATION_FIELDS WHERE RDB$RELATION_NAME=:T "
+                                         "AND RDB$FIELD_NAME=:C"));
+    query.setParam(QStringLiteral("T"), table);
+    if (!column.isEmpty())
+        query.setParam(QStringLiteral("C"), column);
+    auto count = query.scalar();
+    (void)transaction.commit();
+    if (!count)
+        return count.error();
+    return count->toInt() > 0;
+}
+
+// Runs the definition unless the thing is there; a definition that fails because another program
+// made the same addition meanwhile counts as done.
+Result<void> add(Connection &connection, const QString &table, const QString &column, const QString &definition)
+{
+    auto there = exists(connection, table, column);
+    if (!there)
+        return there.error();
+    if (*there)
+        return success();
+    if (auto run = ScriptRunner(&connection).run(definition + QLatin1Char(';')); !run) {
+        if (auto now = exists(connection, table, column); now && *now)
+            return success();
+        return Error{QStringLiteral("Veritabanı güncellenemedi (%1): %2")
+                         .arg(column.isEmpty() ? table : table + QLatin1Char('.') + column, run.error().message),
+                     run.error().codes};
+    }
+    return success();
+}
+
+} // namespace
+
+Result<void> SchemaExtensions::apply(Connection &connection)
+{
+    for (const Table &table : tables()) {
+        const QString name = QString::fromLatin1(table.name);
+        if (auto made = add(connection, name, {},
+                            QStringLiteral("CREATE TABLE %1 (%2 %3)")
+                                .arg(name, QString::fromLatin1(table.key.name), QString::fromLatin1(table.key.type)));
+            !made)
+            return made;
+        for (const Column &column : table.columns) {
+            const QString columnName = QString::fromLatin1(column.name);
+            if (auto added = add(
+                    connection, name, columnName,
+                    QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(name, columnName, QString::fromLatin1(column.type)));
+                !added)
+                return added;
+        }
+    }
+    return success();
+}
+
+} // namespace lorvan::db
