@@ -5,6 +5,9 @@
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 //   lorvan [--folder DIR] export-ics OUT.ics [--from DATE --to DATE]
 //   lorvan [--folder DIR] import-ics IN.ics
+//   lorvan [--folder DIR] import-vcf IN.vcf [--dry-run]
+//   lorvan [--folder DIR] export-vcf OUT.vcf [--version 3.0|4.0] [--card ID | --letter L | --search TEXT]
+#include "CardsCommand.h"
 #include "IcsCommand.h"
 #include "LabelsCommand.h"
 #include "ReportCommand.h"
@@ -49,7 +52,7 @@ void usage()
              "                  harf süzgeci, 123 ya da arama ile)\n"
              "  labels ŞABLON ÇIKTI.pdf [--start N] [--all]\n"
              "                  seçili kartların etiketlerini kayıtlı şablonla PDF dosyasına yazar\n"
-          << lorvan::cli::ReportCommand::usage() << lorvan::cli::icsUsage();
+          << lorvan::cli::ReportCommand::usage() << lorvan::cli::icsUsage() << lorvan::cli::cardsUsage();
     err().flush();
 }
 
@@ -175,6 +178,10 @@ int main(int argc, char *argv[])
         return lorvan::cli::exportIcsCommand(args);
     if (command == QStringLiteral("import-ics"))
         return lorvan::cli::importIcsCommand(args);
+    if (command == QStringLiteral("import-vcf"))
+        return lorvan::cli::importVcfCommand(args);
+    if (command == QStringLiteral("export-vcf"))
+        return lorvan::cli::exportVcfCommand(args);
 
     err() << "Hata: bilinmeyen komut: " << command << "\n";
     usage();

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace lorvan::cli {
+
+// Cards through vCard files:
+//   lorvan import-vcf IN.vcf [--dry-run]
+//   lorvan export-vcf OUT.vcf [--version 3.0|4.0] [--card ID | --letter L | --search TEXT]
+int importVcfCommand(const QStringList &args);
+int exportVcfCommand(const QStringList &args);
+QString cardsUsage();
+
+} // namespace lorvan::cli
