@@ -110,7 +110,8 @@ int exportVcfCommand(const QStringList &args)
             return usageError();
         const QString option = args.at(i);
         const QString value = args.at(i + 1);
-        if (option == QStringLiteral("--version") && (value == QStringLiteral("3.0") || value == QStringLiteral("4.0"))) {
+        if (option == QStringLiteral("--version")
+            && (value == QStringLiteral("3.0") || value == QStringLiteral("4.0"))) {
             version = value == QStringLiteral("4.0") ? cardio::VCardMapping::Version::V40
                                                      : cardio::VCardMapping::Version::V30;
         } else if (option == QStringLiteral("--card")) {

@@ -52,10 +52,7 @@ void GridSortProxy::setMarkedRow(int proxyRow)
         emit headerDataChanged(Qt::Vertical, proxyRow, proxyRow);
 }
 
-void GridSortProxy::setPlaceholder(int sourceColumn, const QString &text)
-{
-    m_placeholders.insert(sourceColumn, text);
-}
+void GridSortProxy::setPlaceholder(int sourceColumn, const QString &text) { m_placeholders.insert(sourceColumn, text); }
 
 void GridSortProxy::setColumnFilter(int sourceColumn, const text::ColumnFilter &filter)
 {

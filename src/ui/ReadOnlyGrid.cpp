@@ -70,12 +70,11 @@ ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
     m_columnButton->setMenu(m_columnMenu);
     m_columnMenu->setObjectName(QStringLiteral("KolonMenu"));
     connect(m_columnMenu, &QMenu::aboutToShow, this, &ReadOnlyGrid::columnMenu);
-    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this](const QPoint &pos) {
-                const int column = m_header->logicalIndexAt(pos);
-                QMenu *menu = column >= 0 ? headerMenu(column) : columnMenu();
-                menu->popup(m_header->mapToGlobal(pos));
-            });
+    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int column = m_header->logicalIndexAt(pos);
+        QMenu *menu = column >= 0 ? headerMenu(column) : columnMenu();
+        menu->popup(m_header->mapToGlobal(pos));
+    });
     connect(m_header, &GridHeaderView::filterButtonClicked, this, &ReadOnlyGrid::openFilterPopup);
 
     m_filterBar->setObjectName(QStringLiteral("SuzmeCubugu"));
@@ -190,9 +189,8 @@ QMenu *ReadOnlyGrid::headerMenu(int column)
     add(QStringLiteral("Bu sütunu kaldır"), QStringLiteral("SutunuKaldir"), [this, column] {
         setColumnShown(column, false);
     })->setEnabled(isColumnHideable(column));
-    add(QStringLiteral("Alan Seçicisi"), QStringLiteral("AlanSecicisi"), [this] {
-        columnMenu()->popup(m_columnButton->mapToGlobal(QPoint(0, m_columnButton->height())));
-    });
+    add(QStringLiteral("Alan Seçicisi"), QStringLiteral("AlanSecicisi"),
+        [this] { columnMenu()->popup(m_columnButton->mapToGlobal(QPoint(0, m_columnButton->height()))); });
     m_headerMenu->addSeparator();
     add(QStringLiteral("En Uygun"), QStringLiteral("EnUygun"), [this, column] { bestFit(column); });
     return m_headerMenu;
@@ -251,9 +249,10 @@ void ReadOnlyGrid::afterFiltersChanged()
 GridFilterPopup *ReadOnlyGrid::openFilterPopup(int column)
 {
     auto *popup = new GridFilterPopup(m_proxy->distinctValues(column), this);
-    connect(popup, &GridFilterPopup::chosen, this, [this, column](GridFilterPopup::Choice choice, const QString &value) {
-        filterChosen(column, static_cast<int>(choice), value);
-    });
+    connect(popup, &GridFilterPopup::chosen, this,
+            [this, column](GridFilterPopup::Choice choice, const QString &value) {
+                filterChosen(column, static_cast<int>(choice), value);
+            });
     const QRect button = m_header->filterButtonRect(column);
     const int x = button.isEmpty() ? m_header->sectionViewportPosition(column) : button.right() - 200;
     popup->resize(std::max(200, m_header->sectionSize(column)), popup->sizeHint().height());

@@ -8,6 +8,7 @@
 
 #include "app/data/TDM.h"
 #include "app/main/CardPage.h"
+#include "core/text/Turkish.h"
 #include "db/Statement.h"
 #include "headless/cardlist/ColumnFilterSql.h"
 #include "ui/CustomFilterDialog.h"
@@ -38,14 +39,13 @@ using text::ColumnFilter;
 
 namespace {
 
-constexpr int kName = 1;   // ADI_SOYADI
-constexpr int kTitle = 2;  // UNVANI
-constexpr int kPlace = 3;  // DOGUM_YERI: İzmir for odd card numbers, Muğla for even ones
+constexpr int kName = 1; // ADI_SOYADI
+constexpr int kTitle = 2; // UNVANI
+constexpr int kPlace = 3; // DOGUM_YERI: İzmir for odd card numbers, Muğla for even ones
 
-const QStringList kAll = {u"3M Türkiye"_qs,  u"A1 Market"_qs,     u"Ali Veli"_qs, u"Cem Demir"_qs,
-                          u"Çağla Şen"_qs,   u"Dursun O'Neil"_qs, u"Irmak Su"_qs, u"İsmail Kaya"_qs,
-                          u"Kalite Ltd."_qs, u"Oya Ün"_qs,        u"Ömer Öz"_qs,  u"Sema Ur"_qs,
-                          u"Şule Ak"_qs};
+const QStringList kAll = {u"3M Türkiye"_qs,    u"A1 Market"_qs, u"Ali Veli"_qs,    u"Cem Demir"_qs,   u"Çağla Şen"_qs,
+                          u"Dursun O'Neil"_qs, u"Irmak Su"_qs,  u"İsmail Kaya"_qs, u"Kalite Ltd."_qs, u"Oya Ün"_qs,
+                          u"Ömer Öz"_qs,       u"Sema Ur"_qs,   u"Şule Ak"_qs};
 
 QStringList namesOfIds(std::initializer_list<int> ids)
 {
@@ -230,10 +230,9 @@ void TestGridTools::filterEntries_data()
                              << u"Doğum Yeri = 'İzmir'"_qs;
     QTest::newRow("another value") << kPlace << u"Muğla"_qs << namesOfIds({2, 4, 6, 8, 10, 12})
                                    << u"Doğum Yeri = 'Muğla'"_qs;
-    QTest::newRow("blanks") << kTitle << u"(Boş Olanlar)"_qs
-                            << namesOfIds({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13}) << u"Ünvanı boştur"_qs;
-    QTest::newRow("non-blanks") << kTitle << u"(Boş Olmayanlar)"_qs << namesOfIds({2, 12})
-                                << u"Ünvanı boş değildir"_qs;
+    QTest::newRow("blanks") << kTitle << u"(Boş Olanlar)"_qs << namesOfIds({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13})
+                            << u"Ünvanı boştur"_qs;
+    QTest::newRow("non-blanks") << kTitle << u"(Boş Olmayanlar)"_qs << namesOfIds({2, 12}) << u"Ünvanı boş değildir"_qs;
     QTest::newRow("all") << kTitle << u"(Tümü)"_qs << kAll << u"<Süzme Yok>"_qs;
 }
 
@@ -290,15 +289,14 @@ void TestGridTools::customCondition_data()
     // Letter case by the Turkish rules: "i" begins "İsmail", not "Irmak"; "ı" begins "Irmak".
     QTest::newRow("begins with i") << begins << u"i"_qs << false << -1 << QString() << QStringList{u"İsmail Kaya"_qs};
     QTest::newRow("begins with ı") << begins << u"ı"_qs << false << -1 << QString() << QStringList{u"Irmak Su"_qs};
-    QTest::newRow("contains, any case") << has << u"ŞE"_qs << false << -1 << QString()
-                                        << QStringList{u"Çağla Şen"_qs};
+    QTest::newRow("contains, any case") << has << u"ŞE"_qs << false << -1 << QString() << QStringList{u"Çağla Şen"_qs};
     QTest::newRow("equals, any case") << eq << u"cem demir"_qs << false << -1 << QString()
                                       << QStringList{u"Cem Demir"_qs};
     QTest::newRow("or") << has << u"şe"_qs << true << begins << u"i"_qs
                         << QStringList{u"Çağla Şen"_qs, u"İsmail Kaya"_qs};
     QTest::newRow("and") << begins << u"a"_qs << false << has << u"market"_qs << QStringList{u"A1 Market"_qs};
-    QTest::newRow("a quote and a wildcard match literally") << has << u"O'N"_qs << false << -1 << QString()
-                                                            << QStringList{u"Dursun O'Neil"_qs};
+    QTest::newRow("a quote and a wildcard match literally")
+        << has << u"O'N"_qs << false << -1 << QString() << QStringList{u"Dursun O'Neil"_qs};
     QTest::newRow("percent is no wildcard") << has << u"%"_qs << false << -1 << QString() << QStringList{};
     QTest::newRow("is empty") << empty << QString() << false << -1 << QString() << QStringList{};
 }
@@ -406,8 +404,7 @@ void TestGridTools::sqlConditionsRunOnTheDatabase_data()
     QTest::newRow("blanks") << u"UNVANI"_qs << ColumnFilter::blanks()
                             << namesOfIds({1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13});
     QTest::newRow("non-blanks") << u"unvani"_qs << ColumnFilter::nonBlanks() << namesOfIds({2, 12});
-    QTest::newRow("a blank-only phone counts as blank")
-        << u"EV_TEL"_qs << ColumnFilter::nonBlanks() << QStringList{};
+    QTest::newRow("a blank-only phone counts as blank") << u"EV_TEL"_qs << ColumnFilter::nonBlanks() << QStringList{};
     QTest::newRow("value with a quote") << u"ADI_SOYADI"_qs << ColumnFilter::value(u"Dursun O'Neil"_qs)
                                         << QStringList{u"Dursun O'Neil"_qs};
     QTest::newRow("underscore is no wildcard")

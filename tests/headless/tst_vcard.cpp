@@ -133,35 +133,42 @@ void TestVCard::reads_data()
                   {u"FIRMA_SAHIS"_qs, u"S"_qs}};
     // A fold may fall inside a UTF-8 character: the bytes are joined before they are decoded.
     QTest::newRow("fold inside a UTF-8 character, LF line ends")
-        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:\xC5\n \x9E" "en;\xC3\x87" "a\xC4\n \x9F" "la;;;\nEND:VCARD\n")
+        << QByteArray("BEGIN:VCARD\nVERSION:3.0\nN:\xC5\n \x9E"
+                      "en;\xC3\x87"
+                      "a\xC4\n \x9F"
+                      "la;;;\nEND:VCARD\n")
         << Fields{{u"ADI"_qs, u"Çağla"_qs}, {u"SOYADI"_qs, u"Şen"_qs}, {u"FIRMA_SAHIS"_qs, u"S"_qs}};
-    QTest::newRow("2.1 quoted-printable UTF-8 with soft line breaks")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=9Eahin;=C4=B0smail\r\n"
-                      "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C3=9Cnl=C3=BC bir=\r\n =C5=9Fey=\r\nler\r\n"
-                      "TEL;CELL:05321234567\r\nEND:VCARD\r\n")
-        << Fields{{u"ADI"_qs, u"İsmail"_qs},
-                  {u"SOYADI"_qs, u"Şahin"_qs},
-                  {u"NOTLAR"_qs, u"Ünlü bir şeyler"_qs},
-                  {u"CEP_TEL_1"_qs, u"05321234567"_qs},
-                  {u"FIRMA_SAHIS"_qs, u"S"_qs}};
-    QTest::newRow("2.1 ISO-8859-9 quoted-printable")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-9;ENCODING=QUOTED-PRINTABLE:I=FE=FDk;=DDlker\r\n"
-                      "END:VCARD\r\n")
-        << Fields{{u"ADI"_qs, u"İlker"_qs}, {u"SOYADI"_qs, u"Işık"_qs}, {u"FIRMA_SAHIS"_qs, u"S"_qs}};
+    QTest::newRow("2.1 quoted-printable UTF-8 with soft line breaks") << QByteArray(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C5=9Eahin;=C4=B0smail\r\n"
+        "NOTE;ENCODING=QUOTED-PRINTABLE;CHARSET=UTF-8:=C3=9Cnl=C3=BC bir=\r\n =C5=9Fey=\r\nler\r\n"
+        "TEL;CELL:05321234567\r\nEND:VCARD\r\n")
+                                                                      << Fields{{u"ADI"_qs, u"İsmail"_qs},
+                                                                                {u"SOYADI"_qs, u"Şahin"_qs},
+                                                                                {u"NOTLAR"_qs, u"Ünlü bir şeyler"_qs},
+                                                                                {u"CEP_TEL_1"_qs, u"05321234567"_qs},
+                                                                                {u"FIRMA_SAHIS"_qs, u"S"_qs}};
+    QTest::newRow("2.1 ISO-8859-9 quoted-printable") << QByteArray(
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-9;ENCODING=QUOTED-PRINTABLE:I=FE=FDk;=DDlker\r\n"
+        "END:VCARD\r\n") << Fields{{u"ADI"_qs, u"İlker"_qs}, {u"SOYADI"_qs, u"Işık"_qs}, {u"FIRMA_SAHIS"_qs, u"S"_qs}};
     QTest::newRow("Windows-1254 bytes, said and unsaid")
-        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=WINDOWS-1254:G\xFCl\xFE" "en;\xD0" "\xFC" "l\r\n"
-                      "ADR;HOME:;;\xC7" "i\xE7" "ek Sok.;Bornova;\xDD" "zmir;35040;T\xFC" "rkiye\r\nEND:VCARD\r\n")
-        << Fields{{u"ADI"_qs, u"Ğül"_qs},
-                  {u"SOYADI"_qs, u"Gülşen"_qs},
-                  {u"EV_ADRES_1"_qs, u"Çiçek Sok."_qs},
-                  {u"EV_ILCE"_qs, u"Bornova"_qs},
-                  {u"EV_IL"_qs, u"İzmir"_qs},
-                  {u"EV_POSTA_KODU"_qs, u"35040"_qs},
+        << QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=WINDOWS-1254:G\xFCl\xFE"
+                      "en;\xD0"
+                      "\xFC"
+                      "l\r\n"
+                      "ADR;HOME:;;\xC7"
+                      "i\xE7"
+                      "ek Sok.;Bornova;\xDD"
+                      "zmir;35040;T\xFC"
+                      "rkiye\r\nEND:VCARD\r\n")
+        << Fields{{u"ADI"_qs, u"Ğül"_qs},         {u"SOYADI"_qs, u"Gülşen"_qs}, {u"EV_ADRES_1"_qs, u"Çiçek Sok."_qs},
+                  {u"EV_ILCE"_qs, u"Bornova"_qs}, {u"EV_IL"_qs, u"İzmir"_qs},   {u"EV_POSTA_KODU"_qs, u"35040"_qs},
                   {u"FIRMA_SAHIS"_qs, u"S"_qs}};
     QTest::newRow("2.1 base64 photo block without leading blanks")
         << (QByteArray("BEGIN:VCARD\r\nVERSION:2.1\r\nN:Su;Irmak\r\nPHOTO;ENCODING=BASE64;TYPE=PNG:")
             + kPng.toBase64().left(40) + "\r\n" + kPng.toBase64().mid(40) + "\r\n\r\nEND:VCARD\r\n")
-        << Fields{{u"ADI"_qs, u"Irmak"_qs}, {u"SOYADI"_qs, u"Su"_qs}, {u"KART_RESMI"_qs, kPng},
+        << Fields{{u"ADI"_qs, u"Irmak"_qs},
+                  {u"SOYADI"_qs, u"Su"_qs},
+                  {u"KART_RESMI"_qs, kPng},
                   {u"FIRMA_SAHIS"_qs, u"S"_qs}};
     QTest::newRow("3.0 photo, folded base64, categories")
         << (QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ak;Şule;;;\r\nPHOTO;ENCODING=b;TYPE=PNG:")
@@ -193,12 +200,9 @@ void TestVCard::reads_data()
     QTest::newRow("only a formatted name, a grouped property, a foreign address")
         << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Dursun O'Neil\r\nitem1.ADR;type=WORK:;Suite 4;1 Main St;"
                       "Dublin;;D01;Ireland\r\nitem1.X-ABLabel:iş\r\nEND:VCARD\r\n")
-        << Fields{{u"ADI"_qs, u"Dursun O'Neil"_qs},
-                  {u"IS_ADRES_1"_qs, u"1 Main St"_qs},
-                  {u"IS_ADRES_2"_qs, u"Suite 4, Ireland"_qs},
-                  {u"IS_IL"_qs, u"Dublin"_qs},
-                  {u"IS_POSTA_KODU"_qs, u"D01"_qs},
-                  {u"FIRMA_SAHIS"_qs, u"S"_qs}};
+        << Fields{{u"ADI"_qs, u"Dursun O'Neil"_qs},           {u"IS_ADRES_1"_qs, u"1 Main St"_qs},
+                  {u"IS_ADRES_2"_qs, u"Suite 4, Ireland"_qs}, {u"IS_IL"_qs, u"Dublin"_qs},
+                  {u"IS_POSTA_KODU"_qs, u"D01"_qs},           {u"FIRMA_SAHIS"_qs, u"S"_qs}};
 }
 
 void TestVCard::reads()

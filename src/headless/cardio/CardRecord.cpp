@@ -30,8 +30,8 @@ void CardRecord::set(const QString &field, const QVariant &value)
 
 QString CardRecord::label() const
 {
-    const QString name = (text(QStringLiteral("ADI")).trimmed() + QLatin1Char(' ') + text(QStringLiteral("SOYADI")).trimmed())
-                             .trimmed();
+    const QString name =
+        (text(QStringLiteral("ADI")).trimmed() + QLatin1Char(' ') + text(QStringLiteral("SOYADI")).trimmed()).trimmed();
     if (!name.isEmpty())
         return name;
     const QString firm = text(QStringLiteral("UNVANI")).trimmed();

@@ -15,6 +15,7 @@ struct CardRecord {
     QMap<QString, QVariant> fields;
     QStringList warnings;
     int sourceLine = 0; // where the card starts in its file (1-based), 0 when not from a file
+    int id = 0; // KART_ID of a card read from the database
 
     QString text(const QString &field) const { return fields.value(field).toString(); }
     bool has(const QString &field) const;

@@ -1,5 +1,6 @@
 #include "headless/cardio/CardStore.h"
 
+#include "core/Clock.h"
 #include "core/text/Windows1254.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -23,21 +24,21 @@ QString ImportPlan::summary() const
 const QStringList &CardStore::importColumns()
 {
     static const QStringList columns = {
-        QStringLiteral("ADI"),        QStringLiteral("SOYADI"),        QStringLiteral("UNVANI"),
-        QStringLiteral("KARIYER"),    QStringLiteral("MESLEGI"),       QStringLiteral("GRUP"),
-        QStringLiteral("OZEL_KOD_1"), QStringLiteral("OZEL_KOD_2"),    QStringLiteral("OZEL_KOD_3"),
-        QStringLiteral("IS_ADRES_1"), QStringLiteral("IS_ADRES_2"),    QStringLiteral("IS_IL"),
-        QStringLiteral("IS_ILCE"),    QStringLiteral("IS_TEL_1"),      QStringLiteral("IS_TEL_2"),
-        QStringLiteral("IS_DAHILI_1"), QStringLiteral("IS_DAHILI_2"),  QStringLiteral("IS_POSTA_KODU"),
-        QStringLiteral("FAKS"),       QStringLiteral("WEB"),           QStringLiteral("MAIL"),
-        QStringLiteral("VERGI_DAIRESI"), QStringLiteral("VERGI_NO"),   QStringLiteral("BANKA_1"),
-        QStringLiteral("BANKA_2"),    QStringLiteral("HESAP_NO_1"),    QStringLiteral("HESAP_NO_2"),
-        QStringLiteral("EV_ADRES_1"), QStringLiteral("EV_ADRES_2"),    QStringLiteral("EV_IL"),
-        QStringLiteral("EV_ILCE"),    QStringLiteral("EV_TEL"),        QStringLiteral("CEP_TEL_1"),
-        QStringLiteral("CEP_TEL_2"),  QStringLiteral("EV_POSTA_KODU"), QStringLiteral("SICIL_NO"),
-        QStringLiteral("NICK_NAME"),  QStringLiteral("DOGUM_YERI"),    QStringLiteral("DOGUM_TARIHI"),
-        QStringLiteral("BAGKUR"),     QStringLiteral("SSK"),           QStringLiteral("NOTLAR"),
-        QStringLiteral("ISTIHBARAT"), QStringLiteral("KART_RESMI"),    QStringLiteral("FIRMA_SAHIS"),
+        QStringLiteral("ADI"),           QStringLiteral("SOYADI"),        QStringLiteral("UNVANI"),
+        QStringLiteral("KARIYER"),       QStringLiteral("MESLEGI"),       QStringLiteral("GRUP"),
+        QStringLiteral("OZEL_KOD_1"),    QStringLiteral("OZEL_KOD_2"),    QStringLiteral("OZEL_KOD_3"),
+        QStringLiteral("IS_ADRES_1"),    QStringLiteral("IS_ADRES_2"),    QStringLiteral("IS_IL"),
+        QStringLiteral("IS_ILCE"),       QStringLiteral("IS_TEL_1"),      QStringLiteral("IS_TEL_2"),
+        QStringLiteral("IS_DAHILI_1"),   QStringLiteral("IS_DAHILI_2"),   QStringLiteral("IS_POSTA_KODU"),
+        QStringLiteral("FAKS"),          QStringLiteral("WEB"),           QStringLiteral("MAIL"),
+        QStringLiteral("VERGI_DAIRESI"), QStringLiteral("VERGI_NO"),      QStringLiteral("BANKA_1"),
+        QStringLiteral("BANKA_2"),       QStringLiteral("HESAP_NO_1"),    QStringLiteral("HESAP_NO_2"),
+        QStringLiteral("EV_ADRES_1"),    QStringLiteral("EV_ADRES_2"),    QStringLiteral("EV_IL"),
+        QStringLiteral("EV_ILCE"),       QStringLiteral("EV_TEL"),        QStringLiteral("CEP_TEL_1"),
+        QStringLiteral("CEP_TEL_2"),     QStringLiteral("EV_POSTA_KODU"), QStringLiteral("SICIL_NO"),
+        QStringLiteral("NICK_NAME"),     QStringLiteral("DOGUM_YERI"),    QStringLiteral("DOGUM_TARIHI"),
+        QStringLiteral("BAGKUR"),        QStringLiteral("SSK"),           QStringLiteral("NOTLAR"),
+        QStringLiteral("ISTIHBARAT"),    QStringLiteral("KART_RESMI"),    QStringLiteral("FIRMA_SAHIS"),
         QStringLiteral("TCKIMLIK")};
     return columns;
 }
@@ -127,9 +128,10 @@ Result<ImportedCards> CardStore::insert(db::Transaction *transaction, const Impo
     QStringList params;
     for (const QString &c : names)
         params << QLatin1Char(':') + c;
-    Statement insert(transaction, QStringLiteral("INSERT INTO KART (KART_ID, KAYIT_TARIHI, %1) VALUES (:KART_ID, :KAYIT, %2)")
-                                      .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
-    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    Statement insert(transaction,
+                     QStringLiteral("INSERT INTO KART (KART_ID, KAYIT_TARIHI, %1) VALUES (:KART_ID, :KAYIT, %2)")
+                         .arg(names.join(QStringLiteral(", ")), params.join(QStringLiteral(", "))));
+    const QDateTime today(Clock::today(), QTime(0, 0));
     QSet<QString> groups;
     for (int i = 0; i < count; ++i) {
         const CardRecord &r = plan.accepted.at(i);
@@ -203,9 +205,12 @@ Result<QList<CardRecord>> CardStore::read(db::Transaction *transaction, const QS
     QList<int> indexes;
     for (const QString &c : importColumns())
         indexes << q.columnIndex(c);
+    const int idColumn = q.columnIndex(QStringLiteral("KART_ID"));
     QList<CardRecord> records;
     while (q.next()) {
         CardRecord r;
+        if (idColumn >= 0)
+            r.id = q.value(idColumn).toInt();
         for (int i = 0; i < indexes.size(); ++i) {
             if (indexes.at(i) < 0)
                 continue;

@@ -33,7 +33,7 @@ struct VCardProperty {
 
 struct VCard {
     QString version; // "2.1", "3.0" or "4.0" as the card says
-    int line = 0;    // the BEGIN line, 1-based, for messages
+    int line = 0; // the BEGIN line, 1-based, for messages
     QList<VCardProperty> properties;
     QStringList problems; // what could not be read as written (an unknown character set …)
 

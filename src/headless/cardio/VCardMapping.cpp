@@ -251,7 +251,8 @@ VCardProperty textProperty(const QString &name, const QString &value, const QLis
     return p;
 }
 
-VCardProperty structured(const QString &name, const QStringList &parts, const QList<QPair<QString, QString>> &params = {})
+VCardProperty structured(const QString &name, const QStringList &parts,
+                         const QList<QPair<QString, QString>> &params = {})
 {
     VCardProperty p;
     p.name = name;
@@ -332,8 +333,8 @@ QList<VCardProperty> VCardMapping::fromRecord(const CardRecord &r, Version v)
     }
     if (r.has(QStringLiteral("DOGUM_TARIHI"))) {
         const QDate d = r.fields.value(QStringLiteral("DOGUM_TARIHI")).toDate();
-        out << textProperty(QStringLiteral("BDAY"), d.toString(v == Version::V40 ? QStringLiteral("yyyyMMdd")
-                                                                                : QStringLiteral("yyyy-MM-dd")));
+        out << textProperty(QStringLiteral("BDAY"),
+                            d.toString(v == Version::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd")));
     }
     simple(QStringLiteral("NOTLAR"), QStringLiteral("NOTE"));
     if (r.has(QStringLiteral("GRUP")))
@@ -344,8 +345,8 @@ QList<VCardProperty> VCardMapping::fromRecord(const CardRecord &r, Version v)
         VCardProperty p;
         p.name = QStringLiteral("PHOTO");
         if (v == Version::V40) {
-            const QString mime = type.isEmpty() ? QStringLiteral("application/octet-stream")
-                                                : QStringLiteral("image/") + type.toLower();
+            const QString mime =
+                type.isEmpty() ? QStringLiteral("application/octet-stream") : QStringLiteral("image/") + type.toLower();
             p.value = QStringLiteral("data:%1;base64,").arg(mime) + QString::fromLatin1(bytes.toBase64());
         } else {
             p.params.append({QStringLiteral("ENCODING"), QStringLiteral("b")});

@@ -14,10 +14,7 @@ using text::ColumnFilter;
 
 namespace {
 
-QString blank(const QString &column)
-{
-    return QStringLiteral("(%1 IS NULL OR TRIM(%1) = '')").arg(column);
-}
+QString blank(const QString &column) { return QStringLiteral("(%1 IS NULL OR TRIM(%1) = '')").arg(column); }
 
 QString likeUpper(const QString &column, const QString &pattern, bool escaped)
 {
