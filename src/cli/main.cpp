@@ -7,6 +7,8 @@
 //   lorvan [--folder DIR] import-ics IN.ics
 //   lorvan [--folder DIR] import-vcf IN.vcf [--dry-run]
 //   lorvan [--folder DIR] export-vcf OUT.vcf [--version 3.0|4.0] [--card ID | --letter L | --search TEXT]
+//   lorvan [--folder DIR] import-csv IN.csv --map FILE [--encoding E] [--separator S] [--dry-run]
+//   lorvan [--folder DIR] export-csv OUT.csv [--columns A,B] [--encoding E] [--separator S] [--letter L | --search T]
 #include "CardsCommand.h"
 #include "IcsCommand.h"
 #include "LabelsCommand.h"
@@ -182,6 +184,10 @@ int main(int argc, char *argv[])
         return lorvan::cli::importVcfCommand(args);
     if (command == QStringLiteral("export-vcf"))
         return lorvan::cli::exportVcfCommand(args);
+    if (command == QStringLiteral("import-csv"))
+        return lorvan::cli::importCsvCommand(args);
+    if (command == QStringLiteral("export-csv"))
+        return lorvan::cli::exportCsvCommand(args);
 
     err() << "Hata: bilinmeyen komut: " << command << "\n";
     usage();

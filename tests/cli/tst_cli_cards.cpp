@@ -29,8 +29,11 @@ struct Run {
 
 const QByteArray kCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kaya;İsmail;;;\r\nTEL;TYPE=CELL:0532 123 45 67\r\n"
                           "CATEGORIES:Müşteri\r\nEND:VCARD\r\n"
-                          "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=WINDOWS-1254:\xDE" "en;\xC7" "a\xF0la\r\n"
-                          "ADR;HOME:;;;;\xDD" "zmir;;\r\nEND:VCARD\r\n"
+                          "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=WINDOWS-1254:\xDE"
+                          "en;\xC7"
+                          "a\xF0la\r\n"
+                          "ADR;HOME:;;;;\xDD"
+                          "zmir;;\r\nEND:VCARD\r\n"
                           "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Петров;Иван;;;\r\nEND:VCARD\r\n";
 
 } // namespace
@@ -45,6 +48,7 @@ private slots:
     void importsAndExports_data();
     void importsAndExports();
     void unknownOptionIsRefused();
+    void csvImportWithMapAndExport();
 
 private:
     Run run(const QStringList &args);
@@ -152,6 +156,48 @@ void TestCliCards::unknownOptionIsRefused()
     const Run r = run({u"export-vcf"_qs, m_folder.filePath(u"x.vcf"_qs), u"--version"_qs, u"2.1"_qs});
     QCOMPARE(r.code, 2);
     QVERIFY(!QFile::exists(m_folder.filePath(u"x.vcf"_qs)));
+}
+
+void TestCliCards::csvImportWithMapAndExport()
+{
+    // A spreadsheet's Windows-1254 file with semicolons, headers of its own, a bad date.
+    QVERIFY(m_folder.writeFile(u"liste.csv"_qs, "\xDD"
+                                                "sim;Soyisim;GSM;Do\xF0um;Kullan\xFDlmaz\r\n"
+                                                "Oya;\xDC"
+                                                "n;0533 000 11 22;01.02.1990;x\r\n"
+                                                "Cem;\"Demir; K\xFD"
+                                                "l\xFD\xE7\";;31.02.1990;y\r\n"));
+    QVERIFY(m_folder.writeFile(u"esle.txt"_qs, "İsim=ADI\nSoyisim=SOYADI\nGSM=CEP_TEL_1\nDoğum=DOGUM_TARIHI\n"
+                                               "Kullanılmaz=\n"));
+    const int before = count(u"SELECT COUNT(*) FROM KART"_qs);
+    const Run r =
+        run({u"import-csv"_qs, m_folder.filePath(u"liste.csv"_qs), u"--map"_qs, m_folder.filePath(u"esle.txt"_qs)});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, u"Windows-1254, Noktalı virgül\n1 kart eklenecek, 1 kart atlanacak: 2. kart (satır 3) \"Cem Demir; "
+                    "Kılıç\": DOGUM_TARIHI alanındaki \"31.02.1990\" tarih olarak okunamadı.\n1 kart eklendi.\n"_qs);
+    QCOMPARE(count(u"SELECT COUNT(*) FROM KART"_qs), before + 1);
+    QCOMPARE(count(u"SELECT COUNT(*) FROM KART WHERE ADI_SOYADI = 'Oya Ün' AND CEP_TEL_1 = '0533 000 11 22'"_qs), 1);
+
+    const QString out = m_folder.filePath(u"liste-out.csv"_qs);
+    const Run e = run({u"export-csv"_qs, out, u"--columns"_qs, u"ADI_SOYADI,CEP_TEL_1,DOGUM_TARIHI"_qs,
+                       u"--separator"_qs, u"tab"_qs, u"--letter"_qs, u"O"_qs});
+    QCOMPARE(e.code, 0);
+    QProcess p;
+    p.start(u"/usr/bin/python3"_qs,
+            {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, out, u"utf-8-sig"_qs, u"tab"_qs});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(QJsonDocument::fromJson(p.readAllStandardOutput()).array(),
+             (QJsonArray{QJsonArray{u"Adı Soyadı"_qs, u"Cep Tel 1"_qs, u"Doğum Tarihi"_qs},
+                         QJsonArray{u"Oya Ün"_qs, u"0533 000 11 22"_qs, u"01.02.1990"_qs}}));
+
+    // A map that names no column of the card: nothing goes in.
+    QVERIFY(m_folder.writeFile(u"esle2.txt"_qs, "İsim=RESIM\n"));
+    const Run bad =
+        run({u"import-csv"_qs, m_folder.filePath(u"liste.csv"_qs), u"--map"_qs, m_folder.filePath(u"esle2.txt"_qs)});
+    QCOMPARE(bad.code, 1);
+    QVERIFY2(bad.err.contains(u"RESIM diye bir kart alanı yok."_qs), qPrintable(bad.err));
+    QCOMPARE(count(u"SELECT COUNT(*) FROM KART"_qs), before + 1);
 }
 
 QTEST_GUILESS_MAIN(TestCliCards)

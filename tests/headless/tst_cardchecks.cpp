@@ -81,7 +81,8 @@ void TestCardChecks::iban_data()
     QTest::newRow("ISO example") << u"GB82 WEST 1234 5698 7654 32"_qs << QString();
     QTest::newRow("a digit changed") << u"TR330006100519786457841327"_qs << checks;
     QTest::newRow("two digits swapped") << u"TR330006100519786457843126"_qs << checks;
-    QTest::newRow("Turkish, one short") << u"TR33000610051978645784132"_qs << u"TR ile başlayan IBAN 26 karakter olmalı."_qs;
+    QTest::newRow("Turkish, one short") << u"TR33000610051978645784132"_qs
+                                        << u"TR ile başlayan IBAN 26 karakter olmalı."_qs;
     QTest::newRow("no country") << u"330006100519786457841326"_qs
                                 << u"IBAN iki harfli ülke kodu ile başlayan 15-34 karakter olmalı."_qs;
     QTest::newRow("a sign inside") << u"TR33000610051978645784132*"_qs << u"IBAN yalnızca harf ve rakam içerir."_qs;
@@ -123,17 +124,20 @@ void TestCardChecks::duplicatePairs_data()
                                      << u"Ad: ismail kaya"_qs;
     QTest::newRow("ılgaz / Ilgaz") << Card{1, u"ılgaz Su"_qs, {}, {}} << Card{2, u"Ilgaz Su"_qs, {}, {}}
                                    << u"Ad: ilgaz su"_qs;
-    QTest::newRow("ismail / İSMAİL") << Card{1, u"ismail"_qs, {}, {}} << Card{2, u"İSMAİL"_qs, {}, {}} << u"Ad: ismail"_qs;
+    QTest::newRow("ismail / İSMAİL") << Card{1, u"ismail"_qs, {}, {}} << Card{2, u"İSMAİL"_qs, {}, {}}
+                                     << u"Ad: ismail"_qs;
     QTest::newRow("blanks do not count") << Card{1, u" Ali  Veli"_qs, {}, {}} << Card{2, u"ali veli "_qs, {}, {}}
                                          << u"Ad: ali veli"_qs;
     QTest::newRow("same mobile written two ways")
         << Card{1, u"A"_qs, {u"0532 123 45 67"_qs}, {}} << Card{2, u"B"_qs, {{}, u"+905321234567"_qs}, {}}
         << u"Cep: 5321234567"_qs;
     QTest::newRow("same mail, any case") << Card{1, u"A"_qs, {}, u"Ali@Ornek.com.tr"_qs}
-                                         << Card{2, u"B"_qs, {}, u" ali@ornek.com.tr"_qs} << u"E-Mail: ali@ornek.com.tr"_qs;
+                                         << Card{2, u"B"_qs, {}, u" ali@ornek.com.tr"_qs}
+                                         << u"E-Mail: ali@ornek.com.tr"_qs;
     QTest::newRow("Ş is not S") << Card{1, u"Şule Ak"_qs, {}, {}} << Card{2, u"Sule Ak"_qs, {}, {}} << QString();
     QTest::newRow("Ç is not C") << Card{1, u"Çağla"_qs, {}, {}} << Card{2, u"Cagla"_qs, {}, {}} << QString();
-    QTest::newRow("a longer name") << Card{1, u"Ali Veli"_qs, {}, {}} << Card{2, u"Ali Velioğlu"_qs, {}, {}} << QString();
+    QTest::newRow("a longer name") << Card{1, u"Ali Veli"_qs, {}, {}} << Card{2, u"Ali Velioğlu"_qs, {}, {}}
+                                   << QString();
     QTest::newRow("different mobiles") << Card{1, u"A"_qs, {u"0532 123 45 67"_qs}, {}}
                                        << Card{2, u"B"_qs, {u"0532 123 45 68"_qs}, {}} << QString();
     QTest::newRow("empty names and short numbers do not link")
@@ -158,10 +162,12 @@ void TestCardChecks::duplicatePairs()
 void TestCardChecks::groupsFollowChains()
 {
     // 7 shares a mobile with 3, 3 a mail with 5: one group; 4 and 9 a name; 1 alone.
-    const QList<DuplicateFinder::Card> cards = {
-        {7, u"Cem Demir"_qs, {u"05551112233"_qs}, {}}, {1, u"Oya Ün"_qs, {}, {}},
-        {3, u"C. Demir"_qs, {u"+90 555 111 22 33"_qs}, u"cem@ornek.tr"_qs}, {5, u"Cem D."_qs, {}, u"CEM@ornek.tr"_qs},
-        {9, u"IRMAK SU"_qs, {}, {}}, {4, u"Irmak Su"_qs, {}, {}}};
+    const QList<DuplicateFinder::Card> cards = {{7, u"Cem Demir"_qs, {u"05551112233"_qs}, {}},
+                                                {1, u"Oya Ün"_qs, {}, {}},
+                                                {3, u"C. Demir"_qs, {u"+90 555 111 22 33"_qs}, u"cem@ornek.tr"_qs},
+                                                {5, u"Cem D."_qs, {}, u"CEM@ornek.tr"_qs},
+                                                {9, u"IRMAK SU"_qs, {}, {}},
+                                                {4, u"Irmak Su"_qs, {}, {}}};
     const QList<DuplicateFinder::Group> groups = DuplicateFinder::find(cards);
     QCOMPARE(groups.size(), 2);
     QCOMPARE(groups.at(0).ids, (QList<int>{3, 5, 7}));

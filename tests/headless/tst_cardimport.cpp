@@ -76,7 +76,8 @@ void TestCardImport::initTestCase()
     m_tra = std::make_unique<db::Transaction>(&m_connection);
     m_readTra = std::make_unique<db::Transaction>(&m_reader);
     {
-        db::Statement group(m_tra.get(), u"INSERT INTO GRUP (GRUP_ID, GRUP_ADI) VALUES (GEN_ID(GEN_GRUP_ID, 1), 'Aile')"_qs);
+        db::Statement group(m_tra.get(),
+                            u"INSERT INTO GRUP (GRUP_ID, GRUP_ADI) VALUES (GEN_ID(GEN_GRUP_ID, 1), 'Aile')"_qs);
         QVERIFY(group.execute().ok());
         // Keys already used: the import must go on from the generator.
         db::Statement gen(m_tra.get(), u"SELECT GEN_ID(GEN_KART_ID, 40) FROM RDB$DATABASE"_qs);
@@ -134,7 +135,8 @@ void TestCardImport::planLeavesOutWhatCannotBeStored()
              "Windows-1254 ile yazılamaz, SOYADI alanındaki \"П\" harfi Windows-1254 ile yazılamaz; 4. kart (satır 23) "
              "\"Uzun UUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUUU\": SOYADI alanı en çok 60 karakter "
              "alır, 61 karakter var."_qs);
-    QCOMPARE(plan.warnings, QStringList{u"3. kart (satır 15) \"Irmak Su\": TEL \"3\" için yer yok; notlara eklendi."_qs});
+    QCOMPARE(plan.warnings,
+             QStringList{u"3. kart (satır 15) \"Irmak Su\": TEL \"3\" için yer yok; notlara eklendi."_qs});
 }
 
 void TestCardImport::insertsInOneTransactionAndUndoes()
@@ -181,9 +183,8 @@ void TestCardImport::readsCardsBackForExport()
     const ImportPlan plan = CardStore::plan(records(), CardStore::columnWidths(m_tra.get()).value());
     Result<ImportedCards> done = CardStore::insert(m_tra.get(), plan);
     QVERIFY(done.ok());
-    Result<QList<CardRecord>> back =
-        CardStore::read(m_tra.get(), u"SELECT * FROM KART WHERE KART_ID IN (%1) ORDER BY KART_ID"_qs.arg(
-                                         done.value().cardIds.first()));
+    Result<QList<CardRecord>> back = CardStore::read(
+        m_tra.get(), u"SELECT * FROM KART WHERE KART_ID IN (%1) ORDER BY KART_ID"_qs.arg(done.value().cardIds.first()));
     QVERIFY(back.ok());
     QCOMPARE(back.value().size(), 1);
     CardRecord expected = plan.accepted.first();

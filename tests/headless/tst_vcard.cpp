@@ -282,7 +282,8 @@ void TestVCard::foldsAtSeventyFiveOctetsBetweenCharacters()
         QVERIFY2(l.size() <= 75, l.constData());
         folded = folded || l.startsWith(' ');
         QStringDecoder utf8(QStringDecoder::Utf8);
-        (void)utf8.decode(l);
+        const QString decoded = utf8.decode(l);
+        QVERIFY(!decoded.isNull() || l.isEmpty());
         QVERIFY2(!utf8.hasError(), l.constData());
     }
     QVERIFY(folded);

@@ -84,8 +84,9 @@ Result<int> CardMerge::merge(db::Transaction *transaction, const QList<CardRecor
     QStringList sets;
     for (const QString &column : CardStore::importColumns())
         sets << column + QStringLiteral(" = :") + column;
-    db::Statement update(transaction, QStringLiteral("UPDATE KART SET %1 WHERE KART_ID = :KART_ID")
-                                          .arg(sets.join(QStringLiteral(", "))));
+    db::Statement update(
+        transaction,
+        QStringLiteral("UPDATE KART SET %1 WHERE KART_ID = :KART_ID").arg(sets.join(QStringLiteral(", "))));
     for (const QString &column : CardStore::importColumns()) {
         QVariant v = keep.fields.value(column);
         if (v.typeId() == QMetaType::QDate)

@@ -14,6 +14,7 @@ namespace lorvan::cardio {
 struct CardRecord {
     QMap<QString, QVariant> fields;
     QStringList warnings;
+    QStringList faults; // why the card cannot go in as it is (a date that is no date …)
     int sourceLine = 0; // where the card starts in its file (1-based), 0 when not from a file
     int id = 0; // KART_ID of a card read from the database
 

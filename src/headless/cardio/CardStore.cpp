@@ -74,7 +74,7 @@ ImportPlan CardStore::plan(const QList<CardRecord> &records, const QHash<QString
     ImportPlan plan;
     for (int i = 0; i < records.size(); ++i) {
         const CardRecord &r = records.at(i);
-        QStringList faults;
+        QStringList faults = r.faults;
         for (auto it = r.fields.cbegin(); it != r.fields.cend(); ++it) {
             if (it.value().typeId() != QMetaType::QString)
                 continue;
@@ -206,11 +206,15 @@ Result<QList<CardRecord>> CardStore::read(db::Transaction *transaction, const QS
     for (const QString &c : importColumns())
         indexes << q.columnIndex(c);
     const int idColumn = q.columnIndex(QStringLiteral("KART_ID"));
+    const int nameColumn = q.columnIndex(QStringLiteral("ADI_SOYADI"));
     QList<CardRecord> records;
     while (q.next()) {
         CardRecord r;
         if (idColumn >= 0)
             r.id = q.value(idColumn).toInt();
+        // Made by the database from the names; read for lists, never written.
+        if (nameColumn >= 0)
+            r.set(QStringLiteral("ADI_SOYADI"), q.value(nameColumn));
         for (int i = 0; i < indexes.size(); ++i) {
             if (indexes.at(i) < 0)
                 continue;

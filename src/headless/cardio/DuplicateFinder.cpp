@@ -106,7 +106,9 @@ Result<QList<DuplicateFinder::Group>> DuplicateFinder::find(db::Transaction *tra
         return opened.error();
     QList<Card> cards;
     while (q.next())
-        cards.append({q.value(0).toInt(), q.value(1).toString(), {q.value(2).toString(), q.value(3).toString()},
+        cards.append({q.value(0).toInt(),
+                      q.value(1).toString(),
+                      {q.value(2).toString(), q.value(3).toString()},
                       q.value(4).toString()});
     if (!q.fetchError().message.isEmpty())
         return q.fetchError();

@@ -25,7 +25,7 @@ public:
         QString mail;
     };
     struct Group {
-        QList<int> ids;      // ascending
+        QList<int> ids; // ascending
         QStringList reasons; // "Cep: 5321234567", "E-Mail: a@b.tr", "Ad: ismail kaya"
     };
 
