@@ -84,8 +84,12 @@ void TestCsv::detects_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("utf8");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("UTF-8 with BOM, semicolon") << QByteArray("\xEF\xBB\xBF" "Adı;Soyadı\r\nŞule;Ak\r\n") << true << u";"_qs;
-    QTest::newRow("Windows-1254, comma") << QByteArray("Ad\xFD,Soyad\xFD\r\n\xDE" "ule,Ak\r\n") << false << u","_qs;
+    QTest::newRow("UTF-8 with BOM, semicolon") << QByteArray("\xEF\xBB\xBF"
+                                                             "Adı;Soyadı\r\nŞule;Ak\r\n")
+                                               << true << u";"_qs;
+    QTest::newRow("Windows-1254, comma") << QByteArray("Ad\xFD,Soyad\xFD\r\n\xDE"
+                                                       "ule,Ak\r\n")
+                                         << false << u","_qs;
     QTest::newRow("tab") << QByteArray("a\tb\tc,d\n") << true << u"\t"_qs;
     QTest::newRow("separators in quotes do not count") << QByteArray("\"a;b;c\",d\n") << true << u","_qs;
 }
@@ -128,11 +132,16 @@ void TestCsv::mapFile()
     QCOMPARE(CsvMapping::mapFileText(headers, fields.value()), u"İsim=ADI\nTelefon=CEP_TEL_1\nBoş=\n"_qs);
 
     write("İsim=ADI\nTelefon=KART_RESMI\nBoş=\n");
-    QVERIFY(CsvMapping::readMapFile(path, headers).error().message.endsWith(u"satır 2: KART_RESMI diye bir kart alanı yok."_qs));
+    QVERIFY(CsvMapping::readMapFile(path, headers)
+                .error()
+                .message.endsWith(u"satır 2: KART_RESMI diye bir kart alanı yok."_qs));
     write("İsim=ADI\nTelefon=ADI\nBoş=\n");
-    QVERIFY(CsvMapping::readMapFile(path, headers).error().message.endsWith(u"ADI alanına iki sütun eşleştirilmiş."_qs));
+    QVERIFY(
+        CsvMapping::readMapFile(path, headers).error().message.endsWith(u"ADI alanına iki sütun eşleştirilmiş."_qs));
     write("İsim=ADI\n");
-    QVERIFY(CsvMapping::readMapFile(path, headers).error().message.endsWith(u"\"Telefon\" sütunu eşleştirme dosyasında yok."_qs));
+    QVERIFY(CsvMapping::readMapFile(path, headers)
+                .error()
+                .message.endsWith(u"\"Telefon\" sütunu eşleştirme dosyasında yok."_qs));
 }
 
 void TestCsv::recordsWithFaults()
@@ -187,9 +196,9 @@ void TestCsv::pythonReadsWhatWeWrite()
         f.write(bytes.value());
     }
     QProcess p;
-    p.start(u"/usr/bin/python3"_qs, {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, path,
-                                     utf8 ? u"utf-8-sig"_qs : u"cp1254"_qs,
-                                     separator == u"\t"_qs ? u"tab"_qs : separator});
+    p.start(u"/usr/bin/python3"_qs,
+            {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, path, utf8 ? u"utf-8-sig"_qs : u"cp1254"_qs,
+             separator == u"\t"_qs ? u"tab"_qs : separator});
     QVERIFY(p.waitForFinished(60000));
     QCOMPARE(p.exitCode(), 0);
     const QJsonArray read = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
@@ -209,9 +218,11 @@ void TestCsv::pythonReadsWhatWeWrite()
     const CsvFile::Format detected = CsvFile::detect(bytes.value());
     QCOMPARE(detected.encoding, format.encoding);
     QCOMPARE(detected.separator, format.separator);
-    Result<QList<CsvFile::Row>> parsed = CsvFile::parse(CsvFile::decode(bytes.value(), detected.encoding), detected.separator);
+    Result<QList<CsvFile::Row>> parsed =
+        CsvFile::parse(CsvFile::decode(bytes.value(), detected.encoding), detected.separator);
     QVERIFY(parsed.ok());
-    const QList<CardRecord> cards = CsvMapping::records(parsed.value().mid(1), CsvMapping::guess(parsed.value().first().fields));
+    const QList<CardRecord> cards =
+        CsvMapping::records(parsed.value().mid(1), CsvMapping::guess(parsed.value().first().fields));
     QCOMPARE(cards.size(), 2);
     a.set(u"FIRMA_SAHIS"_qs, u"S"_qs);
     QCOMPARE(cards.at(0).fields, a.fields);

@@ -1,5 +1,6 @@
 #include "app/main/TAnaForm.h"
 
+#include "app/cards/CardTransfer.h"
 #include "app/cards/NotesPage.h"
 #include "app/cards/TGrupForm.h"
 #include "app/cards/TKartForm.h"
@@ -130,6 +131,15 @@ TAnaForm::TAnaForm(TDM *dm, QWidget *parent)
 
 TAnaForm::~TAnaForm() = default;
 
+CardTransfer *TAnaForm::cardTransfer()
+{
+    if (!m_cardTransfer) {
+        m_cardTransfer = new CardTransfer(m_dm, m_cardPage, this);
+        connect(m_cardTransfer, &CardTransfer::undoAvailable, m_undoImport, &QAction::setEnabled);
+    }
+    return m_cardTransfer;
+}
+
 void TAnaForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
@@ -143,6 +153,25 @@ void TAnaForm::buildMenus()
     QAction *gruplar = kartlar->addAction(QStringLiteral("Grup Tanımları"));
     gruplar->setObjectName(QStringLiteral("GrupTanimlariItem"));
     connect(gruplar, &QAction::triggered, this, &TAnaForm::GruplarClick);
+    kartlar->addSeparator();
+    auto addTransfer = [this, kartlar](const QString &text, const QString &name, void (CardTransfer::*command)()) {
+        QAction *action = kartlar->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, command] { (cardTransfer()->*command)(); });
+        return action;
+    };
+    addTransfer(QStringLiteral("vCard Dosyasından Al..."), QStringLiteral("VCardAlItem"), &CardTransfer::importVCard);
+    addTransfer(QStringLiteral("CSV Dosyasından Al..."), QStringLiteral("CsvAlItem"), &CardTransfer::importCsv);
+    addTransfer(QStringLiteral("Listedeki Kartları vCard Olarak Ver..."), QStringLiteral("VCardVerItem"),
+                &CardTransfer::exportShownVCard);
+    addTransfer(QStringLiteral("Bu Kartı vCard Olarak Ver..."), QStringLiteral("KartVCardVerItem"),
+                &CardTransfer::exportCurrentVCard);
+    addTransfer(QStringLiteral("Listedeki Kartları CSV Olarak Ver..."), QStringLiteral("CsvVerItem"),
+                &CardTransfer::exportShownCsv);
+    QAction *undo = addTransfer(QStringLiteral("Son Aktarımı Geri Al"), QStringLiteral("AktarimGeriAlItem"),
+                                &CardTransfer::undoLastImport);
+    undo->setEnabled(false);
+    m_undoImport = undo;
 
     QMenu *raporlar = bar->addMenu(QStringLiteral("Raporlar"));
     raporlar->setObjectName(QStringLiteral("RaporlarMenu"));

@@ -69,9 +69,9 @@ const QList<QPair<QString, QString>> &captionTable()
 // Letters and digits only, lower case, Turkish letters as their plain Latin ones.
 QString plain(const QString &text)
 {
-    static const QHash<QChar, QChar> latin = {
-        {QChar(0x00E7), QLatin1Char('c')}, {QChar(0x011F), QLatin1Char('g')}, {QChar(0x0131), QLatin1Char('i')},
-        {QChar(0x00F6), QLatin1Char('o')}, {QChar(0x015F), QLatin1Char('s')}, {QChar(0x00FC), QLatin1Char('u')}};
+    static const QHash<QChar, QChar> latin = {{QChar(0x00E7), QLatin1Char('c')}, {QChar(0x011F), QLatin1Char('g')},
+                                              {QChar(0x0131), QLatin1Char('i')}, {QChar(0x00F6), QLatin1Char('o')},
+                                              {QChar(0x015F), QLatin1Char('s')}, {QChar(0x00FC), QLatin1Char('u')}};
     QString out;
     for (QChar c : text::Turkish::lower(text)) {
         c = latin.value(c, c);
@@ -83,8 +83,9 @@ QString plain(const QString &text)
 
 QDate readDate(const QString &text)
 {
-    for (const QString &format : {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd"),
-                                  QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")}) {
+    for (const QString &format :
+         {QStringLiteral("dd.MM.yyyy"), QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd"),
+          QStringLiteral("dd/MM/yyyy"), QStringLiteral("d/M/yyyy")}) {
         const QDate d = QDate::fromString(text.trimmed(), format);
         if (d.isValid())
             return d;
@@ -124,13 +125,20 @@ QString CsvMapping::guess(const QString &header)
             return column;
     // What other programs call them.
     static const QHash<QString, QString> others = {
-        {QStringLiteral("ad"), QStringLiteral("ADI")},         {QStringLiteral("isim"), QStringLiteral("ADI")},
-        {QStringLiteral("firstname"), QStringLiteral("ADI")}, {QStringLiteral("soyad"), QStringLiteral("SOYADI")},
-        {QStringLiteral("lastname"), QStringLiteral("SOYADI")}, {QStringLiteral("email"), QStringLiteral("MAIL")},
-        {QStringLiteral("eposta"), QStringLiteral("MAIL")},    {QStringLiteral("cep"), QStringLiteral("CEP_TEL_1")},
-        {QStringLiteral("mobile"), QStringLiteral("CEP_TEL_1")}, {QStringLiteral("firma"), QStringLiteral("UNVANI")},
-        {QStringLiteral("company"), QStringLiteral("UNVANI")}, {QStringLiteral("grup"), QStringLiteral("GRUP")},
-        {QStringLiteral("not"), QStringLiteral("NOTLAR")},     {QStringLiteral("tckimlikno"), QStringLiteral("TCKIMLIK")},
+        {QStringLiteral("ad"), QStringLiteral("ADI")},
+        {QStringLiteral("isim"), QStringLiteral("ADI")},
+        {QStringLiteral("firstname"), QStringLiteral("ADI")},
+        {QStringLiteral("soyad"), QStringLiteral("SOYADI")},
+        {QStringLiteral("lastname"), QStringLiteral("SOYADI")},
+        {QStringLiteral("email"), QStringLiteral("MAIL")},
+        {QStringLiteral("eposta"), QStringLiteral("MAIL")},
+        {QStringLiteral("cep"), QStringLiteral("CEP_TEL_1")},
+        {QStringLiteral("mobile"), QStringLiteral("CEP_TEL_1")},
+        {QStringLiteral("firma"), QStringLiteral("UNVANI")},
+        {QStringLiteral("company"), QStringLiteral("UNVANI")},
+        {QStringLiteral("grup"), QStringLiteral("GRUP")},
+        {QStringLiteral("not"), QStringLiteral("NOTLAR")},
+        {QStringLiteral("tckimlikno"), QStringLiteral("TCKIMLIK")},
     };
     return others.value(key);
 }
@@ -165,7 +173,8 @@ Result<QStringList> CsvMapping::readMapFile(const QString &path, const QStringLi
             return Error{QStringLiteral("%1, satır %2: \"Başlık=KOLON\" bekleniyordu.").arg(shown).arg(i + 1), {}};
         const QString column = line.mid(eq + 1).trimmed().toUpper();
         if (!column.isEmpty() && !columns().contains(column))
-            return Error{QStringLiteral("%1, satır %2: %3 diye bir kart alanı yok.").arg(shown).arg(i + 1).arg(column), {}};
+            return Error{QStringLiteral("%1, satır %2: %3 diye bir kart alanı yok.").arg(shown).arg(i + 1).arg(column),
+                         {}};
         byHeader.insert(line.left(eq).trimmed(), column);
     }
     QStringList fields;
