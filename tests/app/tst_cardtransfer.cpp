@@ -127,12 +127,13 @@ QString TestCardTransfer::writeFile(const QString &name, const QByteArray &conte
 
 void TestCardTransfer::vcardImportAndUndo()
 {
-    const QString path = writeFile(u"rehber.vcf"_qs,
-                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Yıldız;Gökçe;;;\r\nTEL;TYPE=CELL:0532 999 88 77\r\n"
-                                   "CATEGORIES:Tedarikçi\r\nEND:VCARD\r\n"
-                                   "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=96zt=C3=BCrk;Nil\r\n"
-                                   "END:VCARD\r\n"
-                                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Петров;Иван;;;\r\nEND:VCARD\r\n");
+    const QString path =
+        writeFile(u"rehber.vcf"_qs,
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Yıldız;Gökçe;;;\r\nTEL;TYPE=CELL:0532 999 88 77\r\n"
+                  "CATEGORIES:Tedarikçi\r\nEND:VCARD\r\n"
+                  "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:=C3=96zt=C3=BCrk;Nil\r\n"
+                  "END:VCARD\r\n"
+                  "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Петров;Иван;;;\r\nEND:VCARD\r\n");
     ui::FileChooser::setResponder([&](const ui::FileChooser::Request &r) {
         return r.kind == ui::FileChooser::Kind::OpenFile ? path : QString();
     });
@@ -184,14 +185,17 @@ void TestCardTransfer::cancelledPreviewAddsNothing()
 void TestCardTransfer::csvImportWithChangedMappingIsRemembered()
 {
     // Windows-1254 and semicolons; "Telefon" is guessed as nothing, "Not" as the notes.
-    const QString path = writeFile(u"liste.csv"_qs, "Ad\xFD;Soyad\xFD;Telefon;Not\r\n\xDD" "pek;Ka\xE7" "ar;0555 123 45 67;"
+    const QString path = writeFile(u"liste.csv"_qs, "Ad\xFD;Soyad\xFD;Telefon;Not\r\n\xDD"
+                                                    "pek;Ka\xE7"
+                                                    "ar;0555 123 45 67;"
                                                     "ilk\r\nEce;Sar\xFD;0555 765 43 21;ikinci\r\n");
     ui::FileChooser::setResponder([&](const ui::FileChooser::Request &) { return path; });
     QStringList firstFields;
     CardImportDialog::setResponder([&](CardImportDialog &d) {
         firstFields = d.fields();
         // Detected: Windows-1254, semicolon. Read as UTF-8 the names would not be Turkish.
-        if (d.encodingBox()->currentText() != u"Windows-1254"_qs || d.separatorBox()->currentText() != u"Noktalı virgül"_qs)
+        if (d.encodingBox()->currentText() != u"Windows-1254"_qs
+            || d.separatorBox()->currentText() != u"Noktalı virgül"_qs)
             return false;
         d.fieldBox(2)->setCurrentIndex(d.fieldBox(2)->findData(u"CEP_TEL_1"_qs));
         d.fieldBox(3)->setCurrentIndex(0); // the notes are not taken
@@ -221,7 +225,7 @@ void TestCardTransfer::exportsWhatTheGridShows()
 {
     ui::ReadOnlyGrid *grid = m_page->grid();
     grid->setColumnFilter(3, text::ColumnFilter::value(u"Muğla"_qs)); // even card numbers
-    grid->setColumnShown(4, false);                                     // no birth dates
+    grid->setColumnShown(4, false); // no birth dates
     grid->sortBy(1, Qt::DescendingOrder);
     const QStringList shown = [&] {
         QStringList names;

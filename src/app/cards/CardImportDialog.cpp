@@ -28,8 +28,9 @@ CardImportDialog::Responder &responder()
     return r;
 }
 
-const QStringList kVCardPreviewFields = {QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("UNVANI"),
-                                         QStringLiteral("CEP_TEL_1"), QStringLiteral("MAIL"), QStringLiteral("GRUP")};
+const QStringList kVCardPreviewFields = {QStringLiteral("ADI"),    QStringLiteral("SOYADI"),
+                                         QStringLiteral("UNVANI"), QStringLiteral("CEP_TEL_1"),
+                                         QStringLiteral("MAIL"),   QStringLiteral("GRUP")};
 } // namespace
 
 CardImportDialog::CardImportDialog(Kind kind, const QByteArray &content, const QHash<QString, int> &widths,
@@ -86,7 +87,10 @@ CardImportDialog::CardImportDialog(Kind kind, const QByteArray &content, const Q
     reread();
 }
 
-QString CardImportDialog::mappingFile() { return settings::ProgramFolder::iniFile(QStringLiteral("CsvEslestirme.ini")); }
+QString CardImportDialog::mappingFile()
+{
+    return settings::ProgramFolder::iniFile(QStringLiteral("CsvEslestirme.ini"));
+}
 
 QString CardImportDialog::summary() const { return m_summary->text(); }
 

@@ -17,11 +17,9 @@
 
 namespace lorvan::app {
 
-
 CardTransfer::CardTransfer(TDM *dm, CardPage *page, QWidget *window)
     : QObject(window), m_dm(dm), m_page(page), m_window(window)
-{
-}
+{ }
 
 void CardTransfer::importVCard() { importFile(false); }
 
@@ -53,8 +51,8 @@ void CardTransfer::importFile(bool csv)
         ui::MessageBox::showError(widths.error(), m_window);
         return;
     }
-    CardImportDialog dialog(csv ? CardImportDialog::Kind::Csv : CardImportDialog::Kind::VCard, content,
-                            widths.value(), m_window);
+    CardImportDialog dialog(csv ? CardImportDialog::Kind::Csv : CardImportDialog::Kind::VCard, content, widths.value(),
+                            m_window);
     if (!dialog.ask())
         return;
     if (!dialog.error().isEmpty() || dialog.plan().accepted.isEmpty())
@@ -62,7 +60,8 @@ void CardTransfer::importFile(bool csv)
     dialog.rememberMapping();
     Result<cardio::ImportedCards> done = cardio::CardStore::insert(&transaction, dialog.plan());
     if (!done) {
-        ui::MessageBox::showError(Error{QStringLiteral("Hiçbir kart eklenmedi: ") + done.error().message, {}}, m_window);
+        ui::MessageBox::showError(Error{QStringLiteral("Hiçbir kart eklenmedi: ") + done.error().message, {}},
+                                  m_window);
         return;
     }
     m_imports.append(done.value());
@@ -76,8 +75,8 @@ void CardTransfer::undoLastImport()
     if (m_imports.isEmpty())
         return;
     const cardio::ImportedCards last = m_imports.last();
-    if (!ui::MessageBox::question(
-            QStringLiteral("Son aktarımda eklenen %1 kart silinsin mi?").arg(last.cardIds.size()), m_window))
+    if (!ui::MessageBox::question(QStringLiteral("Son aktarımda eklenen %1 kart silinsin mi?").arg(last.cardIds.size()),
+                                  m_window))
         return;
     db::Transaction transaction(&m_dm->VMDB);
     if (auto undone = cardio::CardStore::undo(&transaction, last); !undone) {
@@ -134,7 +133,8 @@ void CardTransfer::exportVCard(const QList<int> &ids)
         ui::MessageBox::showError(ordered.error(), m_window);
         return;
     }
-    if (auto written = cardio::VCardWriter::writeFile(path, ordered.value(), cardio::VCardMapping::Version::V30); !written)
+    if (auto written = cardio::VCardWriter::writeFile(path, ordered.value(), cardio::VCardMapping::Version::V30);
+        !written)
         ui::MessageBox::showError(written.error(), m_window);
 }
 
@@ -152,8 +152,9 @@ void CardTransfer::exportShownCsv()
         ui::MessageBox::showError(ordered.error(), m_window);
         return;
     }
-    Result<QByteArray> bytes = cardio::CsvFile::encode(cardio::CsvMapping::exportRows(ordered.value(), m_page->shownFields()),
-                                                       {cardio::CsvFile::Encoding::Utf8, QLatin1Char(';')});
+    Result<QByteArray> bytes =
+        cardio::CsvFile::encode(cardio::CsvMapping::exportRows(ordered.value(), m_page->shownFields()),
+                                {cardio::CsvFile::Encoding::Utf8, QLatin1Char(';')});
     if (!bytes) {
         ui::MessageBox::showError(bytes.error(), m_window);
         return;

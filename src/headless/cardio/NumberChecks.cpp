@@ -91,6 +91,14 @@ QString NumberChecks::iban(const QString &text)
     return {};
 }
 
+QString NumberChecks::ibanIfIban(const QString &text)
+{
+    const QString n = compact(text);
+    if (n.size() < 2 || !n.at(0).isLetter() || !n.at(1).isLetter())
+        return {};
+    return iban(text);
+}
+
 QString NumberChecks::normalizedPhone(const QString &text)
 {
     QString digits;

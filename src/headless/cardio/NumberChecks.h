@@ -15,6 +15,9 @@ public:
     static QString vergiNo(const QString &text);
     // IBAN (ISO 13616): country, check digits by mod 97; a Turkish IBAN has 26 characters.
     static QString iban(const QString &text);
+    // The bank account boxes hold IBANs or old account numbers: only a text that starts with two
+    // letters is checked as an IBAN.
+    static QString ibanIfIban(const QString &text);
 
     // A phone number as the duplicate search compares it: digits only, a Turkish number as its ten
     // national digits ("0532 123 45 67", "+90 532 123 45 67", "0090532…" → "5321234567").
