@@ -3,7 +3,9 @@
 // the generator and the new group names, undoing an import as a whole, and reading the cards back
 // for export.
 
+#include "headless/cardio/CardMerge.h"
 #include "headless/cardio/CardStore.h"
+#include "headless/cardio/DuplicateFinder.h"
 #include "headless/cardio/VCardMapping.h"
 #include "headless/cardio/VCardParser.h"
 #include "support/TestDatabase.h"
@@ -52,6 +54,7 @@ private slots:
     void planLeavesOutWhatCannotBeStored();
     void insertsInOneTransactionAndUndoes();
     void readsCardsBackForExport();
+    void findsAndMergesDuplicates();
 
 private:
     int count(const QString &sql);
@@ -194,6 +197,72 @@ void TestCardImport::readsCardsBackForExport()
         QCOMPARE(got.fields.value(it.key()), it.value());
     QCOMPARE(got.fields.value(u"ADI"_qs), QVariant(u"İsmail"_qs));
     QVERIFY(CardStore::undo(m_tra.get(), done.value()).ok());
+}
+
+void TestCardImport::findsAndMergesDuplicates()
+{
+    {
+        db::Statement add(m_tra.get(), u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, CEP_TEL_1, MAIL, NOTLAR, "
+                                       "ISTIHBARAT, DOGUM_TARIHI, KART_RESMI) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :CEP, "
+                                       ":MAIL, :NOT, :IST, :DOGUM, :RESIM)"_qs);
+        const struct {
+            int id;
+            const char16_t *adi, *soyadi, *unvani, *cep, *mail, *notlar, *istihbarat;
+            QDate dogum;
+            QByteArray resim;
+        } cards[] = {
+            {201, u"İsmail", u"Kaya", u"Müdür", u"0532 123 45 67", nullptr, u"Birinci not", u"Gizli bir", {}, {}},
+            {205, u"ISMAIL", u"KAYA", u"Genel Müdür", nullptr, u"ismail@ornek.tr", u"İkinci not", nullptr,
+             QDate(1985, 12, 1), kPng},
+            {207, u"İ.", u"Kaya", nullptr, u"+905321234567", nullptr, u"Birinci not", u"Gizli iki", {}, {}},
+            {209, u"Şule", u"Ak", nullptr, nullptr, nullptr, u"Başka", nullptr, {}, {}},
+        };
+        auto orNull = [](const char16_t *t) { return t ? QVariant(QString::fromUtf16(t)) : QVariant(); };
+        for (const auto &c : cards) {
+            add.setParam(u"ID"_qs, c.id);
+            add.setParam(u"ADI"_qs, orNull(c.adi));
+            add.setParam(u"SOYADI"_qs, orNull(c.soyadi));
+            add.setParam(u"UNVANI"_qs, orNull(c.unvani));
+            add.setParam(u"CEP"_qs, orNull(c.cep));
+            add.setParam(u"MAIL"_qs, orNull(c.mail));
+            add.setParam(u"NOT"_qs, orNull(c.notlar));
+            add.setParam(u"IST"_qs, orNull(c.istihbarat));
+            add.setParam(u"DOGUM"_qs, c.dogum.isValid() ? QVariant(QDateTime(c.dogum, QTime(0, 0))) : QVariant());
+            add.setParam(u"RESIM"_qs, c.resim.isEmpty() ? QVariant() : QVariant(c.resim));
+            QVERIFY(add.execute().ok());
+        }
+    }
+    QVERIFY(m_tra->commit().ok());
+
+    // 201 and 205 by the name, 207 with 201 by the mobile number written another way.
+    Result<QList<DuplicateFinder::Group>> groups = DuplicateFinder::find(m_tra.get());
+    QVERIFY(groups.ok());
+    QCOMPARE(groups.value().size(), 1);
+    QCOMPARE(groups.value().first().ids, (QList<int>{201, 205, 207}));
+
+    Result<QList<CardRecord>> cards = CardMerge::load(m_tra.get(), groups.value().first().ids);
+    QVERIFY(cards.ok());
+    QCOMPARE(CardMerge::conflicts(cards.value()),
+             (QStringList{u"ADI"_qs, u"SOYADI"_qs, u"UNVANI"_qs, u"CEP_TEL_1"_qs}));
+    Result<int> kept = CardMerge::merge(m_tra.get(), cards.value(),
+                                        {{u"ADI"_qs, u"İsmail"_qs}, {u"UNVANI"_qs, u"Genel Müdür"_qs}});
+    QVERIFY2(kept.ok(), qPrintable(kept ? QString() : kept.error().message));
+    QCOMPARE(kept.value(), 201);
+
+    QCOMPARE(count(u"SELECT COUNT(*) FROM KART WHERE KART_ID IN (201, 205, 207, 209)"_qs), 2);
+    (void)m_readTra->commitRetaining();
+    db::Statement q(m_readTra.get(), u"SELECT ADI_SOYADI, UNVANI, CEP_TEL_1, MAIL, NOTLAR, ISTIHBARAT, DOGUM_TARIHI, "
+                                     "KART_RESMI FROM KART WHERE KART_ID = 201"_qs);
+    QVERIFY(q.open().ok());
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), u"İsmail Kaya"_qs); // no choice for SOYADI: the oldest card's
+    QCOMPARE(q.value(1).toString(), u"Genel Müdür"_qs);
+    QCOMPARE(q.value(2).toString(), u"0532 123 45 67"_qs);
+    QCOMPARE(q.value(3).toString(), u"ismail@ornek.tr"_qs);      // only on one card: kept
+    QCOMPARE(q.value(4).toString(), u"Birinci not\nİkinci not"_qs); // every text, each once
+    QCOMPARE(q.value(5).toString(), u"Gizli bir\nGizli iki"_qs);
+    QCOMPARE(q.value(6).toDateTime(), QDateTime(QDate(1985, 12, 1), QTime(0, 0)));
+    QCOMPARE(q.value(7).toByteArray(), kPng);
 }
 
 QTEST_GUILESS_MAIN(TestCardImport)
