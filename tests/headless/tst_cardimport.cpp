@@ -202,9 +202,10 @@ void TestCardImport::readsCardsBackForExport()
 void TestCardImport::findsAndMergesDuplicates()
 {
     {
-        db::Statement add(m_tra.get(), u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, CEP_TEL_1, MAIL, NOTLAR, "
-                                       "ISTIHBARAT, DOGUM_TARIHI, KART_RESMI) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :CEP, "
-                                       ":MAIL, :NOT, :IST, :DOGUM, :RESIM)"_qs);
+        db::Statement add(m_tra.get(),
+                          u"INSERT INTO KART (KART_ID, ADI, SOYADI, UNVANI, CEP_TEL_1, MAIL, NOTLAR, "
+                          "ISTIHBARAT, DOGUM_TARIHI, KART_RESMI) VALUES (:ID, :ADI, :SOYADI, :UNVANI, :CEP, "
+                          ":MAIL, :NOT, :IST, :DOGUM, :RESIM)"_qs);
         const struct {
             int id;
             const char16_t *adi, *soyadi, *unvani, *cep, *mail, *notlar, *istihbarat;
@@ -244,8 +245,8 @@ void TestCardImport::findsAndMergesDuplicates()
     QVERIFY(cards.ok());
     QCOMPARE(CardMerge::conflicts(cards.value()),
              (QStringList{u"ADI"_qs, u"SOYADI"_qs, u"UNVANI"_qs, u"CEP_TEL_1"_qs}));
-    Result<int> kept = CardMerge::merge(m_tra.get(), cards.value(),
-                                        {{u"ADI"_qs, u"İsmail"_qs}, {u"UNVANI"_qs, u"Genel Müdür"_qs}});
+    Result<int> kept =
+        CardMerge::merge(m_tra.get(), cards.value(), {{u"ADI"_qs, u"İsmail"_qs}, {u"UNVANI"_qs, u"Genel Müdür"_qs}});
     QVERIFY2(kept.ok(), qPrintable(kept ? QString() : kept.error().message));
     QCOMPARE(kept.value(), 201);
 
@@ -258,7 +259,7 @@ void TestCardImport::findsAndMergesDuplicates()
     QCOMPARE(q.value(0).toString(), u"İsmail Kaya"_qs); // no choice for SOYADI: the oldest card's
     QCOMPARE(q.value(1).toString(), u"Genel Müdür"_qs);
     QCOMPARE(q.value(2).toString(), u"0532 123 45 67"_qs);
-    QCOMPARE(q.value(3).toString(), u"ismail@ornek.tr"_qs);      // only on one card: kept
+    QCOMPARE(q.value(3).toString(), u"ismail@ornek.tr"_qs); // only on one card: kept
     QCOMPARE(q.value(4).toString(), u"Birinci not\nİkinci not"_qs); // every text, each once
     QCOMPARE(q.value(5).toString(), u"Gizli bir\nGizli iki"_qs);
     QCOMPARE(q.value(6).toDateTime(), QDateTime(QDate(1985, 12, 1), QTime(0, 0)));

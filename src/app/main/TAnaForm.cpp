@@ -4,6 +4,7 @@
 #include "app/cards/NotesPage.h"
 #include "app/cards/TGrupForm.h"
 #include "app/cards/TKartForm.h"
+#include "app/cards/TMukerrerForm.h"
 #include "app/data/TDM.h"
 #include "app/extras/BannerLoader.h"
 #include "app/extras/BannerPlayer.h"
@@ -172,6 +173,15 @@ void TAnaForm::buildMenus()
                                 &CardTransfer::undoLastImport);
     undo->setEnabled(false);
     m_undoImport = undo;
+    kartlar->addSeparator();
+    QAction *duplicates = kartlar->addAction(QStringLiteral("Mükerrer Kartlar..."));
+    duplicates->setObjectName(QStringLiteral("MukerrerKartlarItem"));
+    connect(duplicates, &QAction::triggered, this, [this] {
+        TMukerrerForm form(m_dm, this);
+        connect(&form, &TMukerrerForm::merged, m_cardPage, &CardPage::reloadKeepingCard);
+        if (form.search())
+            form.exec();
+    });
 
     QMenu *raporlar = bar->addMenu(QStringLiteral("Raporlar"));
     raporlar->setObjectName(QStringLiteral("RaporlarMenu"));
