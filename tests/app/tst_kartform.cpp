@@ -18,6 +18,7 @@
 #include "ui/DataMemo.h"
 #include "ui/DataPictureBox.h"
 #include "ui/DataTextBox.h"
+#include "ui/EditMenu.h"
 #include "ui/FileChooser.h"
 
 #include <QApplication>
@@ -121,6 +122,7 @@ private slots:
     void remarksPendWithTheCard();
     void numberWarningsNeverBlockStoring_data();
     void numberWarningsNeverBlockStoring();
+    void editMenuWorksThroughTheCard();
 
 private:
     // Inserts a committed card; returns its key.
@@ -845,6 +847,47 @@ void TstKartForm::numberWarningsNeverBlockStoring()
     QVERIFY2(m_fx->shown.isEmpty(), qPrintable(m_fx->shownTexts().join(QLatin1Char('|'))));
     QCOMPARE(m_dm->KartTB.state(), State::Browse);
     QCOMPARE(storedValue(id, column).toString(), wrong);
+}
+
+void TstKartForm::editMenuWorksThroughTheCard()
+{
+    const int id = addCard({{u"ADI"_qs, u"Çağlayan"_qs}});
+    app::KartKaynak = u"ANA"_qs;
+    app::SeciliKartID = QString::number(id);
+    TKartForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ui::DataTextBox *box = form.textBox(u"ADI"_qs);
+    QTRY_COMPARE(box->text(), u"Çağlayan"_qs);
+    auto captions = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            out << a->text() + (a->isEnabled() ? u"+"_qs : u"-"_qs);
+        return out;
+    };
+    QApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(ui::EditMenu::create(box));
+    QCOMPARE(captions(menu.get()), (QStringList{u"K&es-"_qs, u"&Kopyala-"_qs, u"&Yapıştır-"_qs, u"&Sil-"_qs}));
+
+    box->setSelection(4, 4); // "ayan"
+    menu.reset(ui::EditMenu::create(box));
+    QCOMPARE(captions(menu.get()), (QStringList{u"K&es+"_qs, u"&Kopyala+"_qs, u"&Yapıştır-"_qs, u"&Sil+"_qs}));
+    menu->findChild<QAction *>(u"KesItem"_qs)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), u"ayan"_qs);
+    QCOMPARE(box->text(), u"Çağl"_qs);
+    // Cutting is typing: the card is being edited and stores what the box holds.
+    QCOMPARE(m_dm->KartTB.state(), State::Edit);
+    box->end(false);
+    menu.reset(ui::EditMenu::create(box));
+    menu->findChild<QAction *>(u"YapistirItem"_qs)->trigger();
+    menu->findChild<QAction *>(u"YapistirItem"_qs)->trigger();
+    QCOMPARE(box->text(), u"Çağlayanayan"_qs);
+    pressKey(form, Qt::Key_F2);
+    QCOMPARE(storedValue(id, u"ADI"_qs).toString(), u"Çağlayanayan"_qs);
+
+    // The notes box has the same menu.
+    std::unique_ptr<QMenu> memoMenu(ui::EditMenu::create(form.notesBox()));
+    QCOMPARE(memoMenu->actions().size(), 4);
 }
 
 QTEST_MAIN(TstKartForm)
