@@ -86,7 +86,8 @@ int main(int argc, char **argv)
             if (!q.open())
                 return 1;
             while (q.next())
-                inMemory.append({q.value(0).toInt(), q.value(1).toString(), {q.value(2).toString()}, q.value(4).toString()});
+                inMemory.append(
+                    {q.value(0).toInt(), q.value(1).toString(), {q.value(2).toString()}, q.value(4).toString()});
             timer.restart();
             const auto alone = cardio::DuplicateFinder::find(inMemory);
             std::printf("grouping alone %.0f ms (%lld groups)\n", double(timer.nsecsElapsed()) / 1e6,

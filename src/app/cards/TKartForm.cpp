@@ -83,9 +83,9 @@ TKartForm::TKartForm(QWidget *parent)
     };
     // A number with an official check: a red warning beside the box while the value is wrong. It
     // never blocks storing.
-    auto checked = [&](const QString &column, QWidget *parent, QString (*check)(const QString &)) {
-        QWidget *box = text(column, parent);
-        auto *warning = new QLabel(parent);
+    auto checked = [&](const QString &column, QWidget *owner, QString (*check)(const QString &)) {
+        QWidget *box = text(column, owner);
+        auto *warning = new QLabel(owner);
         warning->setObjectName(QStringLiteral("Uyari_") + column);
         warning->setStyleSheet(QStringLiteral("color: red;"));
         warning->setProperty("stretch", 0);

@@ -5,9 +5,9 @@ namespace lorvan::cardio {
 QStringList VCardProperty::param(const QString &wanted) const
 {
     QStringList out;
-    for (const auto &[key, value] : params)
+    for (const auto &[key, text] : params)
         if (key == wanted)
-            out << value;
+            out << text;
     return out;
 }
 
