@@ -11,7 +11,7 @@ namespace {
 
 __attribute__((constructor)) void useChildSanitizerOptions()
 {
-    if (const char* options = std::getenv("LORVAN_CHILD_ASAN_OPTIONS"))
+    if (const char *options = std::getenv("LORVAN_CHILD_ASAN_OPTIONS"))
         setenv("ASAN_OPTIONS", options, 1);
 }
 
