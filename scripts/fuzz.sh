@@ -1,14 +1,14 @@
 #!/bin/bash
 # Builds the fuzz targets with clang's libFuzzer under AddressSanitizer and UBSan (in build-fuzz/) and
 # runs each on its corpus for the given number of seconds. Not part of the test run.
-#   fuzz.sh SECONDS [inifile|layout|prepared|picture|ics|labelsheets ...]
+#   fuzz.sh SECONDS [inifile|layout|prepared|picture|ics|labelsheets|vcard|csv ...]
 # A finding is kept as build-fuzz/findings/<target>-crash-...; the script then exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(inifile layout prepared picture ics labelsheets)
+((${#targets[@]})) || targets=(inifile layout prepared picture ics labelsheets vcard csv)
 
 command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -g -O1"

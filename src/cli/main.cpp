@@ -5,6 +5,11 @@
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
 //   lorvan [--folder DIR] export-ics OUT.ics [--from DATE --to DATE]
 //   lorvan [--folder DIR] import-ics IN.ics
+//   lorvan [--folder DIR] import-vcf IN.vcf [--dry-run]
+//   lorvan [--folder DIR] export-vcf OUT.vcf [--version 3.0|4.0] [--card ID | --letter L | --search TEXT]
+//   lorvan [--folder DIR] import-csv IN.csv --map FILE [--encoding E] [--separator S] [--dry-run]
+//   lorvan [--folder DIR] export-csv OUT.csv [--columns A,B] [--encoding E] [--separator S] [--letter L | --search T]
+#include "CardsCommand.h"
 #include "IcsCommand.h"
 #include "LabelsCommand.h"
 #include "ReportCommand.h"
@@ -50,7 +55,7 @@ void usage()
              "                  harf süzgeci, 123 ya da arama ile)\n"
              "  labels ŞABLON ÇIKTI.pdf [--start N] [--all]\n"
              "                  seçili kartların etiketlerini kayıtlı şablonla PDF dosyasına yazar\n"
-          << lorvan::cli::ReportCommand::usage() << lorvan::cli::icsUsage();
+          << lorvan::cli::ReportCommand::usage() << lorvan::cli::icsUsage() << lorvan::cli::cardsUsage();
     err().flush();
 }
 
@@ -185,6 +190,14 @@ int main(int argc, char *argv[])
         return lorvan::cli::exportIcsCommand(args);
     if (command == QStringLiteral("import-ics"))
         return lorvan::cli::importIcsCommand(args);
+    if (command == QStringLiteral("import-vcf"))
+        return lorvan::cli::importVcfCommand(args);
+    if (command == QStringLiteral("export-vcf"))
+        return lorvan::cli::exportVcfCommand(args);
+    if (command == QStringLiteral("import-csv"))
+        return lorvan::cli::importCsvCommand(args);
+    if (command == QStringLiteral("export-csv"))
+        return lorvan::cli::exportCsvCommand(args);
 
     err() << "Hata: bilinmeyen komut: " << command << "\n";
     usage();

@@ -1,7 +1,11 @@
 #include "ui/DataMemo.h"
 
+#include "ui/EditMenu.h"
 #include "ui/FieldLink.h"
 #include "ui/Style.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
 
 namespace lorvan::ui {
 
@@ -37,6 +41,13 @@ void DataMemo::userEdited()
     // Without an open dataset there is no row to take the text: the box stays as it was.
     if (!m_link->hand(t.isEmpty() ? QVariant() : QVariant(t)) && !m_link->isRefused())
         showValue();
+}
+
+void DataMemo::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = EditMenu::create(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace lorvan::ui

@@ -1,7 +1,11 @@
 #include "ui/DataTextBox.h"
 
+#include "ui/EditMenu.h"
 #include "ui/FieldLink.h"
 #include "ui/Style.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
 
 namespace lorvan::ui {
 
@@ -27,6 +31,13 @@ void DataTextBox::userEdited(const QString &typed)
     // Without an open dataset there is no row to take the text: the box stays as it was.
     if (!m_link->hand(typed.isEmpty() ? QVariant() : QVariant(typed)) && !m_link->isRefused())
         showValue();
+}
+
+void DataTextBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = EditMenu::create(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 } // namespace lorvan::ui

@@ -20,6 +20,10 @@ public:
     void bind(db::Dataset *dataset, const QString &field);
     FieldLink *link() const { return m_link; }
 
+protected:
+    // The Turkish edit menu instead of the toolkit's own.
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
 private:
     void showValue();
     void userEdited(const QString &text);

@@ -132,6 +132,12 @@ void GridNavigator::run(Button b)
         m_grid->startNewRow();
         return;
     case Button::Delete:
+        if (m_askBeforeDelete
+            && MessageBox::show({QStringLiteral("Onay"), QStringLiteral("Kayıt silinsin mi?"),
+                                 MessageBox::Icon::Question, MessageBox::Buttons::YesNo},
+                                this)
+                   != MessageBox::Answer::Yes)
+            return;
         // An editor still open would hand its text to a row that is gone.
         m_grid->view()->endCellEditing(false);
         done = ds->remove();

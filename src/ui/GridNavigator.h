@@ -26,6 +26,9 @@ public:
     QToolButton *button(Button button) const { return m_buttons.value(button); }
     QList<Button> buttons() const { return m_order; }
 
+    void setAskBeforeDelete(bool ask) { m_askBeforeDelete = ask; }
+    bool asksBeforeDelete() const { return m_askBeforeDelete; }
+
     void run(Button button);
     void applyState();
 
@@ -33,6 +36,7 @@ private:
     QPointer<DataGrid> m_grid;
     QHash<Button, QToolButton *> m_buttons;
     QList<Button> m_order;
+    bool m_askBeforeDelete = false;
 };
 
 } // namespace lorvan::ui

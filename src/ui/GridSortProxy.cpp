@@ -3,6 +3,9 @@
 #include "core/text/Turkish.h"
 
 #include <QDateTime>
+#include <QSet>
+
+#include <algorithm>
 
 namespace lorvan::ui {
 
@@ -47,6 +50,105 @@ void GridSortProxy::setMarkedRow(int proxyRow)
         emit headerDataChanged(Qt::Vertical, old, old);
     if (proxyRow >= 0 && proxyRow < rowCount())
         emit headerDataChanged(Qt::Vertical, proxyRow, proxyRow);
+}
+
+void GridSortProxy::setPlaceholder(int sourceColumn, const QString &text) { m_placeholders.insert(sourceColumn, text); }
+
+void GridSortProxy::setColumnFilter(int sourceColumn, const text::ColumnFilter &filter)
+{
+    if (filter == m_filters.value(sourceColumn))
+        return;
+    if (filter.isActive())
+        m_filters.insert(sourceColumn, filter);
+    else
+        m_filters.remove(sourceColumn);
+    invalidateRowsFilter();
+    emit columnFiltersChanged();
+}
+
+void GridSortProxy::clearColumnFilters()
+{
+    if (m_filters.isEmpty())
+        return;
+    m_filters.clear();
+    invalidateRowsFilter();
+    emit columnFiltersChanged();
+}
+
+namespace {
+QString displayOf(const QVariant &v)
+{
+    switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+    case QMetaType::UnknownType:
+        return {};
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
+                                        : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
+    case QMetaType::QDate:
+        return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("Doğru") : QStringLiteral("Yanlış");
+    default:
+        return v.toString();
+    }
+}
+
+bool holdsSomething(const QVariant &v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QByteArray)
+        return !v.toByteArray().isEmpty();
+    return !v.toString().isEmpty();
+}
+} // namespace
+
+QString GridSortProxy::shownText(int sourceRow, int sourceColumn) const
+{
+    const QAbstractItemModel *model = sourceModel();
+    if (!model)
+        return {};
+    const QVariant v = model->data(model->index(sourceRow, sourceColumn), Qt::DisplayRole);
+    const auto placeholder = m_placeholders.constFind(sourceColumn);
+    if (placeholder != m_placeholders.cend())
+        return holdsSomething(v) ? *placeholder : QString();
+    return displayOf(v);
+}
+
+bool GridSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    Q_UNUSED(sourceParent);
+    for (auto it = m_filters.cbegin(); it != m_filters.cend(); ++it)
+        if (!it.value().accepts(shownText(sourceRow, it.key())))
+            return false;
+    return true;
+}
+
+QStringList GridSortProxy::distinctValues(int sourceColumn) const
+{
+    const QAbstractItemModel *model = sourceModel();
+    if (!model)
+        return {};
+    QSet<QString> seen;
+    QStringList values;
+    const int rows = model->rowCount();
+    for (int r = 0; r < rows; ++r) {
+        bool shown = true;
+        for (auto it = m_filters.cbegin(); it != m_filters.cend() && shown; ++it)
+            if (it.key() != sourceColumn && !it.value().accepts(shownText(r, it.key())))
+                shown = false;
+        if (!shown)
+            continue;
+        const QString text = shownText(r, sourceColumn);
+        if (text::ColumnFilter::isBlank(text) || seen.contains(text))
+            continue;
+        seen.insert(text);
+        values.append(text);
+    }
+    std::sort(values.begin(), values.end(), text::Turkish::lessThan);
+    return values;
 }
 
 void GridSortProxy::dropCache()
@@ -164,14 +266,16 @@ QVariant GridSortProxy::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole) {
         const QVariant v = sourceModel()->data(source, Qt::DisplayRole);
-        if (v.typeId() == QMetaType::QDateTime) {
-            const QDateTime dt = v.toDateTime();
-            return dt.time() == QTime(0, 0) ? dt.date().toString(QStringLiteral("dd.MM.yyyy"))
-                                            : dt.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
+        if (m_placeholders.contains(source.column()))
+            return shownText(source.row(), source.column());
+        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        case QMetaType::QDateTime:
+        case QMetaType::QDate:
+        case QMetaType::Bool:
+            return displayOf(v);
+        default:
+            return v;
         }
-        if (v.typeId() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        return v;
     }
     return QSortFilterProxyModel::data(index, role);
 }

@@ -1,9 +1,13 @@
 #include "ui/ReadOnlyGrid.h"
 
+#include "ui/CustomFilterDialog.h"
+#include "ui/GridFilterPopup.h"
+#include "ui/GridHeaderView.h"
 #include "ui/GridSortProxy.h"
 #include "ui/GridTableView.h"
 
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
@@ -17,20 +21,27 @@ namespace lorvan::ui {
 ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
     : QWidget(parent),
       m_view(new GridTableView(this)),
+      m_header(new GridHeaderView(m_view)),
       m_proxy(new GridSortProxy(this)),
       m_columnButton(new QToolButton(m_view)),
       m_columnMenu(new QMenu(this)),
       m_footer(new QWidget(this)),
-      m_footerLabel(new QLabel(m_footer))
+      m_footerLabel(new QLabel(m_footer)),
+      m_filterBar(new QWidget(this)),
+      m_filterLabel(new QLabel(m_filterBar)),
+      m_filterClear(new QToolButton(m_filterBar))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
+    layout->addWidget(m_filterBar);
 
     m_view->setObjectName(QStringLiteral("GridView"));
     m_view->setModel(m_proxy);
+    m_view->setHorizontalHeader(m_header);
+    m_header->setSectionsClickable(true);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -59,8 +70,25 @@ ReadOnlyGrid::ReadOnlyGrid(QWidget *parent)
     m_columnButton->setMenu(m_columnMenu);
     m_columnMenu->setObjectName(QStringLiteral("KolonMenu"));
     connect(m_columnMenu, &QMenu::aboutToShow, this, &ReadOnlyGrid::columnMenu);
-    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
-            [this](const QPoint &pos) { columnMenu()->popup(m_view->horizontalHeader()->mapToGlobal(pos)); });
+    connect(m_view->horizontalHeader(), &QHeaderView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        const int column = m_header->logicalIndexAt(pos);
+        QMenu *menu = column >= 0 ? headerMenu(column) : columnMenu();
+        menu->popup(m_header->mapToGlobal(pos));
+    });
+    connect(m_header, &GridHeaderView::filterButtonClicked, this, &ReadOnlyGrid::openFilterPopup);
+
+    m_filterBar->setObjectName(QStringLiteral("SuzmeCubugu"));
+    auto *filterLayout = new QHBoxLayout(m_filterBar);
+    filterLayout->setContentsMargins(2, 1, 2, 1);
+    m_filterClear->setObjectName(QStringLiteral("SuzmeTemizle"));
+    m_filterClear->setText(QStringLiteral("✗"));
+    m_filterClear->setAutoRaise(true);
+    m_filterLabel->setObjectName(QStringLiteral("SuzmeMetni"));
+    filterLayout->addWidget(m_filterClear);
+    filterLayout->addWidget(m_filterLabel, 1);
+    connect(m_filterClear, &QToolButton::clicked, this, &ReadOnlyGrid::clearColumnFilters);
+    connect(m_proxy, &GridSortProxy::columnFiltersChanged, this, &ReadOnlyGrid::afterFiltersChanged);
+    afterFiltersChanged();
 
     m_footer->setObjectName(QStringLiteral("GridFooter"));
     m_footer->setFixedHeight(m_view->fontMetrics().height() + 8);
@@ -138,6 +166,125 @@ QMenu *ReadOnlyGrid::columnMenu()
         connect(action, &QAction::toggled, this, [this, column](bool on) { setColumnShown(column, on); });
     }
     return m_columnMenu;
+}
+
+QMenu *ReadOnlyGrid::headerMenu(int column)
+{
+    if (!m_headerMenu) {
+        m_headerMenu = new QMenu(this);
+        m_headerMenu->setObjectName(QStringLiteral("BaslikMenu"));
+    }
+    m_headerMenu->clear();
+    auto add = [this](const QString &text, const QString &name, auto handler) {
+        QAction *action = m_headerMenu->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    add(QStringLiteral("Artan Sıralama"), QStringLiteral("ArtanSiralama"),
+        [this, column] { sortBy(column, Qt::AscendingOrder); });
+    add(QStringLiteral("Azalan Sıralama"), QStringLiteral("AzalanSiralama"),
+        [this, column] { sortBy(column, Qt::DescendingOrder); });
+    m_headerMenu->addSeparator();
+    add(QStringLiteral("Bu sütunu kaldır"), QStringLiteral("SutunuKaldir"), [this, column] {
+        setColumnShown(column, false);
+    })->setEnabled(isColumnHideable(column));
+    add(QStringLiteral("Alan Seçicisi"), QStringLiteral("AlanSecicisi"),
+        [this] { columnMenu()->popup(m_columnButton->mapToGlobal(QPoint(0, m_columnButton->height()))); });
+    m_headerMenu->addSeparator();
+    add(QStringLiteral("En Uygun"), QStringLiteral("EnUygun"), [this, column] { bestFit(column); });
+    return m_headerMenu;
+}
+
+void ReadOnlyGrid::bestFit(int column)
+{
+    m_view->resizeColumnToContents(column);
+    placeFooter();
+}
+
+void ReadOnlyGrid::setColumnFilter(int column, const text::ColumnFilter &filter)
+{
+    m_proxy->setColumnFilter(column, filter);
+}
+
+text::ColumnFilter ReadOnlyGrid::columnFilter(int column) const { return m_proxy->columnFilter(column); }
+
+void ReadOnlyGrid::clearColumnFilters() { m_proxy->clearColumnFilters(); }
+
+QString ReadOnlyGrid::filterText() const
+{
+    QStringList parts;
+    // Left to right as the columns are shown, so that the text reads like the grid.
+    const QHash<int, text::ColumnFilter> filters = m_proxy->columnFilters();
+    for (int visual = 0; visual < m_header->count(); ++visual) {
+        const int column = m_header->logicalIndex(visual);
+        const auto it = filters.constFind(column);
+        if (it == filters.cend())
+            continue;
+        const QString caption = m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        parts << it->describe(caption);
+    }
+    return parts.isEmpty() ? QStringLiteral("<Süzme Yok>") : parts.join(QStringLiteral(" ve "));
+}
+
+void ReadOnlyGrid::setFilterBarAlwaysShown(bool shown)
+{
+    m_filterBarAlwaysShown = shown;
+    afterFiltersChanged();
+}
+
+void ReadOnlyGrid::afterFiltersChanged()
+{
+    const QHash<int, text::ColumnFilter> filters = m_proxy->columnFilters();
+    QSet<int> filtered;
+    for (auto it = filters.cbegin(); it != filters.cend(); ++it)
+        filtered.insert(it.key());
+    m_header->setFilteredSections(filtered);
+    m_filterLabel->setText(filterText());
+    m_filterClear->setEnabled(!filtered.isEmpty());
+    m_filterBar->setVisible(m_filterBarAlwaysShown || !filtered.isEmpty());
+    afterRowsChanged();
+}
+
+GridFilterPopup *ReadOnlyGrid::openFilterPopup(int column)
+{
+    auto *popup = new GridFilterPopup(m_proxy->distinctValues(column), this);
+    connect(popup, &GridFilterPopup::chosen, this,
+            [this, column](GridFilterPopup::Choice choice, const QString &value) {
+                filterChosen(column, static_cast<int>(choice), value);
+            });
+    const QRect button = m_header->filterButtonRect(column);
+    const int x = button.isEmpty() ? m_header->sectionViewportPosition(column) : button.right() - 200;
+    popup->resize(std::max(200, m_header->sectionSize(column)), popup->sizeHint().height());
+    popup->move(m_header->mapToGlobal(QPoint(std::max(0, x), m_header->height())));
+    popup->show();
+    return popup;
+}
+
+void ReadOnlyGrid::filterChosen(int column, int choice, const QString &value)
+{
+    using Choice = GridFilterPopup::Choice;
+    switch (static_cast<Choice>(choice)) {
+    case Choice::All:
+        setColumnFilter(column, text::ColumnFilter::all());
+        break;
+    case Choice::Blanks:
+        setColumnFilter(column, text::ColumnFilter::blanks());
+        break;
+    case Choice::NonBlanks:
+        setColumnFilter(column, text::ColumnFilter::nonBlanks());
+        break;
+    case Choice::Value:
+        setColumnFilter(column, text::ColumnFilter::value(value));
+        break;
+    case Choice::Custom: {
+        CustomFilterDialog dialog(m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), this);
+        dialog.setFilter(columnFilter(column));
+        if (dialog.ask())
+            setColumnFilter(column, dialog.filter());
+        break;
+    }
+    }
 }
 
 void ReadOnlyGrid::setFooter(int column, const QString &prefix)

@@ -142,17 +142,36 @@ void TestAnaForm::titleAndMenus()
     }
     QCOMPARE(
         menus,
-        (QStringList{u"Kartlar: Kişi Kartları | Grup Tanımları"_qs,
+        (QStringList{u"Kartlar: Kişi Kartları | Grup Tanımları | - | vCard Dosyasından Al... | CSV Dosyasından Al... | "
+                     "Listedeki Kartları vCard Olarak Ver... | Bu Kartı vCard Olarak Ver... | "
+                     "Listedeki Kartları CSV Olarak Ver... | Son Aktarımı Geri Al | - | Mükerrer Kartlar..."_qs,
                      u"Raporlar: Etiket Basımı | - | Bilgi Formu | Tek Satırlı | Grup Listesi | - | Rehber Basımı"_qs,
                      u"Ayarlar: Lorvan Tray Ayarları | Terminal Ayarları"_qs,
                      u"Yardım: Velmor Hakkında | Velmor Web Sitesi | Hakkında | - | Yorumlarınızı Bize İletin | "
                      "Ücretsiz Kayıt olun"_qs,
                      u"Çıkış: Kapat"_qs}));
     // Windows that are not part of the program yet are not offered.
-    QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs, u"Bilgi Formu"_qs,
-                                   u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs, u"Terminal Ayarları"_qs,
-                                   u"Velmor Hakkında"_qs, u"Velmor Web Sitesi"_qs, u"Hakkında"_qs,
-                                   u"Yorumlarınızı Bize İletin"_qs, u"Ücretsiz Kayıt olun"_qs, u"Kapat"_qs}));
+    // "Son Aktarımı Geri Al" waits for an import of this run.
+    QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs,
+                                   u"Grup Tanımları"_qs,
+                                   u"vCard Dosyasından Al..."_qs,
+                                   u"CSV Dosyasından Al..."_qs,
+                                   u"Listedeki Kartları vCard Olarak Ver..."_qs,
+                                   u"Bu Kartı vCard Olarak Ver..."_qs,
+                                   u"Listedeki Kartları CSV Olarak Ver..."_qs,
+                                   u"Mükerrer Kartlar..."_qs,
+                                   u"Etiket Basımı"_qs,
+                                   u"Bilgi Formu"_qs,
+                                   u"Tek Satırlı"_qs,
+                                   u"Grup Listesi"_qs,
+                                   u"Rehber Basımı"_qs,
+                                   u"Terminal Ayarları"_qs,
+                                   u"Velmor Hakkında"_qs,
+                                   u"Velmor Web Sitesi"_qs,
+                                   u"Hakkında"_qs,
+                                   u"Yorumlarınızı Bize İletin"_qs,
+                                   u"Ücretsiz Kayıt olun"_qs,
+                                   u"Kapat"_qs}));
 
     QStringList cardBar;
     for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",

@@ -18,6 +18,7 @@
 #include "ui/DataMemo.h"
 #include "ui/DataPictureBox.h"
 #include "ui/DataTextBox.h"
+#include "ui/EditMenu.h"
 #include "ui/FileChooser.h"
 
 #include <QApplication>
@@ -119,6 +120,9 @@ private slots:
     void picturePasteSaveAsAndCancel();
     void brokenPictureAndRealSize();
     void remarksPendWithTheCard();
+    void numberWarningsNeverBlockStoring_data();
+    void numberWarningsNeverBlockStoring();
+    void editMenuWorksThroughTheCard();
 
 private:
     // Inserts a committed card; returns its key.
@@ -798,6 +802,92 @@ void TstKartForm::remarksPendWithTheCard()
     settings::IniFile ini;
     QVERIFY(ini.load(settings::ProgramFolder::iniFile(QStringLiteral("Formlar.ini"))).ok());
     QVERIFY(ini.containsSection(QStringLiteral("İstihbarat Form")));
+}
+
+void TstKartForm::numberWarningsNeverBlockStoring_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("T.C. Kimlik No") << u"TCKIMLIK"_qs << u"10000000147"_qs << u"10000000146"_qs;
+    QTest::newRow("Vergi No") << u"VERGI_NO"_qs << u"2787324502"_qs << u"2787324501"_qs;
+    QTest::newRow("IBAN") << u"HESAP_NO_1"_qs << u"TR33 0006 1005 1978 6457 8413 27"_qs
+                          << u"TR33 0006 1005 1978 6457 8413 26"_qs;
+    QTest::newRow("second IBAN") << u"HESAP_NO_2"_qs << u"TR3300061005"_qs << u"12345-678"_qs; // an old account number
+}
+
+void TstKartForm::numberWarningsNeverBlockStoring()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, wrong);
+    QFETCH(QString, right);
+    const int id = addCard({{u"ADI"_qs, u"Numara"_qs}, {column, wrong}});
+    app::KartKaynak = u"ANA"_qs;
+    app::SeciliKartID = QString::number(id);
+    TKartForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QLabel *warning = form.numberWarning(column);
+    QVERIFY(warning);
+    // A stored wrong number shows its warning as the card opens.
+    QTRY_VERIFY(warning->isVisible());
+    QVERIFY(warning->styleSheet().contains(u"red"_qs));
+    QVERIFY(!warning->toolTip().isEmpty());
+    pressKey(form, Qt::Key_F4);
+    QCOMPARE(m_dm->KartTB.state(), State::Edit);
+    ui::DataTextBox *box = form.textBox(column);
+    box->selectAll();
+    box->insert(right);
+    QVERIFY(!warning->isVisible());
+    box->selectAll();
+    box->insert(wrong);
+    QVERIFY(warning->isVisible());
+    // Stored all the same.
+    pressKey(form, Qt::Key_F2);
+    QVERIFY2(m_fx->shown.isEmpty(), qPrintable(m_fx->shownTexts().join(QLatin1Char('|'))));
+    QCOMPARE(m_dm->KartTB.state(), State::Browse);
+    QCOMPARE(storedValue(id, column).toString(), wrong);
+}
+
+void TstKartForm::editMenuWorksThroughTheCard()
+{
+    const int id = addCard({{u"ADI"_qs, u"Çağlayan"_qs}});
+    app::KartKaynak = u"ANA"_qs;
+    app::SeciliKartID = QString::number(id);
+    TKartForm form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ui::DataTextBox *box = form.textBox(u"ADI"_qs);
+    QTRY_COMPARE(box->text(), u"Çağlayan"_qs);
+    auto captions = [](QMenu *menu) {
+        QStringList out;
+        for (QAction *a : menu->actions())
+            out << a->text() + (a->isEnabled() ? u"+"_qs : u"-"_qs);
+        return out;
+    };
+    QApplication::clipboard()->clear();
+    std::unique_ptr<QMenu> menu(ui::EditMenu::create(box));
+    QCOMPARE(captions(menu.get()), (QStringList{u"K&es-"_qs, u"&Kopyala-"_qs, u"&Yapıştır-"_qs, u"&Sil-"_qs}));
+
+    box->setSelection(4, 4); // "ayan"
+    menu.reset(ui::EditMenu::create(box));
+    QCOMPARE(captions(menu.get()), (QStringList{u"K&es+"_qs, u"&Kopyala+"_qs, u"&Yapıştır-"_qs, u"&Sil+"_qs}));
+    menu->findChild<QAction *>(u"KesItem"_qs)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), u"ayan"_qs);
+    QCOMPARE(box->text(), u"Çağl"_qs);
+    // Cutting is typing: the card is being edited and stores what the box holds.
+    QCOMPARE(m_dm->KartTB.state(), State::Edit);
+    box->end(false);
+    menu.reset(ui::EditMenu::create(box));
+    menu->findChild<QAction *>(u"YapistirItem"_qs)->trigger();
+    menu->findChild<QAction *>(u"YapistirItem"_qs)->trigger();
+    QCOMPARE(box->text(), u"Çağlayanayan"_qs);
+    pressKey(form, Qt::Key_F2);
+    QCOMPARE(storedValue(id, u"ADI"_qs).toString(), u"Çağlayanayan"_qs);
+
+    // The notes box has the same menu.
+    std::unique_ptr<QMenu> memoMenu(ui::EditMenu::create(form.notesBox()));
+    QCOMPARE(memoMenu->actions().size(), 4);
 }
 
 QTEST_MAIN(TstKartForm)

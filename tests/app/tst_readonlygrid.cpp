@@ -20,6 +20,7 @@ private slots:
     void compareValues();
     void changedValueIsSortedAgain();
     void footerCountsWithThousandsSeparators();
+    void shownTextsOfYesNoPicturesAndMemos();
 };
 
 void TestReadOnlyGrid::compareValues_data()
@@ -88,6 +89,42 @@ void TestReadOnlyGrid::footerCountsWithThousandsSeparators()
     QCOMPARE(grid.footerText(), u"Kart Sayısı 1.234"_qs);
     QVERIFY(!grid.showsEmptyText());
     QCOMPARE(grid.currentSourceRow(), 0);
+}
+
+void TestReadOnlyGrid::shownTextsOfYesNoPicturesAndMemos()
+{
+    QStandardItemModel model(0, 3);
+    auto row = [&](const QVariant &flag, const QVariant &picture, const QVariant &memo) {
+        QList<QStandardItem *> items;
+        for (const QVariant &v : {flag, picture, memo}) {
+            auto *item = new QStandardItem;
+            item->setData(v, Qt::DisplayRole);
+            items << item;
+        }
+        model.appendRow(items);
+    };
+    row(true, QByteArray("\x89PNG"), u"uzun bir not"_qs);
+    row(false, QByteArray(), QString());
+    row(QVariant(), QVariant(), QVariant());
+    ReadOnlyGrid grid;
+    grid.setSourceModel(&model);
+    grid.proxy()->setPlaceholder(1, u"(RESİM)"_qs);
+    grid.proxy()->setPlaceholder(2, u"(MEMO)"_qs);
+    const QAbstractItemModel *shown = grid.view()->model();
+    auto text = [&](int r, int c) { return shown->index(r, c).data().toString(); };
+    QCOMPARE(text(0, 0), u"Doğru"_qs);
+    QCOMPARE(text(1, 0), u"Yanlış"_qs);
+    QCOMPARE(text(2, 0), QString());
+    QCOMPARE(text(0, 1), u"(RESİM)"_qs);
+    QCOMPARE(text(1, 1), QString()); // no picture, no placeholder
+    QCOMPARE(text(0, 2), u"(MEMO)"_qs);
+    QCOMPARE(text(2, 2), QString());
+    // The filter drop-down offers and filters by the shown texts.
+    QCOMPARE(grid.proxy()->distinctValues(0), (QStringList{u"Doğru"_qs, u"Yanlış"_qs}));
+    QCOMPARE(grid.proxy()->distinctValues(2), QStringList{u"(MEMO)"_qs});
+    grid.setColumnFilter(1, lorvan::text::ColumnFilter::nonBlanks());
+    QCOMPARE(shown->rowCount(), 1);
+    QCOMPARE(grid.filterText(), u"2 boş değildir"_qs);
 }
 
 QTEST_MAIN(TestReadOnlyGrid)

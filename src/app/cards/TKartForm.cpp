@@ -9,6 +9,7 @@
 #include "core/settings/ProgramFolder.h"
 #include "core/text/Trim.h"
 #include "db/Statement.h"
+#include "headless/cardio/NumberChecks.h"
 #include "ui/DataComboBox.h"
 #include "ui/DataDateBox.h"
 #include "ui/DataMemo.h"
@@ -80,6 +81,25 @@ TKartForm::TKartForm(QWidget *parent)
         m_tabOrder << box;
         return box;
     };
+    // A number with an official check: a red warning beside the box while the value is wrong. It
+    // never blocks storing.
+    auto checked = [&](const QString &column, QWidget *owner, QString (*check)(const QString &)) {
+        QWidget *box = text(column, owner);
+        auto *warning = new QLabel(owner);
+        warning->setObjectName(QStringLiteral("Uyari_") + column);
+        warning->setStyleSheet(QStringLiteral("color: red;"));
+        warning->setProperty("stretch", 0);
+        warning->hide();
+        m_numberWarnings.insert(column, warning);
+        auto update = [warning, check](const QString &value) {
+            const QString fault = check(value);
+            warning->setText(fault.isEmpty() ? QString() : QStringLiteral("⚠ ") + fault);
+            warning->setToolTip(fault);
+            warning->setVisible(!fault.isEmpty());
+        };
+        connect(static_cast<QLineEdit *>(box), &QLineEdit::textChanged, warning, update);
+        return QList<QWidget *>{box, warning};
+    };
     auto row = [](QGridLayout *grid, const QString &caption, const QList<QWidget *> &widgets, QWidget *panel) {
         const int r = grid->rowCount();
         grid->addWidget(captionLabel(caption, panel), r, 0);
@@ -148,11 +168,17 @@ TKartForm::TKartForm(QWidget *parent)
     row(ticariGrid, QStringLiteral("E-Mail"), {text(QStringLiteral("MAIL"), ticari)}, ticari);
     row(ticariGrid, QStringLiteral("Web"), {text(QStringLiteral("WEB"), ticari)}, ticari);
     row(ticariGrid, QStringLiteral("Vergi Dairesi/No"),
-        {text(QStringLiteral("VERGI_DAIRESI"), ticari), text(QStringLiteral("VERGI_NO"), ticari)}, ticari);
+        QList<QWidget *>{text(QStringLiteral("VERGI_DAIRESI"), ticari)}
+            + checked(QStringLiteral("VERGI_NO"), ticari, &cardio::NumberChecks::vergiNo),
+        ticari);
     row(ticariGrid, QStringLiteral("Banka/Hesap No"),
-        {text(QStringLiteral("BANKA_1"), ticari), text(QStringLiteral("HESAP_NO_1"), ticari)}, ticari);
+        QList<QWidget *>{text(QStringLiteral("BANKA_1"), ticari)}
+            + checked(QStringLiteral("HESAP_NO_1"), ticari, &cardio::NumberChecks::ibanIfIban),
+        ticari);
     row(ticariGrid, QStringLiteral("Banka/Hesap No"),
-        {text(QStringLiteral("BANKA_2"), ticari), text(QStringLiteral("HESAP_NO_2"), ticari)}, ticari);
+        QList<QWidget *>{text(QStringLiteral("BANKA_2"), ticari)}
+            + checked(QStringLiteral("HESAP_NO_2"), ticari, &cardio::NumberChecks::ibanIfIban),
+        ticari);
     ticariGrid->setRowStretch(ticariGrid->rowCount(), 1);
 
     // "Diğer / Telefon Bilgileri"
@@ -217,7 +243,8 @@ TKartForm::TKartForm(QWidget *parent)
     row(kisiselGrid, QStringLiteral("İl / İlçe"),
         {text(QStringLiteral("EV_IL"), kisisel), text(QStringLiteral("EV_ILCE"), kisisel)}, kisisel);
     row(kisiselGrid, QStringLiteral("Posta Kodu"), {text(QStringLiteral("EV_POSTA_KODU"), kisisel)}, kisisel);
-    row(kisiselGrid, QStringLiteral("T.C. Kimlik No"), {text(QStringLiteral("TCKIMLIK"), kisisel)}, kisisel);
+    row(kisiselGrid, QStringLiteral("T.C. Kimlik No"),
+        checked(QStringLiteral("TCKIMLIK"), kisisel, &cardio::NumberChecks::tcKimlik), kisisel);
     row(kisiselGrid, QStringLiteral("Bağkur No"), {text(QStringLiteral("BAGKUR"), kisisel)}, kisisel);
     row(kisiselGrid, QStringLiteral("SSK No"), {text(QStringLiteral("SSK"), kisisel)}, kisisel);
     row(kisiselGrid, QStringLiteral("Sicil No"), {text(QStringLiteral("SICIL_NO"), kisisel)}, kisisel);

@@ -61,6 +61,8 @@ public:
     QPushButton *realSizeButton() const { return m_gercekBoyutBtn; }
     QPushButton *remarksButton() const { return m_istihbaratBtn; }
     QLabel *pictureHint() const { return m_pictureHint; }
+    // The red warning beside a checked number's box (TCKIMLIK, VERGI_NO, HESAP_NO_1, HESAP_NO_2).
+    QLabel *numberWarning(const QString &column) const { return m_numberWarnings.value(column); }
     // The controls in keyboard order.
     QList<QWidget *> tabOrder() const { return m_tabOrder; }
 
@@ -110,6 +112,7 @@ private:
     QLabel *m_pictureHint = nullptr;
     QMetaObject::Connection m_insertReaction;
     bool m_open = false;
+    QHash<QString, QLabel *> m_numberWarnings;
 };
 
 } // namespace lorvan::app

@@ -10,6 +10,7 @@
 #include "db/Dataset.h"
 #include "db/Statement.h"
 #include "headless/labels/LabelReport.h"
+#include "ui/GridHeaderView.h"
 #include "ui/ReadOnlyGrid.h"
 #include "ui/WindowPlacement.h"
 
@@ -148,6 +149,9 @@ TEtiketForm::TEtiketForm(TDM *dm, QWidget *parent) : QDialog(parent), m_dm(dm)
     m_grid->setObjectName(QStringLiteral("EtiketGrid"));
     m_grid->setSourceModel(m_model);
     m_grid->setFixedColumns({0});
+    // This list is filtered by the database through the filter row below, so that the cards shown,
+    // ticked and printed are the same rows: no filter of the grid's own on top of it.
+    m_grid->header()->setFilterButtonsShown(false);
 
     // Filter row: one box per column under the header, kept over its column.
     m_filterRow = new QWidget(this);

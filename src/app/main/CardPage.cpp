@@ -226,6 +226,28 @@ QString CardPage::currentKartId() const
     return list.field(CardColumns::keyField()).toString();
 }
 
+QList<int> CardPage::shownKartIds() const
+{
+    const db::Dataset &list = m_dm->KartQR;
+    const int key = list.fieldIndex(CardColumns::keyField());
+    QList<int> ids;
+    if (!list.isOpen() || key < 0)
+        return ids;
+    for (int row : m_grid->sourceRowsInOrder())
+        ids << list.value(row, key).toInt();
+    return ids;
+}
+
+QStringList CardPage::shownFields() const
+{
+    const auto &all = CardColumns::all();
+    QStringList fields;
+    for (int column : m_grid->shownColumnsInOrder())
+        if (column >= 0 && column < all.size())
+            fields << all.at(column).field;
+    return fields;
+}
+
 void CardPage::reloadKeepingCard()
 {
     const QString id = currentKartId();

@@ -58,6 +58,10 @@ public:
     // their captions.
     Result<void> exportTo(const QString &path) const;
 
+    // The KART_IDs of the cards as the grid shows them (its order and filters).
+    QList<int> shownKartIds() const;
+    // The KART columns the grid shows, left to right.
+    QStringList shownFields() const;
     // KART_ID of the current card as text; empty when the list is empty.
     QString currentKartId() const;
     // After the card editor: the same query again, and the same card current when it is still listed

@@ -1,8 +1,10 @@
 #include "app/main/TAnaForm.h"
 
+#include "app/cards/CardTransfer.h"
 #include "app/cards/NotesPage.h"
 #include "app/cards/TGrupForm.h"
 #include "app/cards/TKartForm.h"
+#include "app/cards/TMukerrerForm.h"
 #include "app/data/TDM.h"
 #include "app/extras/BannerLoader.h"
 #include "app/extras/BannerPlayer.h"
@@ -130,6 +132,15 @@ TAnaForm::TAnaForm(TDM *dm, QWidget *parent)
 
 TAnaForm::~TAnaForm() = default;
 
+CardTransfer *TAnaForm::cardTransfer()
+{
+    if (!m_cardTransfer) {
+        m_cardTransfer = new CardTransfer(m_dm, m_cardPage, this);
+        connect(m_cardTransfer, &CardTransfer::undoAvailable, m_undoImport, &QAction::setEnabled);
+    }
+    return m_cardTransfer;
+}
+
 void TAnaForm::buildMenus()
 {
     QMenuBar *bar = menuBar();
@@ -143,6 +154,34 @@ void TAnaForm::buildMenus()
     QAction *gruplar = kartlar->addAction(QStringLiteral("Grup Tanımları"));
     gruplar->setObjectName(QStringLiteral("GrupTanimlariItem"));
     connect(gruplar, &QAction::triggered, this, &TAnaForm::GruplarClick);
+    kartlar->addSeparator();
+    auto addTransfer = [this, kartlar](const QString &text, const QString &name, void (CardTransfer::*command)()) {
+        QAction *action = kartlar->addAction(text);
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, [this, command] { (cardTransfer()->*command)(); });
+        return action;
+    };
+    addTransfer(QStringLiteral("vCard Dosyasından Al..."), QStringLiteral("VCardAlItem"), &CardTransfer::importVCard);
+    addTransfer(QStringLiteral("CSV Dosyasından Al..."), QStringLiteral("CsvAlItem"), &CardTransfer::importCsv);
+    addTransfer(QStringLiteral("Listedeki Kartları vCard Olarak Ver..."), QStringLiteral("VCardVerItem"),
+                &CardTransfer::exportShownVCard);
+    addTransfer(QStringLiteral("Bu Kartı vCard Olarak Ver..."), QStringLiteral("KartVCardVerItem"),
+                &CardTransfer::exportCurrentVCard);
+    addTransfer(QStringLiteral("Listedeki Kartları CSV Olarak Ver..."), QStringLiteral("CsvVerItem"),
+                &CardTransfer::exportShownCsv);
+    QAction *undo = addTransfer(QStringLiteral("Son Aktarımı Geri Al"), QStringLiteral("AktarimGeriAlItem"),
+                                &CardTransfer::undoLastImport);
+    undo->setEnabled(false);
+    m_undoImport = undo;
+    kartlar->addSeparator();
+    QAction *duplicates = kartlar->addAction(QStringLiteral("Mükerrer Kartlar..."));
+    duplicates->setObjectName(QStringLiteral("MukerrerKartlarItem"));
+    connect(duplicates, &QAction::triggered, this, [this] {
+        TMukerrerForm form(m_dm, this);
+        connect(&form, &TMukerrerForm::merged, m_cardPage, &CardPage::reloadKeepingCard);
+        if (form.search())
+            form.exec();
+    });
 
     QMenu *raporlar = bar->addMenu(QStringLiteral("Raporlar"));
     raporlar->setObjectName(QStringLiteral("RaporlarMenu"));

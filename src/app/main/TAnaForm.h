@@ -22,6 +22,7 @@ namespace lorvan::app {
 class BannerLoader;
 class BannerPlayer;
 class CardPage;
+class CardTransfer;
 class NotesPage;
 class TDM;
 class TVelmorHK;
@@ -46,6 +47,8 @@ public:
     }
 
     CardPage *cardPage() const { return m_cardPage; }
+    // The card import and export commands of the "Kartlar" menu.
+    CardTransfer *cardTransfer();
     ui::ReadOnlyGrid *notesGrid() const { return m_notesGrid; }
     Page currentPage() const;
     void showPage(Page page);
@@ -97,6 +100,8 @@ private:
     TDM *m_dm;
     QStackedWidget *m_pages = nullptr;
     CardPage *m_cardPage = nullptr;
+    CardTransfer *m_cardTransfer = nullptr;
+    QAction *m_undoImport = nullptr;
     QWidget *m_cardsWidget = nullptr;
     QWidget *m_agendaWidget = nullptr;
     QWidget *m_notesWidget = nullptr;
