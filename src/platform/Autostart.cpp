@@ -44,10 +44,9 @@ Result<void> Autostart::install(const QString &entryName, const QString &display
                                         "Type=Application\n"
                                         "Name=%1\n"
                                         "Exec=%2\n"
-                                        "Path=%3\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(displayName, quotedExec(program), program.left(program.lastIndexOf(QLatin1Char('/'))));
+                             .arg(displayName, quotedExec(program));
     files::AtomicFile file(entryPath(entryName));
     if (!file.open() || file.write(text.toUtf8()) < 0 || !file.commit())
         return Error{QStringLiteral("Otomatik başlatma kaydı yazılamadı: ") + file.errorString(), {}};

@@ -1,6 +1,5 @@
 #include "tray/NoteSkin.h"
 
-#include <QBitmap>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -121,8 +120,23 @@ QPixmap NoteSkin::picture(Kind kind, qreal devicePixelRatio)
 
 QRegion NoteSkin::regionWithoutRed(const QImage &image)
 {
-    const QImage mask = image.convertToFormat(QImage::Format_RGB32).createMaskFromColor(kCutOut.rgb(), Qt::MaskOutColor);
-    return QRegion(QBitmap::fromImage(mask));
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb cut = kCutOut.rgb() & 0xffffff;
+    QRegion region;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+        int x = 0;
+        while (x < rgb.width()) {
+            while (x < rgb.width() && (line[x] & 0xffffff) == cut)
+                ++x;
+            const int from = x;
+            while (x < rgb.width() && (line[x] & 0xffffff) != cut)
+                ++x;
+            if (x > from)
+                region += QRect(from, y, x - from, 1);
+        }
+    }
+    return region;
 }
 
 QRegion NoteSkin::region(Kind kind)

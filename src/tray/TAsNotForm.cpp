@@ -60,8 +60,8 @@ TAsNotForm::TAsNotForm(int notlarId, const QString &iniPath, QWidget *parent)
 
     TarLbl = makeLabel(this, "TarLbl", QColor(255, 0, 128), QPoint(7, 4));
     KonuLbl = makeLabel(this, "KonuLbl", QColor(66, 160, 255), QPoint(7, 132));
-    KonuLbl->setFixedWidth(138);
-    TarLbl->setFixedWidth(104);
+    KonuLbl->setFixedSize(138, 14);
+    TarLbl->setFixedSize(104, 14);
 
     BtnKucuk = makeButton(this, "BtnKucuk", QRect(113, 4, 15, 13));
     BtnKapat = makeButton(this, "BtnKapat", QRect(129, 4, 15, 13));

@@ -124,6 +124,7 @@ void TForm1::FormCreate()
     agenda::SchedulerTexts::install();
     // No taskbar entry: the form is never shown and the notes are tool windows.
     TrayIcon->show();
+    TestReport::line(QStringLiteral("tray-available %1").arg(QSystemTrayIcon::isSystemTrayAvailable() ? 1 : 0));
     m_serviceRetries = 0;
     Timer1.start();
 }

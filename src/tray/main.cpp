@@ -19,6 +19,8 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     lorvan::ui::Style::apply(app);
 
+    // A companion waiting in a message box ends on these signals as well.
+    lorvan::platform::TerminationSignals::quitOnTerminate();
     lorvan::tray::SingleInstance instance;
     if (!instance.acquire()) {
         lorvan::tray::TestReport::line(QStringLiteral("already-running"));
@@ -28,7 +30,6 @@ int main(int argc, char *argv[])
 
     // Before the first Firebird call: the engine's root and lock folder live in the program folder.
     lorvan::db::FirebirdEnvironment::useProgramFolder(lorvan::settings::ProgramFolder::path());
-    lorvan::platform::TerminationSignals::quitOnTerminate();
 
     lorvan::tray::TForm1 form;
     QObject::connect(&form, &lorvan::tray::TForm1::endRequested, &app,

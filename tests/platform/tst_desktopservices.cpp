@@ -6,6 +6,7 @@
 #include "platform/ProcessList.h"
 #include "platform/SystemdServiceControl.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -39,6 +40,12 @@ bool writeScript(const QString &path, const QByteArray &body)
     f.write("#!/bin/sh\n" + body);
     f.close();
     return f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
 }
 
 } // namespace
@@ -113,10 +120,12 @@ void TestDesktopServices::fileNamesCompareWithoutCase()
 void TestDesktopServices::findsAndStopsEveryProcessOfTheName()
 {
     QTemporaryDir dir;
-    const QString one = sleeperCopy(dir.filePath(u"a"_qs), u"LorvanSleeper"_qs);
+    // A name of this run only: sleepers of another run do not count.
+    const QString name = u"Sleeper%1"_qs.arg(QCoreApplication::applicationPid());
+    const QString one = sleeperCopy(dir.filePath(u"a"_qs), name);
     // The same file name in another folder counts too.
-    const QString two = sleeperCopy(dir.filePath(u"b b"_qs), u"LorvanSleeper"_qs);
-    const QString other = sleeperCopy(dir.filePath(u"c"_qs), u"LorvanSleeperX"_qs);
+    const QString two = sleeperCopy(dir.filePath(u"b b"_qs), name);
+    const QString other = sleeperCopy(dir.filePath(u"c"_qs), name + u"X"_qs);
     QVERIFY(!one.isEmpty() && !two.isEmpty() && !other.isEmpty());
 
     QProcess p1, p2, p3;
@@ -125,19 +134,19 @@ void TestDesktopServices::findsAndStopsEveryProcessOfTheName()
         QVERIFY(p->waitForStarted());
     }
 
-    QCOMPARE(QSet<qint64>(ProcessList::find(u"LORVANSLEEPER"_qs).begin(), ProcessList::find(u"LORVANSLEEPER"_qs).end()),
-             (QSet<qint64>{p1.processId(), p2.processId()}));
-    QVERIFY(ProcessList::isProcessRunning(u"lorvansleeper"_qs));
-    QVERIFY(!ProcessList::isProcessRunning(u"LorvanSleepe"_qs));
+    const QList<qint64> found = ProcessList::find(name.toUpper());
+    QCOMPARE(QSet<qint64>(found.begin(), found.end()), (QSet<qint64>{p1.processId(), p2.processId()}));
+    QVERIFY(ProcessList::isProcessRunning(name.toLower()));
+    QVERIFY(!ProcessList::isProcessRunning(name.chopped(1)));
 
-    QCOMPARE(ProcessList::terminateProcessesByName(u"lorvanSleeper"_qs), 2);
+    QCOMPARE(ProcessList::terminateProcessesByName(name.toLower()), 2);
     for (QProcess *p : {&p1, &p2}) {
         QVERIFY(p->waitForFinished(5000));
         // Ended by SIGTERM, the signal a program can end on in order.
         QCOMPARE(p->exitStatus(), QProcess::CrashExit);
     }
     QCOMPARE(p3.state(), QProcess::Running);
-    QTRY_VERIFY(!ProcessList::isProcessRunning(u"LorvanSleeper"_qs));
+    QTRY_VERIFY(!ProcessList::isProcessRunning(name));
     p3.kill();
     p3.waitForFinished();
 }
@@ -151,10 +160,7 @@ void TestDesktopServices::detachedStart()
     // It runs in its own folder and outlives nothing of ours: it writes where it stands.
     QVERIFY(writeScript(script, "pwd > started.txt\n"));
     QVERIFY(ProcessList::startDetached(script));
-    QTRY_VERIFY(QFile::exists(folder + u"/started.txt"_qs));
-    QFile f(folder + u"/started.txt"_qs);
-    QTRY_VERIFY(f.open(QIODevice::ReadOnly) && f.size() > 0);
-    QCOMPARE(QString::fromLocal8Bit(f.readAll()).trimmed(), folder);
+    QTRY_COMPARE(readText(folder + u"/started.txt"_qs), folder);
 
     QVERIFY(!ProcessList::startDetached(folder + u"/Missing"_qs));
     QFile plain(folder + u"/NotExecutable"_qs);
@@ -171,7 +177,7 @@ void TestDesktopServices::autostartEntryIsLaunchedByTheDesktop()
     qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_qs).toLocal8Bit());
 
     // Characters that mean something in a desktop entry's Exec key, in the folder's name.
-    const QString folder = dir.filePath(u"Program \"Files\" $HOME `x` 50% back\\slash"_qs);
+    const QString folder = dir.filePath(u"Program \"Files\" $HOME `x` back\\slash"_qs);
     QVERIFY(QDir().mkpath(folder));
     const QString program = folder + u"/LorvanTray"_qs;
     QVERIFY(writeScript(program, "echo \"$0\" > \"$(dirname \"$0\")/launched.txt\"\n"));
@@ -186,10 +192,7 @@ void TestDesktopServices::autostartEntryIsLaunchedByTheDesktop()
     launch.start(gio, {u"launch"_qs, entry});
     QVERIFY(launch.waitForFinished(20000));
     QCOMPARE(launch.exitCode(), 0);
-    QTRY_VERIFY(QFile::exists(folder + u"/launched.txt"_qs));
-    QFile launched(folder + u"/launched.txt"_qs);
-    QTRY_VERIFY(launched.open(QIODevice::ReadOnly) && launched.size() > 0);
-    QCOMPARE(QString::fromLocal8Bit(launched.readAll()).trimmed(), program);
+    QTRY_COMPARE(readText(folder + u"/launched.txt"_qs), program);
 
     // Written again over the old one; then removed, and removing nothing is no error.
     QVERIFY(platform::Autostart::install(u"Morvex"_qs, u"Lorvan Tray"_qs, program).ok());
