@@ -17,7 +17,10 @@ QString Autostart::folder()
     return config + QStringLiteral("/autostart");
 }
 
-QString Autostart::entryPath(const QString &entryName) { return folder() + QLatin1Char('/') + entryName + QStringLiteral(".desktop"); }
+QString Autostart::entryPath(const QString &entryName)
+{
+    return folder() + QLatin1Char('/') + entryName + QStringLiteral(".desktop");
+}
 
 QString Autostart::quotedExec(const QString &program)
 {

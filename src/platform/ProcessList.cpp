@@ -67,7 +67,7 @@ int ProcessList::terminateProcessesByName(const QString &fileName)
     int asked = 0;
     for (qint64 pid : find(fileName)) {
         // Only our own: the owner of /proc/<pid> is the process's real user.
-        struct stat st {};
+        struct stat st { };
         if (stat(QStringLiteral("/proc/%1").arg(pid).toLocal8Bit().constData(), &st) != 0 || st.st_uid != me)
             continue;
         if (pid == getpid())

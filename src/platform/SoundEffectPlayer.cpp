@@ -1,5 +1,6 @@
 #include "platform/SoundEffectPlayer.h"
 
+#include <QCoreApplication>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -12,7 +13,7 @@ void SoundEffectPlayer::play(const QString &wavFile)
 {
     // Made on first use: the audio system is not touched by a program that never plays.
     if (!m_effect)
-        m_effect = std::make_unique<QSoundEffect>();
+        m_effect = new QSoundEffect(QCoreApplication::instance());
     m_effect->stop();
     const QUrl source = QUrl::fromLocalFile(wavFile);
     if (m_effect->source() != source)

@@ -2,9 +2,9 @@
 
 #include "platform/SoundPlayer.h"
 
-#include <memory>
+#include <QPointer>
 
-class QSoundEffect;
+#include <QSoundEffect>
 
 namespace lorvan::platform {
 
@@ -17,7 +17,8 @@ public:
     void play(const QString &wavFile) override;
 
 private:
-    std::unique_ptr<QSoundEffect> m_effect;
+    // Owned by the application and gone with it: the audio system is shut down before static objects.
+    QPointer<QSoundEffect> m_effect;
 };
 
 } // namespace lorvan::platform

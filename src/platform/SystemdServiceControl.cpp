@@ -56,9 +56,8 @@ Result<int> SystemdServiceControl::stateFromShow(const QString &output)
 
 Result<int> SystemdServiceControl::queryServiceState(const QString &serviceName)
 {
-    const Run run =
-        systemctl({QStringLiteral("show"), QStringLiteral("-p"), QStringLiteral("LoadState,ActiveState"), serviceName},
-                  10000);
+    const Run run = systemctl(
+        {QStringLiteral("show"), QStringLiteral("-p"), QStringLiteral("LoadState,ActiveState"), serviceName}, 10000);
     if (!run.started)
         return Error{QStringLiteral("HATA"), {}};
     if (run.exitCode != 0) {
@@ -75,7 +74,8 @@ Result<void> SystemdServiceControl::startDatabaseService()
     // start from blocking the companion for good.
     const Run run = systemctl({QStringLiteral("start"), databaseServiceName()}, kStartLimitMs);
     if (!run.started)
-        return Error{QStringLiteral("Servis Yöneticisi Açılamadı. Hata: ") + QStringLiteral("systemctl çalışmıyor"), {}};
+        return Error{QStringLiteral("Servis Yöneticisi Açılamadı. Hata: ") + QStringLiteral("systemctl çalışmıyor"),
+                     {}};
     if (run.timedOut)
         return success();
     if (run.exitCode != 0)

@@ -80,7 +80,8 @@ TAsNotForm::TAsNotForm(int notlarId, const QString &iniPath, QWidget *parent)
     NotMemo->setFont(noteFont());
     NotMemo->setContextMenuPolicy(Qt::NoContextMenu);
     NotMemo->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
-    NotMemo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(251,238,100); color: black; border: none; }"));
+    NotMemo->setStyleSheet(
+        QStringLiteral("QPlainTextEdit { background: rgb(251,238,100); color: black; border: none; }"));
     NotMemo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     NotMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     NotMemo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

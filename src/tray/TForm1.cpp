@@ -7,7 +7,6 @@
 #include "headless/data/DatasetStatements.h"
 #include "platform/ServiceControl.h"
 #include "platform/SoundPlayer.h"
-#include "platform/TerminationSignals.h"
 #include "tray/TAsNotForm.h"
 #include "tray/TestReport.h"
 #include "ui/MessageBox.h"
@@ -109,6 +108,8 @@ TForm1::~TForm1()
     IBEvents1.stop();
     Reminders.clear();
     NotlarTB.close();
+    // The transaction lets go of the attachment first (aboutToClose), then it is detached.
+    VMDB.close();
 }
 
 QString TForm1::exitQuestion()
@@ -140,8 +141,7 @@ void TForm1::Timer1Timer()
 {
     Timer1.stop();
 
-    const settings::ClientSettings client =
-        settings::ClientSettings::read(settings::ClientSettings::defaultPath());
+    const settings::ClientSettings client = settings::ClientSettings::read(settings::ClientSettings::defaultPath());
     if (DatabaseServiceCheck::appliesTo(client.terminal, client.ip)) {
         const DatabaseServiceCheck::Report check =
             DatabaseServiceCheck::run(platform::ServiceControl::current(), m_serviceRetries, m_serviceWait);
@@ -190,9 +190,6 @@ bool TForm1::connectDatabase()
         end(1);
         return false;
     }
-    // The client library took the termination signals over while attaching; they must still end
-    // the companion in order.
-    platform::TerminationSignals::quitOnTerminate();
     if (Result<void> listening = IBEvents1.listen({QStringLiteral("AJANDA"), QStringLiteral("YENINOT")}); !listening)
         ui::MessageBox::showError(listening.error());
     return true;

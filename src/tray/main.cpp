@@ -1,9 +1,9 @@
 // The tray companion: an icon in the notification area, the agenda's reminders and the desktop notes.
 #include "core/settings/ProgramFolder.h"
 #include "db/FirebirdEnvironment.h"
-#include "platform/TerminationSignals.h"
 #include "tray/SingleInstance.h"
 #include "tray/TForm1.h"
+#include "tray/TerminationWatcher.h"
 #include "tray/TestReport.h"
 #include "ui/MessageBox.h"
 #include "ui/Style.h"
@@ -12,6 +12,7 @@
 
 int main(int argc, char *argv[])
 {
+    lorvan::tray::TerminationWatcher::start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LorvanTray"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lorvan Tray"));
@@ -19,8 +20,6 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     lorvan::ui::Style::apply(app);
 
-    // A companion waiting in a message box ends on these signals as well.
-    lorvan::platform::TerminationSignals::quitOnTerminate();
     lorvan::tray::SingleInstance instance;
     if (!instance.acquire()) {
         lorvan::tray::TestReport::line(QStringLiteral("already-running"));
@@ -32,8 +31,9 @@ int main(int argc, char *argv[])
     lorvan::db::FirebirdEnvironment::useProgramFolder(lorvan::settings::ProgramFolder::path());
 
     lorvan::tray::TForm1 form;
-    QObject::connect(&form, &lorvan::tray::TForm1::endRequested, &app,
-                     [](int code) { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    QObject::connect(
+        &form, &lorvan::tray::TForm1::endRequested, &app, [](int code) { QCoreApplication::exit(code); },
+        Qt::QueuedConnection);
     const int rc = app.exec();
     lorvan::tray::TestReport::line(QStringLiteral("ended %1").arg(rc));
     return rc;

@@ -149,11 +149,12 @@ void TestAnaForm::titleAndMenus()
                      u"Yardım: Velmor Hakkında | Velmor Web Sitesi | Hakkında | - | Yorumlarınızı Bize İletin | "
                      "Ücretsiz Kayıt olun"_qs,
                      u"Çıkış: Kapat"_qs}));
-    // Windows that are not part of the program yet are not offered.
-    QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs, u"Bilgi Formu"_qs,
-                                   u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs, u"Terminal Ayarları"_qs,
-                                   u"Velmor Hakkında"_qs, u"Velmor Web Sitesi"_qs, u"Hakkında"_qs,
-                                   u"Yorumlarınızı Bize İletin"_qs, u"Ücretsiz Kayıt olun"_qs, u"Kapat"_qs}));
+    // Every item is offered.
+    QCOMPARE(offered,
+             (QStringList{u"Kişi Kartları"_qs, u"Grup Tanımları"_qs, u"Etiket Basımı"_qs, u"Bilgi Formu"_qs,
+                          u"Tek Satırlı"_qs, u"Grup Listesi"_qs, u"Rehber Basımı"_qs, u"Lorvan Tray Ayarları"_qs,
+                          u"Terminal Ayarları"_qs, u"Velmor Hakkında"_qs, u"Velmor Web Sitesi"_qs, u"Hakkında"_qs,
+                          u"Yorumlarınızı Bize İletin"_qs, u"Ücretsiz Kayıt olun"_qs, u"Kapat"_qs}));
 
     QStringList cardBar;
     for (const char *name : {"KisiKartiBtn", "GruplarBtn", "EtiketBtn", "YorumBtn", "HakkindaBtn", "VelmorBtn",

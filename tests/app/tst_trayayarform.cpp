@@ -63,6 +63,11 @@ private:
     QString formlar() const { return m_fx->folder.filePath(u"IniFile/Formlar.ini"_qs); }
     QString entry() const { return m_config.filePath(u"autostart/Morvex.desktop"_qs); }
     bool installCompanion();
+    QByteArray companionReport() const
+    {
+        QFile f(m_fx->folder.filePath(u"report.txt"_qs));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 
     std::unique_ptr<test::AppFixture> m_fx;
     std::unique_ptr<QTemporaryDir> m_runtime;
@@ -102,11 +107,13 @@ bool TestTrayAyarForm::installCompanion()
     const QDir from(test::buildProgramFolder() + u"/Firebird"_qs);
     const QDir to(m_fx->folder.filePath(u"Firebird"_qs));
     QDir().mkpath(to.filePath(u"intl"_qs));
-    for (const QString &name : {u"firebird.conf"_qs, u"firebird.msg"_qs, u"intl/fbintl.conf"_qs, u"intl/libfbintl.so"_qs})
+    for (const QString &name :
+         {u"firebird.conf"_qs, u"firebird.msg"_qs, u"server.conf"_qs, u"intl/fbintl.conf"_qs, u"intl/libfbintl.so"_qs})
         if (QFile::exists(from.filePath(name)) && !QFile::copy(from.filePath(name), to.filePath(name)))
             return false;
     QProcess tool;
-    tool.start(QStringLiteral(LORVAN_TOOL), {u"--folder"_qs, m_fx->folder.path(), u"init-db"_qs, m_fx->folder.databasePath()});
+    tool.start(QStringLiteral(LORVAN_TOOL),
+               {u"--folder"_qs, m_fx->folder.path(), u"init-db"_qs, m_fx->folder.databasePath()});
     return tool.waitForFinished(60000) && tool.exitCode() == 0;
 }
 
@@ -122,11 +129,7 @@ void TestTrayAyarForm::startsAndStopsTheCompanion()
     QTest::mouseClick(form.suiButton1, Qt::LeftButton);
     QCOMPARE(form.Label2->text(), u"Lorvan Tray programı çalışıyor"_qs);
     QCOMPARE(form.suiButton1->text(), u"Durdur"_qs);
-    QFile report(m_fx->folder.filePath(u"report.txt"_qs));
-    QTRY_VERIFY_WITH_TIMEOUT(report.open(QIODevice::ReadOnly) && report.readAll().contains("ready\n")
-                                 || (report.close(), false),
-                             30000);
-    report.close();
+    QTRY_VERIFY_WITH_TIMEOUT(companionReport().contains("ready\n"), 30000);
     const QList<qint64> running = platform::ProcessList::find(u"LorvanTray"_qs);
     QCOMPARE(running.size(), 1);
 
@@ -147,8 +150,7 @@ void TestTrayAyarForm::startsAndStopsTheCompanion()
     QCOMPARE(form.Label2->text(), u"Lorvan Tray programı çalışmıyor"_qs);
     QCOMPARE(form.suiButton1->text(), u"Çalıştır"_qs);
     QVERIFY(!platform::ProcessList::isProcessRunning(u"LorvanTray"_qs));
-    QVERIFY(report.open(QIODevice::ReadOnly));
-    QVERIFY(report.readAll().contains("ended 0\n"));
+    QVERIFY(companionReport().contains("ended 0\n"));
 }
 
 void TestTrayAyarForm::missingCompanionStartsNothing()

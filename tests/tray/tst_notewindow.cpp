@@ -107,8 +107,8 @@ void TestNoteWindow::dateText_data()
     QTest::addColumn<QString>("text");
     QTest::newRow("with time") << QDateTime(QDate(2026, 12, 13), QTime(9, 5, 3)) << u"13.12.2026 09:05:03"_qs;
     QTest::newRow("midnight") << QDateTime(QDate(2026, 1, 2), QTime(0, 0)) << u"02.01.2026"_qs;
-    QTest::newRow("a second past midnight") << QDateTime(QDate(2026, 1, 2), QTime(0, 0, 1))
-                                            << u"02.01.2026 00:00:01"_qs;
+    QTest::newRow("a second past midnight")
+        << QDateTime(QDate(2026, 1, 2), QTime(0, 0, 1)) << u"02.01.2026 00:00:01"_qs;
     QTest::newRow("none") << QDateTime() << QString();
 }
 

@@ -228,7 +228,8 @@ void TestTrayForm::reminderFallsDue()
 {
     QFETCH(bool, withSound);
     if (withSound)
-        QVERIFY(QFile::copy(test::buildProgramFolder() + u"/Reminder.wav"_qs, m_fx->folder.filePath(u"Reminder.wav"_qs)));
+        QVERIFY(
+            QFile::copy(test::buildProgramFolder() + u"/Reminder.wav"_qs, m_fx->folder.filePath(u"Reminder.wav"_qs)));
     test::MainProgramSide mainProgram;
     QVERIFY(mainProgram.open(m_fx->folder.databasePath()));
     auto form = startForm();
@@ -239,8 +240,7 @@ void TestTrayForm::reminderFallsDue()
     QTRY_VERIFY_WITH_TIMEOUT(form->reminderWindow() && form->reminderWindow()->isVisible(), 10000);
     QCOMPARE(form->reminderWindow()->reminders().size(), 1);
     QCOMPARE(form->reminderWindow()->reminders().first().caption, u"Müşteri araması"_qs);
-    QCOMPARE(m_sound.played,
-             withSound ? QStringList{m_fx->folder.filePath(u"Reminder.wav"_qs)} : QStringList());
+    QCOMPARE(m_sound.played, withSound ? QStringList{m_fx->folder.filePath(u"Reminder.wav"_qs)} : QStringList());
 
     // Shown again from the menu: the same window, not another one, and no second sound.
     ui::ReminderWindow *window = form->reminderWindow();
@@ -369,7 +369,8 @@ void TestTrayForm::serviceCheck_data()
 
     using S = platform::ServiceControl;
     QTest::newRow("running") << QList<int>{S::Running} << QString() << QString() << 0 << 0 << QString() << false;
-    QTest::newRow("start pending") << QList<int>{S::StartPending} << QString() << QString() << 0 << 0 << QString() << false;
+    QTest::newRow("start pending") << QList<int>{S::StartPending} << QString() << QString() << 0 << 0 << QString()
+                                   << false;
     QTest::newRow("stopped, then running")
         << QList<int>{S::Stopped, S::Running} << QString() << QString() << 1 << 1 << QString() << false;
     QTest::newRow("paused for good") << QList<int>{S::Paused} << QString() << QString() << 12 << 11
@@ -394,8 +395,8 @@ void TestTrayForm::serviceCheck()
     const QString server = test::testServer();
     QVERIFY2(!server.isEmpty(), "the loopback test server is needed");
     // A terminal of this machine's own server: the service is checked before connecting.
-    QVERIFY(m_fx->folder.writeFile(u"IniFile/Client.ini"_qs, "[CLIENT]\nDURUM=1\nIP=" + server.toUtf8()
-                                                                 + "\nYOL=" + m_fx->folder.dataFolder().toUtf8() + "\n"));
+    QVERIFY(m_fx->folder.writeFile(u"IniFile/Client.ini"_qs, "[CLIENT]\nDURUM=1\nIP=" + server.toUtf8() + "\nYOL="
+                                                                 + m_fx->folder.dataFolder().toUtf8() + "\n"));
     m_service.states = states;
     m_service.queryError = queryError;
     m_service.startError = startError;

@@ -48,11 +48,12 @@ QList<XWindow> xWindows()
     return out;
 }
 
+// The title as X has it: the window's own title, with the program's name after it.
 QList<QRect> windowsTitled(const QString &title)
 {
     QList<QRect> out;
     for (const XWindow &w : xWindows())
-        if (w.title == title)
+        if (w.title == title || w.title.startsWith(title + QStringLiteral(" \u2014 ")))
             out.append(w.geometry);
     return out;
 }
@@ -90,8 +91,8 @@ void TestTrayProcess::initTestCase()
     const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
     QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
     for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("intl/fbintl.conf"),
-          QStringLiteral("intl/libfbintl.so")})
+         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
+          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
         QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
     QProcess tool;
     tool.setProcessChannelMode(QProcess::ForwardedChannels);

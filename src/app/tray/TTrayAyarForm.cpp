@@ -75,7 +75,10 @@ TTrayAyarForm::TTrayAyarForm(QWidget *parent) : QDialog(parent)
 
 TTrayAyarForm::~TTrayAyarForm() = default;
 
-QString TTrayAyarForm::companionPath() { return settings::ProgramFolder::path() + QLatin1Char('/') + companionFileName(); }
+QString TTrayAyarForm::companionPath()
+{
+    return settings::ProgramFolder::path() + QLatin1Char('/') + companionFileName();
+}
 
 QString TTrayAyarForm::stopQuestion()
 {
@@ -110,7 +113,8 @@ void TTrayAyarForm::restoreControls()
     else
         cxRadioButton1->setChecked(true);
     m_radioButton1Tag =
-        PlacementStore::controlValue(ini, section(), QStringLiteral("cxRadioButton1"), QStringLiteral("Tag"), 0).toInt();
+        PlacementStore::controlValue(ini, section(), QStringLiteral("cxRadioButton1"), QStringLiteral("Tag"), 0)
+            .toInt();
 }
 
 void TTrayAyarForm::storeControls()
@@ -137,7 +141,7 @@ void TTrayAyarForm::refreshStatus()
 
 void TTrayAyarForm::suiButton1Click()
 {
-    if (suiButton1->text() == QLatin1String("Çalıştır")) {
+    if (suiButton1->text() == QStringLiteral("Çalıştır")) {
         // A missing program file starts nothing; the status says so.
         (void)platform::ProcessList::startDetached(companionPath());
         refreshStatus();
@@ -146,7 +150,8 @@ void TTrayAyarForm::suiButton1Click()
     const ui::MessageBox::Answer answer = ui::MessageBox::show(
         {QStringLiteral("D İ K K A T"), stopQuestion(), ui::MessageBox::Icon::Error, ui::MessageBox::Buttons::YesNo},
         this);
-    if (answer == ui::MessageBox::Answer::Yes && platform::ProcessList::terminateProcessesByName(companionFileName()) > 0) {
+    if (answer == ui::MessageBox::Answer::Yes
+        && platform::ProcessList::terminateProcessesByName(companionFileName()) > 0) {
         // The companion writes its notes' places on its way out; the status waits for it, briefly.
         QElapsedTimer waited;
         waited.start();
@@ -167,8 +172,8 @@ void TTrayAyarForm::reject() { close(); }
 bool TTrayAyarForm::FormClose()
 {
     if (cxRadioButton1->isChecked()) {
-        if (Result<void> written = platform::Autostart::install(autostartEntry(), QStringLiteral("Lorvan Tray"),
-                                                                 companionPath());
+        if (Result<void> written =
+                platform::Autostart::install(autostartEntry(), QStringLiteral("Lorvan Tray"), companionPath());
             !written) {
             ui::MessageBox::showError(written.error(), this);
             return false;

@@ -180,15 +180,17 @@ void ReminderWindow::selectRows(const QList<int> &rows)
 void ReminderWindow::updateTexts()
 {
     const int count = int(m_reminders.size());
-    setWindowTitle(count == 1 ? tr_("1 Reminder") : tr_("%d Reminders").replace(QStringLiteral("%d"), QString::number(count)));
+    setWindowTitle(count == 1 ? tr_("1 Reminder")
+                              : tr_("%d Reminders").replace(QStringLiteral("%d"), QString::number(count)));
     const QList<agenda::Reminder> selected = selectedReminders();
     if (selected.size() == 1)
         m_startLabel->setText(tr_("Start time: %s")
-                                  .replace(QStringLiteral("%s"), QLocale(QLocale::Turkish, QLocale::Turkey)
-                                                                      .toString(selected.first().start,
-                                                                                QStringLiteral("dd.MM.yyyy HH:mm"))));
+                                  .replace(QStringLiteral("%s"),
+                                           QLocale(QLocale::Turkish, QLocale::Turkey)
+                                               .toString(selected.first().start, QStringLiteral("dd.MM.yyyy HH:mm"))));
     else if (selected.size() > 1)
-        m_startLabel->setText(tr_("%d reminders are selected").replace(QStringLiteral("%d"), QString::number(selected.size())));
+        m_startLabel->setText(
+            tr_("%d reminders are selected").replace(QStringLiteral("%d"), QString::number(selected.size())));
     else
         m_startLabel->clear();
     m_dismiss->setEnabled(!selected.isEmpty());
