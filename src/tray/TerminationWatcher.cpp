@@ -3,8 +3,8 @@
 #include "core/StopRequest.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QMetaObject>
+#include <QWidget>
 
 #include <csignal>
 #include <cstdlib>
