@@ -94,14 +94,17 @@ int main(int argc, char *argv[])
     for (const char *sub : {"IniFile", "VMData", "Firebird/intl", "Firebird/lock"})
         dir.mkpath(QString::fromLatin1(sub));
     QFile::copy(QStringLiteral(LORVANTRAY_PATH), dir.filePath(QStringLiteral("LorvanTray")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("LorvanTray")), QFile::permissions(QStringLiteral(LORVANTRAY_PATH)));
+    QFile::setPermissions(dir.filePath(QStringLiteral("LorvanTray")),
+                          QFile::permissions(QStringLiteral(LORVANTRAY_PATH)));
     const QDir root(QStringLiteral(LORVAN_PROGRAM_DIR "/Firebird"));
-    for (const QString &name : {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-                                QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
+    for (const QString &name :
+         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
+          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
         QFile::copy(root.filePath(name), dir.filePath(QStringLiteral("Firebird/") + name));
     const QString database = dir.filePath(QStringLiteral("VMData/Lorvan20.fdb"));
     QProcess tool;
-    tool.start(QStringLiteral(LORVAN_TOOL), {QStringLiteral("--folder"), folder.path(), QStringLiteral("init-db"), database});
+    tool.start(QStringLiteral(LORVAN_TOOL),
+               {QStringLiteral("--folder"), folder.path(), QStringLiteral("init-db"), database});
     if (!tool.waitForFinished(60000) || tool.exitCode() != 0) {
         std::fprintf(stderr, "init-db failed\n");
         return 1;

@@ -1,6 +1,11 @@
 #include "platform/SystemdServiceControl.h"
 
+#include "core/settings/ProgramFolder.h"
+
+#include <QFile>
 #include <QProcess>
+
+#include <csignal>
 
 namespace lorvan::platform {
 
@@ -54,8 +59,21 @@ Result<int> SystemdServiceControl::stateFromShow(const QString &output)
     return Error{QStringLiteral("Durum Alınamadı"), {}};
 }
 
+bool SystemdServiceControl::folderServerRuns(const QString &programFolder)
+{
+    QFile pidFile(programFolder + QStringLiteral("/Firebird/server.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const qint64 pid = pidFile.read(32).trimmed().toLongLong(&ok);
+    return ok && pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
 Result<int> SystemdServiceControl::queryServiceState(const QString &serviceName)
 {
+    // The host's own server started from the program folder (scripts/fbserver.sh) is not a unit.
+    if (folderServerRuns(settings::ProgramFolder::path()))
+        return int(Running);
     const Run run = systemctl(
         {QStringLiteral("show"), QStringLiteral("-p"), QStringLiteral("LoadState,ActiveState"), serviceName}, 10000);
     if (!run.started)

@@ -56,6 +56,8 @@ class TestDesktopServices : public QObject {
 private slots:
     void serviceState_data();
     void serviceState();
+    void serverOfTheProgramFolder_data();
+    void serverOfTheProgramFolder();
     void fileNamesCompareWithoutCase_data();
     void fileNamesCompareWithoutCase();
     void findsAndStopsEveryProcessOfTheName();
@@ -94,6 +96,39 @@ void TestDesktopServices::serviceState()
         QVERIFY(r);
         QCOMPARE(*r, state);
     }
+}
+
+void TestDesktopServices::serverOfTheProgramFolder_data()
+{
+    QTest::addColumn<QByteArray>("pidFile"); // "<none>": no file; "<self>": this process
+    QTest::addColumn<bool>("runs");
+    QTest::newRow("no server started") << QByteArray("<none>") << false;
+    QTest::newRow("running") << QByteArray("<self>") << true;
+    QTest::newRow("gone") << QByteArray("<gone>") << false;
+    QTest::newRow("garbage") << QByteArray("12ab\n") << false;
+    QTest::newRow("empty") << QByteArray() << false;
+}
+
+void TestDesktopServices::serverOfTheProgramFolder()
+{
+    QFETCH(QByteArray, pidFile);
+    QFETCH(bool, runs);
+    QTemporaryDir folder;
+    QVERIFY(QDir().mkpath(folder.filePath(u"Firebird"_qs)));
+    if (pidFile == "<self>")
+        pidFile = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    if (pidFile == "<gone>") {
+        QProcess done;
+        done.start(QStandardPaths::findExecutable(u"true"_qs), {});
+        QVERIFY(done.waitForFinished());
+        pidFile = QByteArray::number(done.processId()) + '\n';
+    }
+    if (pidFile != "<none>") {
+        QFile f(folder.filePath(u"Firebird/server.pid"_qs));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(pidFile);
+    }
+    QCOMPARE(platform::SystemdServiceControl::folderServerRuns(folder.path()), runs);
 }
 
 void TestDesktopServices::fileNamesCompareWithoutCase_data()

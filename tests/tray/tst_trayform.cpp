@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeView>
 
 using namespace lorvan;
 using namespace lorvan::tray;
@@ -242,8 +243,29 @@ void TestTrayForm::reminderFallsDue()
     QCOMPARE(form->reminderWindow()->reminders().first().caption, u"Müşteri araması"_qs);
     QCOMPARE(m_sound.played, withSound ? QStringList{m_fx->folder.filePath(u"Reminder.wav"_qs)} : QStringList());
 
-    // Shown again from the menu: the same window, not another one, and no second sound.
+    // Its texts are the scheduler's Turkish ones.
     ui::ReminderWindow *window = form->reminderWindow();
+    QCOMPARE(window->windowTitle(), u"1 Hatırlatma"_qs);
+    QStringList buttons;
+    for (const char *name : {"DismissButton", "DismissAllButton", "OpenItemButton", "SnoozeButton"})
+        buttons << window->findChild<QPushButton *>(QString::fromLatin1(name))->text();
+    QCOMPARE(buttons, (QStringList{u"&Çıkar"_qs, u"Tümünü Çıkar"_qs, u"&Öğeyi Aç"_qs, u"&Tekrar"_qs}));
+    auto *choice = window->findChild<QComboBox *>(u"SnoozeChoice"_qs);
+    QStringList choices;
+    for (int i = 0; i < choice->count(); ++i)
+        choices << choice->itemText(i);
+    QCOMPARE(choices, (QStringList{u"0 dakika"_qs,  u"5 dakika"_qs, u"10 dakika"_qs, u"15 dakika"_qs, u"20 dakika"_qs,
+                                   u"30 dakika"_qs, u"1 saat"_qs,   u"2 saat"_qs,    u"3 saat"_qs,    u"4 saat"_qs,
+                                   u"5 saat"_qs,    u"6 saat"_qs,   u"7 saat"_qs,    u"8 saat"_qs,    u"9 saat"_qs,
+                                   u"10 saat"_qs,   u"11 saat"_qs,  u"12 saat"_qs,   u"18 saat"_qs,   u"1 gün"_qs,
+                                   u"2 gün"_qs,     u"3 gün"_qs,    u"4 gün"_qs,     u"1 hafta"_qs,   u"2 hafta"_qs}));
+    QCOMPARE(choice->currentText(), u"5 dakika"_qs);
+    auto *list = window->findChild<QTreeView *>(u"ReminderList"_qs);
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), u"Başlık"_qs);
+    QCOMPARE(list->model()->headerData(1, Qt::Horizontal).toString(), u"Süre"_qs);
+    QCOMPARE(list->model()->index(0, 1).data().toString(), u"Şimdi"_qs);
+
+    // Shown again from the menu: the same window, not another one, and no second sound.
     form->HatrlatmalarGster1Click();
     QCOMPARE(form->reminderWindow(), window);
     QCOMPARE(m_sound.played.size(), withSound ? 1 : 0);
