@@ -132,6 +132,9 @@ std::unique_ptr<TForm1> TestTrayForm::startForm()
     QSignalSpy connected(form.get(), &TForm1::connected);
     if (!connected.wait(30000))
         QTest::qFail("the companion did not connect", __FILE__, __LINE__);
+    // The database's first event delivery after listening starts only sets the counts; a change
+    // committed before it arrives is counted into it. Let it arrive before the data changes.
+    QTest::qWait(500);
     return form;
 }
 
