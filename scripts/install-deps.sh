@@ -18,6 +18,8 @@ PACKAGES=(
   # independent readers and peers used by the tests, and a display for tray tests
   iproute2 file python3 python3-xlrd python3-aiosmtpd python3-icalendar python3-vobject poppler-utils xvfb xauth
   fonts-dejavu-core trayer
+  # the X window list (xwininfo) and GLib's desktop-entry launcher (gio) that the tray tests read back with
+  x11-utils libglib2.0-bin
   # sound of the tray companion's reminders (Qt Multimedia's GStreamer back end)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libreoffice-calc-nogui

@@ -12,6 +12,7 @@
 #include "app/main/LetterPanel.h"
 #include "app/main/TAnaForm.h"
 #include "app/main/TTerminalForm.h"
+#include "app/tray/TTrayAyarForm.h"
 #include "core/settings/IniFile.h"
 #include "db/Statement.h"
 #include "platform/UrlOpener.h"
@@ -150,7 +151,6 @@ void TestAnaForm::titleAndMenus()
                      u"Yardım: Velmor Hakkında | Velmor Web Sitesi | Hakkında | - | Yorumlarınızı Bize İletin | "
                      "Ücretsiz Kayıt olun"_qs,
                      u"Çıkış: Kapat"_qs}));
-    // Windows that are not part of the program yet are not offered.
     // "Son Aktarımı Geri Al" waits for an import of this run.
     QCOMPARE(offered, (QStringList{u"Kişi Kartları"_qs,
                                    u"Grup Tanımları"_qs,
@@ -165,6 +165,7 @@ void TestAnaForm::titleAndMenus()
                                    u"Tek Satırlı"_qs,
                                    u"Grup Listesi"_qs,
                                    u"Rehber Basımı"_qs,
+                                   u"Lorvan Tray Ayarları"_qs,
                                    u"Terminal Ayarları"_qs,
                                    u"Velmor Hakkında"_qs,
                                    u"Velmor Web Sitesi"_qs,
@@ -259,11 +260,35 @@ void TestAnaForm::trayQuestion()
     if (writeFile)
         setTrayKey(value);
     m_fx->answers = {Answer::Yes};
+    // "Evet" opens the tray settings window, which is closed here with its close box; its autostart
+    // entry goes to a folder of this test.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    bool settingsOpened = false;
+    bool firstChoice = false;
+    QTimer watcher;
+    connect(&watcher, &QTimer::timeout, this, [&] {
+        if (auto *form = qobject_cast<TTrayAyarForm *>(QApplication::activeModalWidget())) {
+            settingsOpened = true;
+            firstChoice = form->cxRadioButton1->isChecked();
+            form->close();
+        }
+    });
+    watcher.start(50);
     auto w = showWindow();
     QCOMPARE(w->trayTimer()->isActive(), asked);
     QCOMPARE(w->trayTimer()->interval(), 1000);
     QVERIFY(w->trayTimer()->isSingleShot());
     QTest::qWait(1300);
+    QTRY_COMPARE(settingsOpened, asked);
+    qunsetenv("XDG_CONFIG_HOME");
+    if (asked) {
+        QVERIFY(firstChoice);
+        // Closed with the close box: the question comes again at the next start.
+        settings::IniFile formlar;
+        QVERIFY(formlar.load(iniPath(u"Formlar.ini"_qs)).ok());
+        QCOMPARE(formlar.value(u"TrayAyar"_qs, u"cxRadioButton1_Tag"_qs), u"0"_qs);
+    }
     QCOMPARE(m_fx->shownTexts(),
              asked ? QStringList{u"Lorvan Tray ayarları yapılmamış. Şimdi yapmak istermisiniz ?"_qs} : QStringList());
     if (asked) {

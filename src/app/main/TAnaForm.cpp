@@ -18,6 +18,7 @@
 #include "app/reports/CardReportCommands.h"
 #include "app/reports/TGrupLisForm.h"
 #include "app/reports/TRehberForm.h"
+#include "app/tray/TTrayAyarForm.h"
 #include "core/StopRequest.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/InternetSettings.h"
@@ -46,15 +47,6 @@
 namespace lorvan::app {
 
 namespace {
-
-// Items whose windows are not part of the program yet are shown but not offered.
-QAction *notYet(QMenu *menu, const QString &caption, const QString &objectName)
-{
-    QAction *a = menu->addAction(caption);
-    a->setObjectName(objectName);
-    a->setEnabled(false);
-    return a;
-}
 
 QWidget *commandBar(const QList<QWidget *> &left, const QList<QPushButton *> &buttons)
 {
@@ -211,7 +203,9 @@ void TAnaForm::buildMenus()
 
     QMenu *ayarlar = bar->addMenu(QStringLiteral("Ayarlar"));
     ayarlar->setObjectName(QStringLiteral("AyarlarMenu"));
-    notYet(ayarlar, QStringLiteral("Lorvan Tray Ayarları"), QStringLiteral("TrayAyarlariItem"));
+    QAction *trayAyarlari = ayarlar->addAction(QStringLiteral("Lorvan Tray Ayarları"));
+    trayAyarlari->setObjectName(QStringLiteral("TrayAyarlariItem"));
+    connect(trayAyarlari, &QAction::triggered, this, &TAnaForm::dxBarButton10Click);
     QAction *terminal = ayarlar->addAction(QStringLiteral("Terminal Ayarları"));
     terminal->setObjectName(QStringLiteral("TerminalAyarlariItem"));
     connect(terminal, &QAction::triggered, this, &TAnaForm::TerminalAyarlariClick);
@@ -454,10 +448,14 @@ void TAnaForm::TrayTimerTimer()
 {
     m_trayTimer->stop();
     m_dm->SoruSor.setText(trayQuestion());
-    if (m_dm->SoruSor.confirmed(this)) {
-        // "Evet" opens the tray settings window once it is part of the program; until then the
-        // question is asked again at the next start, as after "Hayır".
-    }
+    if (m_dm->SoruSor.confirmed(this))
+        dxBarButton10Click();
+}
+
+void TAnaForm::dxBarButton10Click()
+{
+    TTrayAyarForm form(this);
+    form.exec();
 }
 
 void TAnaForm::BannerTimerTimer()

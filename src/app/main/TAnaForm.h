@@ -73,6 +73,8 @@ public:
     void suiButton7Click();
     // "Velmor Web Sitesi": the maker's web site in the browser.
     void dxBarButton8Click();
+    // "Lorvan Tray Ayarları".
+    void dxBarButton10Click();
     // "Hakkında": the product's about box.
     void suiButton9Click();
     // "Yorumlarınız" / "Yorumlarınızı Bize İletin": the feedback window.
