@@ -11,7 +11,7 @@ namespace lorvan::platform {
 QString Autostart::folder()
 {
     QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
-    // The base directory specification ignores a relative path.
+    // XDG base directories must be absolute; a relative one is ignored.
     if (config.isEmpty() || !QDir::isAbsolutePath(config))
         config = QDir::homePath() + QStringLiteral("/.config");
     return config + QStringLiteral("/autostart");
