@@ -1,7 +1,8 @@
 // Finding and expanding the occurrences of one month in an agenda of 10,000 events, 1,000 of them
 // series (daily, weekly, monthly, each over ten years): through the storage (the period's query,
-// the rows, libical behind the expansion) against libical expanding the same rules bare, from the
-// same first starts, in the same run. Prints "ratio <storage / bare>" as its last line.
+// the rows, libical behind the expansion) against libical expanding the same rules bare, each started
+// at the month (libical's own set_start, which the storage cannot use as it numbers every occurrence
+// from the series' first), in the same run. Prints "ratio <storage / bare>" as its last line.
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/Schema.h"
@@ -77,8 +78,8 @@ bool fill(AgendaStorage &storage, const QList<Series> &series)
     return storage.commitBatch().ok();
 }
 
-// libical alone: each rule walked from its first start through the month, the occurrences that meet
-// the month kept with their times.
+// libical alone: each rule started at the month and walked through it, the occurrences that meet the
+// month kept with their times.
 qint64 bareMonth(const QList<Series> &series)
 {
     qint64 found = 0;
@@ -90,6 +91,8 @@ qint64 bareMonth(const QList<Series> &series)
         icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
         icaltimetype from = icaltime_from_string("20250601T000000");
         icaltime_adjust(&from, 0, 0, -s.minutes, 0);
+        if (icaltime_compare(from, start) > 0)
+            icalrecur_iterator_set_start(it, from);
         for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
             if (icaltime_compare(t, monthEnd) >= 0)
                 break;

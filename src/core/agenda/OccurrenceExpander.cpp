@@ -120,9 +120,16 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             break;
         }
     }
+    // By date and time of day: comparing local times as such asks the time zone each time.
     std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) {
-        if (a.event.start != b.event.start)
-            return a.event.start < b.event.start;
+        const QDate da = a.event.start.date();
+        const QDate db = b.event.start.date();
+        if (da != db)
+            return da < db;
+        const QTime ta = a.event.start.time();
+        const QTime tb = b.event.start.time();
+        if (ta != tb)
+            return ta < tb;
         if (a.event.id != b.event.id)
             return a.event.id < b.event.id;
         return a.index < b.index;
