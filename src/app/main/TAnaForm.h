@@ -19,6 +19,7 @@ class ReadOnlyGrid;
 
 namespace lorvan::app {
 
+class AgendaPage;
 class BannerLoader;
 class BannerPlayer;
 class CardPage;
@@ -46,6 +47,7 @@ public:
     }
 
     CardPage *cardPage() const { return m_cardPage; }
+    AgendaPage *agendaPage() const { return m_agendaPage; }
     ui::ReadOnlyGrid *notesGrid() const { return m_notesGrid; }
     Page currentPage() const;
     void showPage(Page page);
@@ -97,6 +99,7 @@ private:
     TDM *m_dm;
     QStackedWidget *m_pages = nullptr;
     CardPage *m_cardPage = nullptr;
+    AgendaPage *m_agendaPage = nullptr;
     QWidget *m_cardsWidget = nullptr;
     QWidget *m_agendaWidget = nullptr;
     QWidget *m_notesWidget = nullptr;

@@ -49,11 +49,11 @@ QWidget *pair(QWidget *a, QWidget *b)
 QList<QPair<int, QString>> EventEditor::reminderLeads()
 {
     static const QList<QPair<int, const char *>> leads{
-        {0, "0 minutes"},   {5, "5 minutes"},   {10, "10 minutes"}, {15, "15 minutes"}, {20, "20 minutes"},
-        {30, "30 minutes"}, {60, "1 hour"},     {120, "2 hours"},   {180, "3 hours"},   {240, "4 hours"},
-        {300, "5 hours"},   {360, "6 hours"},   {420, "7 hours"},   {480, "8 hours"},   {540, "9 hours"},
-        {600, "10 hours"},  {660, "11 hours"},  {720, "12 hours"},  {1080, "18 hours"}, {1440, "1 day"},
-        {2880, "2 days"},   {4320, "3 days"},   {5760, "4 days"},   {10080, "1 week"},  {20160, "2 weeks"},
+        {0, "0 minutes"},   {5, "5 minutes"},  {10, "10 minutes"}, {15, "15 minutes"}, {20, "20 minutes"},
+        {30, "30 minutes"}, {60, "1 hour"},    {120, "2 hours"},   {180, "3 hours"},   {240, "4 hours"},
+        {300, "5 hours"},   {360, "6 hours"},  {420, "7 hours"},   {480, "8 hours"},   {540, "9 hours"},
+        {600, "10 hours"},  {660, "11 hours"}, {720, "12 hours"},  {1080, "18 hours"}, {1440, "1 day"},
+        {2880, "2 days"},   {4320, "3 days"},  {5760, "4 days"},   {10080, "1 week"},  {20160, "2 weeks"},
     };
     QList<QPair<int, QString>> out;
     for (const auto &[minutes, english] : leads)
@@ -228,8 +228,8 @@ void EventEditor::accept()
 
 void EventEditor::deleteClicked()
 {
-    Result<void> removed = m_asOccurrence ? m_storage.deleteOccurrence(m_occurrence)
-                                          : m_storage.remove(m_occurrence.event.id);
+    Result<void> removed =
+        m_asOccurrence ? m_storage.deleteOccurrence(m_occurrence) : m_storage.remove(m_occurrence.event.id);
     if (!removed) {
         MessageBox::showError(removed.error(), this);
         return;

@@ -255,8 +255,8 @@ QWidget *RecurrenceDialog::buildMonthly()
     m_monthlyPosition = positions(QStringLiteral("AylikSiraNo"));
     m_monthlyDayKind = dayKinds(QStringLiteral("AylikGunTuru"));
     m_monthlyInterval2 = spin(QStringLiteral("AylikAralik2"), 1, 99);
-    l->addWidget(row({m_monthlyDay, m_monthlyDayNumber, new QLabel(t("of every")), m_monthlyInterval,
-                      new QLabel(t("month(s)"))}));
+    l->addWidget(row(
+        {m_monthlyDay, m_monthlyDayNumber, new QLabel(t("of every")), m_monthlyInterval, new QLabel(t("month(s)"))}));
     l->addWidget(row({m_monthlyThe, m_monthlyPosition, m_monthlyDayKind, new QLabel(t("of every")), m_monthlyInterval2,
                       new QLabel(t("month(s)"))}));
     l->addStretch(1);

@@ -30,10 +30,9 @@ QString RecurringChoice::title(Purpose purpose)
 
 QString RecurringChoice::question(Purpose purpose, const QString &caption)
 {
-    const QString text =
-        purpose == Purpose::Open
-            ? t("is a recurring event. Do you want to open only this occurrence or the series?")
-            : t("is a recurring event. Do you want to delete only this occurrence or the series?");
+    const QString text = purpose == Purpose::Open
+                             ? t("is a recurring event. Do you want to open only this occurrence or the series?")
+                             : t("is a recurring event. Do you want to delete only this occurrence or the series?");
     return QStringLiteral("\"%1\" %2").arg(caption, text);
 }
 

@@ -68,7 +68,9 @@ Scheduler::Scheduler(agenda::AgendaStorage *storage, QWidget *parent)
         connect(m_storage, &agenda::AgendaStorage::rowStored, this, &Scheduler::rowStored);
         connect(m_storage, &agenda::AgendaStorage::rowRemoved, this, &Scheduler::rowRemoved);
     }
-    showDays({QDate::currentDate()});
+    // Nothing is read before the program asks: the database may not be open yet.
+    m_navigator->selectDays({QDate::currentDate()});
+    m_view->setDays({QDate::currentDate()});
 }
 
 void Scheduler::buildMenus()
@@ -81,8 +83,7 @@ void Scheduler::buildMenus()
     connect(item(m_areaMenu, t("New &Recurring Event"), QStringLiteral("YeniTekrarlananOlay")), &QAction::triggered,
             this, [this] { newEvent(m_menuTime, false, true); });
     m_areaMenu->addSeparator();
-    connect(item(m_areaMenu, t("T&oday"), QStringLiteral("Bugun")), &QAction::triggered, this,
-            &Scheduler::selectToday);
+    connect(item(m_areaMenu, t("T&oday"), QStringLiteral("Bugun")), &QAction::triggered, this, &Scheduler::selectToday);
     connect(item(m_areaMenu, t("Go to This &Day"), QStringLiteral("BuguneGit")), &QAction::triggered, this, [this] {
         setLayoutKind(SchedulerView::Layout::Day);
         showDays({m_menuTime.date()});
@@ -244,9 +245,8 @@ bool Scheduler::newEvent(const QDateTime &at, bool allDay, bool recurring)
     if (recurring)
         editor.setRecurrenceInfo(
             QStringLiteral("RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=%1")
-                .arg(QStringList{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"),
-                                 QStringLiteral("TH"), QStringLiteral("FR"), QStringLiteral("SA"),
-                                 QStringLiteral("SU")}
+                .arg(QStringList{QStringLiteral("MO"), QStringLiteral("TU"), QStringLiteral("WE"), QStringLiteral("TH"),
+                                 QStringLiteral("FR"), QStringLiteral("SA"), QStringLiteral("SU")}
                          .at(start.date().dayOfWeek() - 1)));
     editor.run();
     if (editor.changedStorage())

@@ -195,8 +195,8 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
             for (int k = 0; k < here.size(); ++k) {
                 const agenda::AgendaEvent &e = m_occurrences.at(here.at(k)).event;
                 const qint64 s = std::clamp<qint64>(minutesInto(day, e.start), 0, 1440);
-                const qint64 f = std::clamp<qint64>(e.finish > e.start ? minutesInto(day, e.finish) : s + m_scale,
-                                                    s + 1, 1440);
+                const qint64 f =
+                    std::clamp<qint64>(e.finish > e.start ? minutesInto(day, e.finish) : s + m_scale, s + 1, 1440);
                 const qreal top = g.top() + qreal(s) / m_scale * kRowHeight;
                 const qreal bottom = g.top() + qreal(f) / m_scale * kRowHeight;
                 out.append({QRectF(g.left() + c * w + 2 + laneOf.at(k) * laneWidth, top, laneWidth - 1,
