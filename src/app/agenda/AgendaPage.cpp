@@ -116,7 +116,8 @@ void AgendaPage::viewChosen(int value)
 
 void AgendaPage::exportToExcel()
 {
-    const QString chosen = ui::FileChooser::saveFile(this, QStringLiteral("Excel'e"), QString(), QStringLiteral("*.xls"));
+    const QString chosen =
+        ui::FileChooser::saveFile(this, QStringLiteral("Excel'e"), QString(), QStringLiteral("*.xls"));
     if (chosen.isEmpty())
         return;
     const QString path = agenda::AgendaWorkbook::xlsFileName(chosen);
@@ -146,10 +147,8 @@ void AgendaPage::exportIcs()
         ui::MessageBox::showError(written.error(), this);
         return;
     }
-    ui::MessageBox::information(QStringLiteral("%1 olay %2 dosyasına aktarıldı.")
-                                    .arg(written.value())
-                                    .arg(QFileInfo(path).fileName()),
-                                this);
+    ui::MessageBox::information(
+        QStringLiteral("%1 olay %2 dosyasına aktarıldı.").arg(written.value()).arg(QFileInfo(path).fileName()), this);
 }
 
 void AgendaPage::importIcs()
@@ -163,10 +162,8 @@ void AgendaPage::importIcs()
         return;
     }
     m_scheduler->reload();
-    ui::MessageBox::information(QStringLiteral("%1 olay eklendi; %2 olay ajandada zaten vardı.")
-                                    .arg(count->added)
-                                    .arg(count->skipped),
-                                this);
+    ui::MessageBox::information(
+        QStringLiteral("%1 olay eklendi; %2 olay ajandada zaten vardı.").arg(count->added).arg(count->skipped), this);
 }
 
 } // namespace lorvan::app

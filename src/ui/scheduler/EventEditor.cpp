@@ -195,7 +195,8 @@ agenda::AgendaEvent EventEditor::event() const
 void EventEditor::accept()
 {
     const agenda::AgendaEvent e = event();
-    if (e.finish < e.start) {
+    // An all-day event ends at the start of the day after its last: compare the days as shown.
+    if (e.finish < e.start || m_endDate->date() < m_startDate->date()) {
         MessageBox::show({QStringLiteral(".::!::."), t("The end date you entered occurs before the start date."),
                           MessageBox::Icon::Warning, MessageBox::Buttons::Ok},
                          this);
