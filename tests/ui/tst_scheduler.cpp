@@ -104,8 +104,8 @@ void TestScheduler::init()
     QVERIFY(plain.ok());
     QVERIFY(heardAjanda());
     m_plainId = plain.value();
-    AgendaEvent series = AgendaEvent::newEvent(QDateTime(kDay.addDays(-1), QTime(14, 0)),
-                                               QDateTime(kDay.addDays(-1), QTime(15, 0)));
+    AgendaEvent series =
+        AgendaEvent::newEvent(QDateTime(kDay.addDays(-1), QTime(14, 0)), QDateTime(kDay.addDays(-1), QTime(15, 0)));
     series.type = EventType::Pattern;
     series.caption = u"Günlük toplantı"_qs;
     series.recurrenceInfo = u"RRULE:FREQ=DAILY;COUNT=10"_qs;
@@ -173,8 +173,9 @@ void TestScheduler::changesAreStoredAndHeard_data()
     QTest::addColumn<QString>("check"); // a query on the stored rows
     QTest::addColumn<QString>("expected");
     QTest::newRow("new event from the editor")
-        << 0 << u"SELECT CAPTION || '|' || REMINDERMINUTES || '|' || BIN_AND(OPTIONS, 2) FROM AJANDA WHERE TYPE = 0 "
-                "AND CAPTION STARTING WITH 'Müşteri'"_qs
+        << 0
+        << u"SELECT CAPTION || '|' || REMINDERMINUTES || '|' || BIN_AND(OPTIONS, 2) FROM AJANDA WHERE TYPE = 0 "
+           "AND CAPTION STARTING WITH 'Müşteri'"_qs
         << u"Müşteri — Çağrı|5|2"_qs;
     QTest::newRow("moved two hours with the mouse")
         << 1 << u"SELECT EXTRACT(HOUR FROM START1) || '-' || EXTRACT(HOUR FROM FINIS) FROM AJANDA WHERE TYPE = 0"_qs
@@ -188,8 +189,9 @@ void TestScheduler::changesAreStoredAndHeard_data()
     QTest::newRow("one occurrence changed in the editor")
         << 4 << u"SELECT RECURRENCEINDEX || '|' || CAPTION FROM AJANDA WHERE TYPE = 3"_qs << u"1|Ertelendi"_qs;
     QTest::newRow("one occurrence deleted")
-        << 5 << u"SELECT RECURRENCEINDEX || '|' || (SELECT COUNT(*) FROM AJANDA WHERE TYPE = 1) FROM AJANDA "
-                "WHERE TYPE = 4"_qs
+        << 5
+        << u"SELECT RECURRENCEINDEX || '|' || (SELECT COUNT(*) FROM AJANDA WHERE TYPE = 1) FROM AJANDA "
+           "WHERE TYPE = 4"_qs
         << u"1|1"_qs;
     QTest::newRow("the series deleted") << 6 << u"SELECT COUNT(*) FROM AJANDA WHERE TYPE <> 0"_qs << u"0"_qs;
     QTest::newRow("label from the event menu")
@@ -218,9 +220,8 @@ void TestScheduler::changesAreStoredAndHeard()
     };
     const qreal hour = view->slotRect(kTen.addSecs(3600)).top() - view->slotRect(kTen).top();
     QVERIFY(hour > 10);
-    RecurringChoice::setResponder([](RecurringChoice::Purpose, const QString &) {
-        return RecurringChoice::Answer::Occurrence;
-    });
+    RecurringChoice::setResponder(
+        [](RecurringChoice::Purpose, const QString &) { return RecurringChoice::Answer::Occurrence; });
 
     switch (action) {
     case 0: {
@@ -254,9 +255,8 @@ void TestScheduler::changesAreStoredAndHeard()
         QVERIFY(m_scheduler->deleteOccurrence(second));
         break;
     case 6:
-        RecurringChoice::setResponder([](RecurringChoice::Purpose, const QString &) {
-            return RecurringChoice::Answer::Series;
-        });
+        RecurringChoice::setResponder(
+            [](RecurringChoice::Purpose, const QString &) { return RecurringChoice::Answer::Series; });
         QVERIFY(m_scheduler->deleteOccurrence(second));
         break;
     case 7:
@@ -274,9 +274,8 @@ void TestScheduler::changesAreStoredAndHeard()
         break;
     }
     case 9:
-        RecurringChoice::setResponder([](RecurringChoice::Purpose, const QString &) {
-            return RecurringChoice::Answer::Series;
-        });
+        RecurringChoice::setResponder(
+            [](RecurringChoice::Purpose, const QString &) { return RecurringChoice::Answer::Series; });
         EventEditor::setRunner([](EventEditor &editor) {
             editor.subjectEdit()->setText(u"Seri"_qs);
             editor.accept();
@@ -362,15 +361,14 @@ void TestScheduler::patterns_data()
                                   << jan5 << 12;
     QTest::newRow("second weekend day every 2 months")
         << int(K::Monthly) << u"FREQ=MONTHLY;INTERVAL=2;BYDAY=SA,SU;BYSETPOS=2"_qs << QDate(2026, 1, 1) << 6;
-    QTest::newRow("first day of the month") << int(K::Monthly) << u"FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=1"_qs
-                                            << QDate(2026, 2, 1) << 11;
+    QTest::newRow("first day of the month")
+        << int(K::Monthly) << u"FREQ=MONTHLY;INTERVAL=1;BYMONTHDAY=1"_qs << QDate(2026, 2, 1) << 11;
     QTest::newRow("third wednesday quarterly")
         << int(K::Quarterly) << u"FREQ=MONTHLY;INTERVAL=3;BYDAY=3WE"_qs << jan5 << 4;
     QTest::newRow("day 15 quarterly") << int(K::Quarterly) << u"FREQ=MONTHLY;INTERVAL=3;BYMONTHDAY=15;COUNT=3"_qs
                                       << jan5 << 3;
     QTest::newRow("yearly on 23 april") << int(K::Yearly) << u"FREQ=YEARLY;BYMONTH=4;BYMONTHDAY=23"_qs << jan5 << 1;
-    QTest::newRow("last friday of november")
-        << int(K::Yearly) << u"FREQ=YEARLY;BYMONTH=11;BYDAY=-1FR"_qs << jan5 << 1;
+    QTest::newRow("last friday of november") << int(K::Yearly) << u"FREQ=YEARLY;BYMONTH=11;BYDAY=-1FR"_qs << jan5 << 1;
 }
 
 void TestScheduler::patterns()
@@ -413,8 +411,9 @@ void TestScheduler::menusCarryEveryItem()
              (QStringList{u"&Yeni Olay"_qs, u"Yeni Bütün Gün için &Olay"_qs, u"Yeni &Tekrarlanan Olay"_qs, u"-"_qs,
                           u"Bugün"_qs, u"Bugüne Git"_qs, u"Tarihe Git..."_qs, u"-"_qs, u"6&0 Dakika"_qs,
                           u"&30 Dakika"_qs, u"&15 Dakika"_qs, u"10 &Dakika"_qs, u"&6 Dakika"_qs, u"&5 Dakika"_qs}));
-    QCOMPARE(captions(m_scheduler->eventMenu()), (QStringList{u"&Aç"_qs, u"Seri Düzenleme"_qs, u"-"_qs,
-                                                             u"Şu Modda Göster"_qs, u"&Etiket"_qs, u"-"_qs, u"&Sil"_qs}));
+    QCOMPARE(captions(m_scheduler->eventMenu()),
+             (QStringList{u"&Aç"_qs, u"Seri Düzenleme"_qs, u"-"_qs, u"Şu Modda Göster"_qs, u"&Etiket"_qs, u"-"_qs,
+                          u"&Sil"_qs}));
     const QList<QAction *> items = m_scheduler->eventMenu()->actions();
     QCOMPARE(captions(items.at(3)->menu()),
              (QStringList{u"&Serbest"_qs, u"&Belli Değil"_qs, u"&Meşgul"_qs, u"&Dışarıda"_qs}));
@@ -431,8 +430,7 @@ void TestScheduler::menusCarryEveryItem()
     // A time scale changes the rows of the day.
     m_scheduler->areaMenu()->findChild<QAction *>(u"Olcek15"_qs)->trigger();
     QCOMPARE(m_scheduler->view()->timeScale(), 15);
-    QCOMPARE(m_scheduler->view()->timeAt(m_scheduler->view()->slotRect(kTen.addSecs(900)).center()),
-             kTen.addSecs(900));
+    QCOMPARE(m_scheduler->view()->timeAt(m_scheduler->view()->slotRect(kTen.addSecs(900)).center()), kTen.addSecs(900));
 }
 
 void TestScheduler::goToDate_data()
