@@ -9,6 +9,8 @@
 #include "db/Transaction.h"
 #include "headless/agenda/AgendaStorage.h"
 
+#include "BenchAgenda.h"
+
 #include <libical/ical.h>
 
 #include <QCoreApplication>
@@ -24,10 +26,7 @@ using namespace lorvan::agenda;
 
 namespace {
 
-constexpr int EventCount = 10000;
-constexpr int SeriesCount = 1000;
 constexpr int Runs = 5;
-const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
 const QDateTime kMonthStart(QDate(2025, 6, 1), QTime(0, 0));
 const QDateTime kMonthEnd(QDate(2025, 7, 1), QTime(0, 0));
 
@@ -37,38 +36,21 @@ struct Series {
     int minutes;
 };
 
-QList<Series> makeSeries()
+// The series of the benchmark agenda as bare rules for libical.
+QList<Series> seriesOf(const QList<AgendaEvent> &events)
 {
-    static const char *kinds[] = {"FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,WE,FR", "FREQ=MONTHLY;BYMONTHDAY=%1"};
     QList<Series> out;
-    for (int i = 0; i < SeriesCount; ++i) {
-        const QDateTime start = kFirst.addDays(i % 365).addSecs(3600 * (8 + i % 9));
-        const QString until = start.addYears(10).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-        QString rule = QString::fromLatin1(kinds[i % 3]);
-        if (i % 3 == 2)
-            rule = rule.arg(start.date().day());
-        out.append({rule + QStringLiteral(";UNTIL=") + until, start, 30 + 15 * (i % 4)});
-    }
+    for (const AgendaEvent &e : events)
+        if (e.type == EventType::Pattern)
+            out.append({e.recurrenceInfo.mid(6), e.start, int(e.start.secsTo(e.finish) / 60)});
     return out;
 }
 
-bool fill(AgendaStorage &storage, const QList<Series> &series)
+bool fill(AgendaStorage &storage, const QList<AgendaEvent> &events)
 {
     storage.beginBatch();
-    for (int i = 0; i < EventCount; ++i) {
-        AgendaEvent e;
-        if (i < SeriesCount) {
-            const Series &s = series.at(i);
-            e = AgendaEvent::newEvent(s.start, s.start.addSecs(60 * s.minutes));
-            e.type = EventType::Pattern;
-            e.recurrenceInfo = QStringLiteral("RRULE:") + s.rule;
-        } else {
-            // Plain events spread over the ten years.
-            const QDateTime start = kFirst.addSecs(qint64(i - SeriesCount) * 35064);
-            e = AgendaEvent::newEvent(start, start.addSecs(3600));
-        }
-        e.caption = QStringLiteral("Olay %1 — görüşme").arg(i);
-        e.location = QStringLiteral("Oda %1").arg(i % 40);
+    for (AgendaEvent e : events) {
+        e.id = 0;
         if (Result<int> id = storage.insert(e); !id) {
             std::fprintf(stderr, "insert: %s\n", qPrintable(id.error().message));
             storage.rollbackBatch();
@@ -123,7 +105,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "open: %s\n", qPrintable(opened.error().message));
         return 1;
     }
-    const QList<Series> series = makeSeries();
+    const QList<AgendaEvent> events = bench::benchAgenda();
+    const QList<Series> series = seriesOf(events);
     double storageMs = std::numeric_limits<double>::max();
     double bareMs = std::numeric_limits<double>::max();
     qint64 shown = 0;
@@ -133,10 +116,10 @@ int main(int argc, char **argv)
         AgendaStorage storage(&transaction);
         QElapsedTimer filling;
         filling.start();
-        if (!fill(storage, series))
+        if (!fill(storage, events))
             return 1;
-        std::printf("agenda of %d events (%d series) stored in %lld ms\n", EventCount, SeriesCount,
-                    qint64(filling.elapsed()));
+        std::printf("agenda of %d events (%d series) stored in %lld ms\n", bench::AgendaEventCount,
+                    bench::AgendaSeriesCount, qint64(filling.elapsed()));
 
         for (int run = 0; run < Runs; ++run) {
             QElapsedTimer t;

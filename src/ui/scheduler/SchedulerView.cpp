@@ -139,9 +139,9 @@ QRectF SchedulerView::dayCell(const QDate &day) const
         const qreal h = g.height() / 12;
         return QRectF(g.left() + (day.day() - 1) * w, g.top() + (day.month() - 1) * h, w, h);
     }
-    const QList<QDate> days = monthDays();
-    const int weeks = int(days.size() / 7);
-    const qint64 i = days.first().daysTo(day);
+    const QDate first = mondayOf(m_days.first());
+    const int weeks = int((first.daysTo(mondayOf(m_days.last())) + 7) / 7);
+    const qint64 i = first.daysTo(day);
     const qreal w = g.width() / 7;
     const qreal h = g.height() / std::max(1, weeks);
     return QRectF(g.left() + qreal(i % 7) * w, g.top() + qreal(i / 7) * h, w, h);
@@ -220,20 +220,41 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
         }
         return out;
     }
-    // Month and year: a line per occurrence on each day it covers.
-    QHash<QDate, int> used;
+    // Month and year: a line per occurrence on each day it covers, as many as the day's cell holds.
     const QList<QDate> days = monthDays();
+    if (days.isEmpty())
+        return out;
+    QList<QRectF> cells;
+    cells.reserve(days.size());
+    for (const QDate &d : days)
+        cells << dayCell(d);
+    const bool year = m_layout == Layout::Year;
+    const qreal lineHeight = year ? 4 : kLine;
+    const qreal firstLine = year ? 1 : kLine;
+    QList<int> used(days.size(), 0);
+    QList<int> room(days.size(), 0);
+    for (int k = 0; k < days.size(); ++k)
+        room[k] = std::max(0, int((cells.at(k).height() - firstLine - (year ? 0 : 1)) / lineHeight));
+    const QDate firstDay = days.first();
     for (int i = 0; i < m_occurrences.size(); ++i) {
         const agenda::AgendaEvent &e = m_occurrences.at(i).event;
-        QDate last = e.finish > e.start ? e.finish.addSecs(-1).date() : e.start.date();
-        for (QDate d = std::max(e.start.date(), days.first()); d <= last && d <= days.last(); d = d.addDays(1)) {
-            const QRectF cell = dayCell(d);
-            const int line = used[d]++;
-            const qreal top = m_layout == Layout::Year ? cell.top() + 1 + line * 4 : cell.top() + kLine + line * kLine;
-            const qreal height = m_layout == Layout::Year ? 3 : kLine - 1;
-            if (top + height > cell.bottom())
+        // Dates and times compared as shown: comparing local times asks the time zone each time.
+        const QDate startDay = e.start.date();
+        const bool hasLength =
+            e.finish.date() > startDay || (e.finish.date() == startDay && e.finish.time() > e.start.time());
+        const QDate lastDay = hasLength && e.finish.time() == QTime(0, 0) ? e.finish.date().addDays(-1)
+                              : hasLength                                 ? e.finish.date()
+                                                                          : startDay;
+        const qint64 from = std::max<qint64>(0, firstDay.daysTo(startDay));
+        const qint64 to = std::min<qint64>(days.size() - 1, firstDay.daysTo(lastDay));
+        for (qint64 k = from; k <= to; ++k) {
+            if (used[k] >= room[k])
                 continue;
-            out.append({QRectF(cell.left() + 1, top, cell.width() - 2, height), i});
+            const QRectF &cell = cells.at(k);
+            const int line = used[k]++;
+            out.append(
+                {QRectF(cell.left() + 1, cell.top() + firstLine + line * lineHeight, cell.width() - 2, lineHeight - 1),
+                 i});
         }
     }
     return out;
