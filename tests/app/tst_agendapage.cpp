@@ -8,9 +8,9 @@
 #include "app/agenda/AgendaPage.h"
 #include "app/data/TDM.h"
 #include "app/main/TAnaForm.h"
+#include "core/agenda/AgendaWorkbook.h"
 #include "core/settings/IniFile.h"
 #include "db/Statement.h"
-#include "core/agenda/AgendaWorkbook.h"
 #include "headless/agenda/AgendaStorage.h"
 #include "ui/FileChooser.h"
 #include "ui/scheduler/EventEditor.h"
@@ -132,8 +132,8 @@ void TestAgendaPage::viewChoice_data()
     QTest::addColumn<QDate>("firstDay");
     QTest::addColumn<int>("days");
     const QDate today = QDate::currentDate();
-    QTest::newRow("Aylık in a leap february") << QDate(2024, 2, 10) << QList<int>{AgendaPage::Aylik}
-                                               << int(Layout::Month) << QDate(2024, 2, 1) << 29;
+    QTest::newRow("Aylık in a leap february")
+        << QDate(2024, 2, 10) << QList<int>{AgendaPage::Aylik} << int(Layout::Month) << QDate(2024, 2, 1) << 29;
     QTest::newRow("Aylık in february") << QDate(2026, 2, 28) << QList<int>{AgendaPage::Aylik} << int(Layout::Month)
                                        << QDate(2026, 2, 1) << 28;
     QTest::newRow("Aylık in april") << QDate(2026, 4, 1) << QList<int>{AgendaPage::Aylik} << int(Layout::Month)
@@ -142,9 +142,8 @@ void TestAgendaPage::viewChoice_data()
                                        << QDate(2026, 12, 1) << 31;
     QTest::newRow("Bugün while chosen does nothing")
         << QDate(2026, 5, 5) << QList<int>{AgendaPage::Bugun} << int(Layout::Day) << QDate(2026, 5, 5) << 1;
-    QTest::newRow("another item, then Bugün") << QDate(2026, 5, 5)
-                                              << QList<int>{AgendaPage::Haftalik, AgendaPage::Bugun} << int(Layout::Day)
-                                              << today << 1;
+    QTest::newRow("another item, then Bugün")
+        << QDate(2026, 5, 5) << QList<int>{AgendaPage::Haftalik, AgendaPage::Bugun} << int(Layout::Day) << today << 1;
     QTest::newRow("Saatlik") << QDate(2026, 5, 5) << QList<int>{AgendaPage::Saatlik} << int(Layout::TimeLine)
                              << QDate(2026, 5, 5) << 1;
     QTest::newRow("Haftalık") << QDate(2026, 5, 5) << QList<int>{AgendaPage::Haftalik} << int(Layout::Week)

@@ -51,6 +51,8 @@ private slots:
     void changesAreStoredAndHeard();
     void editorDateCheck_data();
     void editorDateCheck();
+    void changingARuleAsksFirst_data();
+    void changingARuleAsksFirst();
     void patterns_data();
     void patterns();
     void menusCarryEveryItem();
@@ -197,6 +199,11 @@ void TestScheduler::changesAreStoredAndHeard_data()
     QTest::newRow("label from the event menu")
         << 7 << u"SELECT LABELCOLOR FROM AJANDA WHERE TYPE = 0"_qs << QString::number(EventLabels::storedValue(9));
     QTest::newRow("state from the event menu") << 8 << u"SELECT STATE FROM AJANDA WHERE TYPE = 0"_qs << u"1"_qs;
+    QTest::newRow("new series from the area menu")
+        << 10
+        << u"SELECT TYPE || '|' || RECURRENCEINFO || '|' || EXTRACT(HOUR FROM START1) FROM AJANDA WHERE CAPTION = "
+           "'Yeni seri'"_qs
+        << u"1|RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=TU|16"_qs;
     QTest::newRow("the series changed in the editor")
         << 9 << u"SELECT CAPTION || '|' || TYPE FROM AJANDA WHERE AJANDA_ID = PARENT"_qs << u"Seri|1"_qs;
 }
@@ -283,6 +290,14 @@ void TestScheduler::changesAreStoredAndHeard()
         QVERIFY(m_scheduler->openOccurrence(second));
         check.replace(u"PARENT"_qs, QString::number(m_seriesId));
         break;
+    case 10:
+        EventEditor::setRunner([](EventEditor &editor) {
+            editor.subjectEdit()->setText(u"Yeni seri"_qs);
+            editor.accept();
+        });
+        m_scheduler->prepareAreaMenu(QDateTime(kDay, QTime(16, 0)));
+        m_scheduler->areaMenu()->findChild<QAction *>(u"YeniTekrarlananOlay"_qs)->trigger();
+        break;
     default:
         QFAIL("no such action");
     }
@@ -340,6 +355,41 @@ void TestScheduler::editorDateCheck()
         QCOMPARE(editor.subjectEdit()->text(), u"Kontrol"_qs); // what was typed stays
         QCOMPARE(count(), before);
     }
+}
+
+void TestScheduler::changingARuleAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("rows"); // TYPE of each row by key
+    QTest::newRow("yes: the series becomes a plain event") << int(Answer::Yes) << u"0,0"_qs;
+    QTest::newRow("no: nothing changes, the editor stays") << int(Answer::No) << u"0,1,4"_qs;
+}
+
+void TestScheduler::changingARuleAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, rows);
+    // One occurrence deleted on its own, then the series opened and its recurrence removed.
+    RecurringChoice::setResponder(
+        [](RecurringChoice::Purpose, const QString &) { return RecurringChoice::Answer::Occurrence; });
+    QVERIFY(m_scheduler->deleteOccurrence(occurrenceStarting(QDateTime(kDay, QTime(14, 0)))));
+    QVERIFY(heardAjanda());
+    ui::MessageBox::setResponder([&](const ui::MessageBox::Request &r) {
+        m_messages << r.text;
+        return Answer(answer);
+    });
+    Result<AgendaEvent> series = m_db.storage().row(m_seriesId);
+    QVERIFY(series.ok());
+    EventEditor editor(m_db.storage(), Occurrence{series.value(), 0, -1}, false);
+    editor.setRecurrenceInfo(QString());
+    editor.accept();
+    QCOMPARE(m_messages,
+             QStringList{u"Any exceptions associated with this recurring event will be lost. Is this OK?"_qs});
+    QCOMPARE(editor.result() == int(QDialog::Accepted), Answer(answer) == Answer::Yes);
+    if (Answer(answer) == Answer::Yes)
+        QVERIFY(heardAjanda());
+    QCOMPARE(committed(u"SELECT LIST(TYPE, ',') FROM (SELECT TYPE FROM AJANDA ORDER BY AJANDA_ID)"_qs).toString(),
+             rows);
 }
 
 void TestScheduler::patterns_data()

@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -217,6 +218,17 @@ void EventEditor::accept()
         }
         m_storedId = id.value();
     } else {
+        // A changed rule drops the occurrences changed or deleted on their own: ask first.
+        if (m_occurrence.event.isPattern() && e.recurrenceInfo != m_occurrence.event.recurrenceInfo) {
+            Result<QSet<int>> replaced = m_storage.replacedOccurrences(e.id);
+            if (replaced && !replaced->isEmpty()
+                && MessageBox::show({QStringLiteral(".::?::."),
+                                     t("Any exceptions associated with this recurring event will be lost. Is this OK?"),
+                                     MessageBox::Icon::Question, MessageBox::Buttons::YesNo},
+                                    this)
+                       != MessageBox::Answer::Yes)
+                return;
+        }
         if (Result<void> stored = m_storage.update(e); !stored) {
             MessageBox::showError(stored.error(), this);
             return;
@@ -300,8 +312,11 @@ bool EventEditor::openNew(QWidget *parent, agenda::AgendaStorage &storage, const
 
 int EventEditor::run()
 {
-    if (!runner())
+    if (!runner()) {
+        if (m_recurrenceFirst)
+            editRecurrence();
         return exec();
+    }
     setResult(QDialog::Rejected);
     runner()(*this);
     return result();

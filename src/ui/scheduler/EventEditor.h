@@ -70,6 +70,8 @@ public:
     QComboBox *labelBox() const { return m_label; }
     QString recurrenceInfo() const { return m_recurrenceInfo; }
     void setRecurrenceInfo(const QString &info) { m_recurrenceInfo = info; }
+    // A new series: the recurrence dialog comes up first when the editor is shown.
+    void setRecurrenceFirst(bool on) { m_recurrenceFirst = on; }
 
 private:
     void allDayToggled(bool on);
@@ -81,6 +83,7 @@ private:
     QString m_recurrenceInfo;
     int m_storedId = 0;
     bool m_changed = false;
+    bool m_recurrenceFirst = false;
 
     QLineEdit *m_subject;
     QLineEdit *m_location;

@@ -242,6 +242,7 @@ bool Scheduler::newEvent(const QDateTime &at, bool allDay, bool recurring)
     agenda::AgendaEvent e = allDay ? agenda::AgendaEvent::newAllDayEvent(start.date(), start.date())
                                    : agenda::AgendaEvent::newEvent(start, start.addSecs(60 * m_view->timeScale()));
     EventEditor editor(*m_storage, agenda::Occurrence{e, 0, -1}, false, this);
+    editor.setRecurrenceFirst(recurring);
     if (recurring)
         editor.setRecurrenceInfo(
             QStringLiteral("RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=%1")
