@@ -498,7 +498,7 @@ QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart,
             if (key < earliest)
                 return true;
             // Compared as wall times: local date arithmetic asks the time zone at every step.
-            const QDateTime wallStart = wall(fromIcal(t));
+            const QDateTime wallStart(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
             const bool meets = durationSecs > 0 ? wallStart.addSecs(durationSecs) > wallFrom : wallStart >= wallFrom;
             if (meets)
                 out.append({number, fromIcal(t)});
