@@ -10,7 +10,13 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
 endif()
 
 add_library(lorvan_options INTERFACE)
-target_compile_options(lorvan_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+target_compile_options(lorvan_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wshadow
+                                                -Wnon-virtual-dtor -Wold-style-cast)
+# CI builds with warnings as errors (scripts/setup.sh turns this on when CI=true).
+option(LORVAN_WERROR "Treat compiler warnings as errors" OFF)
+if(LORVAN_WERROR)
+    target_compile_options(lorvan_options INTERFACE -Werror)
+endif()
 target_compile_definitions(lorvan_options INTERFACE QT_NO_FOREACH QT_DISABLE_DEPRECATED_BEFORE=0x060000)
 target_include_directories(lorvan_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 

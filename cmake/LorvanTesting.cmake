@@ -8,6 +8,9 @@ function(lorvan_add_test name)
     cmake_parse_arguments(T "SERVER;XVFB" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE lorvan_options Qt6::Test ${T_LIBS})
+    if(LORVAN_SANITIZE)
+        target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/sanitizer/ChildProgramSanitizer.cpp)
+    endif()
     if(TARGET lorvan_testsupport)
         target_link_libraries(${name} PRIVATE lorvan_testsupport)
     endif()
@@ -27,6 +30,7 @@ function(lorvan_add_test name)
     if(LORVAN_SANITIZE)
         list(APPEND env
             "ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=0"
+            "LORVAN_CHILD_ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=0"
             "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0"
             "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endif()

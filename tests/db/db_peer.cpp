@@ -79,9 +79,9 @@ int main(int argc, char **argv)
                 say(committed ? QStringLiteral("done") : QStringLiteral("error ") + committed.error().message);
             } else if (command == "count") {
                 Statement count(&transaction, QStringLiteral("SELECT COUNT(*) FROM NOTLAR"));
-                Result<QVariant> n = count.scalar();
-                say(n ? QStringLiteral("count %1").arg(n.value().toInt())
-                      : QStringLiteral("error ") + n.error().message);
+                Result<QVariant> rows = count.scalar();
+                say(rows ? QStringLiteral("count %1").arg(rows.value().toInt())
+                         : QStringLiteral("error ") + rows.error().message);
             }
         }
     });

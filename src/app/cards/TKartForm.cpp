@@ -72,8 +72,8 @@ TKartForm::TKartForm(QWidget *parent)
 
     db::Dataset *kart = &TDM::instance()->KartTB;
 
-    auto text = [&](const QString &column, QWidget *parent) {
-        auto *box = new ui::DataTextBox(parent);
+    auto text = [&](const QString &column, QWidget *owner) {
+        auto *box = new ui::DataTextBox(owner);
         box->setObjectName(QStringLiteral("ed") + column);
         box->bind(kart, column);
         m_editors.insert(column, box);
@@ -89,8 +89,8 @@ TKartForm::TKartForm(QWidget *parent)
             line->addWidget(w, w->property("stretch").isValid() ? w->property("stretch").toInt() : 1);
         grid->addLayout(line, r, 1);
     };
-    auto panel = [](const QString &title, const QString &name, QWidget *parent) {
-        auto *box = new QGroupBox(title, parent);
+    auto panel = [](const QString &title, const QString &name, QWidget *owner) {
+        auto *box = new QGroupBox(title, owner);
         box->setObjectName(name);
         auto *grid = new QGridLayout(box);
         grid->setVerticalSpacing(2);

@@ -57,8 +57,9 @@ void CentimetreRuler::paintEvent(QPaintEvent *)
     p.setFont(small);
 
     // Only the millimetres in sight are drawn: a huge label must not cost a loop over all of it.
-    const long long firstMm = std::max(0LL, (long long)std::floor(m_scrollOffset / perMm));
-    const long long lastMm = std::min(firstMm + 100000, (long long)std::ceil((m_scrollOffset + length) / perMm));
+    const long long firstMm = std::max(0LL, static_cast<long long>(std::floor(m_scrollOffset / perMm)));
+    const long long lastMm =
+        std::min(firstMm + 100000, static_cast<long long>(std::ceil((m_scrollOffset + length) / perMm)));
     for (long long mm = firstMm; mm <= lastMm; ++mm) {
         const double at = mm * perMm - m_scrollOffset;
         const int tick = mm % 10 == 0 ? kThickness - 4 : (mm % 5 == 0 ? kThickness / 2 : kThickness / 4);

@@ -58,7 +58,7 @@ ObjectProperty::Panel check(const char *label, const char *objectName, const cha
 
 const ObjectProperty &nameProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("name");
         p.type = Type::Text;
@@ -73,12 +73,12 @@ const ObjectProperty &nameProperty()
         p.panel.mergeEdits = true;
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &leftProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("left");
         p.type = Type::Number;
@@ -89,12 +89,12 @@ const ObjectProperty &leftProperty()
         p.panel = millimetres("Sol :", "leftBox", -1000);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &topProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("top");
         p.type = Type::Number;
@@ -105,12 +105,12 @@ const ObjectProperty &topProperty()
         p.panel = millimetres("Üst :", "topBox", -1000);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &widthProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("width");
         p.type = Type::Number;
@@ -122,12 +122,12 @@ const ObjectProperty &widthProperty()
         p.panel = millimetres("Genişlik :", "widthBox", 0);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &heightProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("height");
         p.type = Type::Number;
@@ -139,12 +139,12 @@ const ObjectProperty &heightProperty()
         p.panel = millimetres("Yükseklik :", "heightBox", 0);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &visibleProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("visible");
         p.type = Type::Flag;
@@ -154,12 +154,12 @@ const ObjectProperty &visibleProperty()
         p.panel = check("Görünür", "visibleCheck", "Görünürlük", Group::Placement, false);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &frameProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("frame");
         p.type = Type::FrameSides;
@@ -171,12 +171,12 @@ const ObjectProperty &frameProperty()
         p.panel.undoText = QStringLiteral("Çerçeve");
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &frameWidthProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("frameWidth");
         p.type = Type::Number;
@@ -196,12 +196,12 @@ const ObjectProperty &frameWidthProperty()
         p.panel.step = 0.5;
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &frameColorProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("frameColor");
         p.type = Type::Color;
@@ -210,12 +210,12 @@ const ObjectProperty &frameColorProperty()
         p.set = [](ReportObject &o, const QVariant &v) { o.setFrameColor(v.value<QColor>()); };
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &fillProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("fill");
         p.type = Type::Color;
@@ -224,7 +224,7 @@ const ObjectProperty &fillProperty()
         p.set = [](ReportObject &o, const QVariant &v) { o.setFillColor(v.value<QColor>()); };
         return p;
     }();
-    return p;
+    return property;
 }
 
 QList<ObjectKind::Entry> common(bool framed)
@@ -238,7 +238,7 @@ QList<ObjectKind::Entry> common(bool framed)
 
 const ObjectProperty &textProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.type = Type::Content;
         p.defaultValue = QString();
@@ -250,12 +250,12 @@ const ObjectProperty &textProperty()
         p.panel.mergeEdits = true;
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &fontProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("font");
         p.type = Type::Text;
@@ -268,12 +268,12 @@ const ObjectProperty &fontProperty()
         p.panel.undoText = QStringLiteral("Yazı tipi");
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &sizeProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("size");
         p.type = Type::Number;
@@ -291,12 +291,12 @@ const ObjectProperty &sizeProperty()
         p.panel.suffix = QStringLiteral(" pt");
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &boldProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("bold");
         p.type = Type::Flag;
@@ -306,12 +306,12 @@ const ObjectProperty &boldProperty()
         p.panel = check("Kalın", "boldCheck", "Kalın", Group::Kind, false);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &italicProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("italic");
         p.type = Type::Flag;
@@ -321,12 +321,12 @@ const ObjectProperty &italicProperty()
         p.panel = check("İtalik", "italicCheck", "İtalik", Group::Kind, true);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &underlineProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("underline");
         p.type = Type::Flag;
@@ -336,12 +336,12 @@ const ObjectProperty &underlineProperty()
         p.panel = check("Altı Çizili", "underlineCheck", "Altı çizili", Group::Kind, true);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &hAlignProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("halign");
         p.type = Type::Choice;
@@ -358,12 +358,12 @@ const ObjectProperty &hAlignProperty()
                                QStringLiteral("İki Yana")};
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &vAlignProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("valign");
         p.type = Type::Choice;
@@ -378,12 +378,12 @@ const ObjectProperty &vAlignProperty()
         p.panel.choiceTexts = {QStringLiteral("Üste"), QStringLiteral("Ortaya"), QStringLiteral("Alta")};
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &wordWrapProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("wordWrap");
         p.type = Type::Flag;
@@ -393,12 +393,12 @@ const ObjectProperty &wordWrapProperty()
         p.panel = check("Satır kaydır", "wordWrapCheck", "Satır kaydırma", Group::Kind, false);
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &textColorProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("color");
         p.type = Type::Color;
@@ -407,14 +407,14 @@ const ObjectProperty &textColorProperty()
         p.set = [](ReportObject &o, const QVariant &v) { asText(o).setTextColor(v.value<QColor>()); };
         return p;
     }();
-    return p;
+    return property;
 }
 
 // ---- pictures ----
 
 const ObjectProperty &fieldProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("field");
         p.type = Type::Text;
@@ -429,12 +429,12 @@ const ObjectProperty &fieldProperty()
         p.panel.toolTip = QStringLiteral("Resmin okunduğu alan, ör. KART_RESMI");
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &centerProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("center");
         p.type = Type::Flag;
@@ -443,12 +443,12 @@ const ObjectProperty &centerProperty()
         p.set = [](ReportObject &o, const QVariant &v) { asPicture(o).setCentered(v.toBool()); };
         return p;
     }();
-    return p;
+    return property;
 }
 
 const ObjectProperty &keepAspectProperty()
 {
-    static const ObjectProperty p = [] {
+    static const ObjectProperty property = [] {
         ObjectProperty p;
         p.attribute = QLatin1StringView("keepAspect");
         p.type = Type::Flag;
@@ -457,7 +457,7 @@ const ObjectProperty &keepAspectProperty()
         p.set = [](ReportObject &o, const QVariant &v) { asPicture(o).setKeepAspect(v.toBool()); };
         return p;
     }();
-    return p;
+    return property;
 }
 
 QList<ObjectKind> makeKinds()

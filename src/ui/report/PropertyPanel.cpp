@@ -146,16 +146,16 @@ void PropertyPanel::buildObjectPart()
 void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *group, QFormLayout *form,
                                     bool rowContinues)
 {
-    using Editor = ObjectProperty::Editor;
+    using Kind = ObjectProperty::Editor;
     const ObjectProperty::Panel &panel = property->panel;
     const int mergeKey = panel.mergeEdits ? kFirstObjectMergeKey + int(m_objectEditors.size()) : -1;
     ObjectEditor editor{property, group, form, nullptr, {}, {}};
     auto apply = [this, property, mergeKey](const QVariant &value) { applyToObject(property, mergeKey, value); };
 
     switch (panel.editor) {
-    case Editor::None:
+    case Kind::None:
         return;
-    case Editor::Line: {
+    case Kind::Line: {
         QLineEdit *edit = line(panel.objectName, group);
         edit->setToolTip(panel.toolTip);
         form->addRow(panel.label, edit);
@@ -164,9 +164,9 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
         connect(edit, &QLineEdit::textEdited, this, [apply](const QString &text) { apply(text); });
         break;
     }
-    case Editor::Millimetres:
-    case Editor::Number: {
-        const bool mm = panel.editor == Editor::Millimetres;
+    case Kind::Millimetres:
+    case Kind::Number: {
+        const bool mm = panel.editor == Kind::Millimetres;
         auto *box = new QDoubleSpinBox(group);
         box->setObjectName(panel.objectName);
         box->setDecimals(panel.decimals);
@@ -184,7 +184,7 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
                 [apply, mm](double value) { apply(mm ? report::mmToUnits(value) : value); });
         break;
     }
-    case Editor::Check: {
+    case Kind::Check: {
         QCheckBox *box = check(panel.label, panel.objectName, group);
         box->setToolTip(panel.toolTip);
         if (panel.sameRow && m_checkRow) {
@@ -205,7 +205,7 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
         connect(box, &QCheckBox::toggled, this, [apply](bool on) { apply(on); });
         break;
     }
-    case Editor::Choice: {
+    case Kind::Choice: {
         auto *box = new QComboBox(group);
         box->setObjectName(panel.objectName);
         box->addItems(panel.choiceTexts);
@@ -216,7 +216,7 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
         connect(box, &QComboBox::activated, this, [apply](int index) { apply(index); });
         break;
     }
-    case Editor::Font: {
+    case Kind::Font: {
         auto *box = new QFontComboBox(group);
         box->setObjectName(panel.objectName);
         form->addRow(panel.label, box);
@@ -225,7 +225,7 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
         connect(box, &QFontComboBox::currentFontChanged, this, [apply](const QFont &font) { apply(font.family()); });
         break;
     }
-    case Editor::Expressions: {
+    case Kind::Expressions: {
         m_text = new QPlainTextEdit(group);
         m_text->setObjectName(panel.objectName);
         m_text->setTabChangesFocus(true);
@@ -253,7 +253,7 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
         connect(insert, &QPushButton::clicked, this, &PropertyPanel::insertExpression);
         break;
     }
-    case Editor::FrameSides: {
+    case Kind::FrameSides: {
         const QList<std::tuple<const char *, const char *, int>> sides{
             {"Sol", "frameLeftCheck", ReportObject::FrameLeft},
             {"Üst", "frameTopCheck", ReportObject::FrameTop},
@@ -270,8 +270,8 @@ void PropertyPanel::addObjectEditor(const ObjectProperty *property, QGroupBox *g
                 edit(property->panel.undoText, -1, [property, flag, on](ReportBand &, ReportObject *object) {
                     if (!object || !ObjectKind::of(object->kind()).has(property))
                         return;
-                    const int sides = property->get(*object).toInt();
-                    property->set(*object, on ? sides | flag : sides & ~flag);
+                    const int current = property->get(*object).toInt();
+                    property->set(*object, on ? current | flag : current & ~flag);
                 });
             });
         }
