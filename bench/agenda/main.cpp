@@ -1,12 +1,15 @@
 // Finding and expanding the occurrences of one month in an agenda of 10,000 events, 1,000 of them
 // series (daily, weekly, monthly, each over ten years): through the storage (the period's query,
-// the rows, libical behind the expansion) against libical expanding the same rules bare, from the
-// same first starts, in the same run. Prints "ratio <storage / bare>" as its last line.
+// the rows, libical behind the expansion) against libical expanding the same rules bare, each started
+// at the month (libical's own set_start, which the storage cannot use as it numbers every occurrence
+// from the series' first), in the same run. Prints "ratio <storage / bare>" as its last line.
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/Schema.h"
 #include "db/Transaction.h"
 #include "headless/agenda/AgendaStorage.h"
+
+#include "BenchAgenda.h"
 
 #include <libical/ical.h>
 
@@ -23,10 +26,7 @@ using namespace lorvan::agenda;
 
 namespace {
 
-constexpr int EventCount = 10000;
-constexpr int SeriesCount = 1000;
 constexpr int Runs = 5;
-const QDateTime kFirst(QDate(2020, 1, 1), QTime(0, 0));
 const QDateTime kMonthStart(QDate(2025, 6, 1), QTime(0, 0));
 const QDateTime kMonthEnd(QDate(2025, 7, 1), QTime(0, 0));
 
@@ -36,38 +36,21 @@ struct Series {
     int minutes;
 };
 
-QList<Series> makeSeries()
+// The series of the benchmark agenda as bare rules for libical.
+QList<Series> seriesOf(const QList<AgendaEvent> &events)
 {
-    static const char *kinds[] = {"FREQ=DAILY", "FREQ=WEEKLY;BYDAY=MO,WE,FR", "FREQ=MONTHLY;BYMONTHDAY=%1"};
     QList<Series> out;
-    for (int i = 0; i < SeriesCount; ++i) {
-        const QDateTime start = kFirst.addDays(i % 365).addSecs(3600 * (8 + i % 9));
-        const QString until = start.addYears(10).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-        QString rule = QString::fromLatin1(kinds[i % 3]);
-        if (i % 3 == 2)
-            rule = rule.arg(start.date().day());
-        out.append({rule + QStringLiteral(";UNTIL=") + until, start, 30 + 15 * (i % 4)});
-    }
+    for (const AgendaEvent &e : events)
+        if (e.type == EventType::Pattern)
+            out.append({e.recurrenceInfo.mid(6), e.start, int(e.start.secsTo(e.finish) / 60)});
     return out;
 }
 
-bool fill(AgendaStorage &storage, const QList<Series> &series)
+bool fill(AgendaStorage &storage, const QList<AgendaEvent> &events)
 {
     storage.beginBatch();
-    for (int i = 0; i < EventCount; ++i) {
-        AgendaEvent e;
-        if (i < SeriesCount) {
-            const Series &s = series.at(i);
-            e = AgendaEvent::newEvent(s.start, s.start.addSecs(60 * s.minutes));
-            e.type = EventType::Pattern;
-            e.recurrenceInfo = QStringLiteral("RRULE:") + s.rule;
-        } else {
-            // Plain events spread over the ten years.
-            const QDateTime start = kFirst.addSecs(qint64(i - SeriesCount) * 35064);
-            e = AgendaEvent::newEvent(start, start.addSecs(3600));
-        }
-        e.caption = QStringLiteral("Olay %1 — görüşme").arg(i);
-        e.location = QStringLiteral("Oda %1").arg(i % 40);
+    for (AgendaEvent e : events) {
+        e.id = 0;
         if (Result<int> id = storage.insert(e); !id) {
             std::fprintf(stderr, "insert: %s\n", qPrintable(id.error().message));
             storage.rollbackBatch();
@@ -77,8 +60,8 @@ bool fill(AgendaStorage &storage, const QList<Series> &series)
     return storage.commitBatch().ok();
 }
 
-// libical alone: each rule walked from its first start through the month, the occurrences that meet
-// the month kept with their times.
+// libical alone: each rule started at the month and walked through it, the occurrences that meet the
+// month kept with their times.
 qint64 bareMonth(const QList<Series> &series)
 {
     qint64 found = 0;
@@ -90,6 +73,8 @@ qint64 bareMonth(const QList<Series> &series)
         icalrecur_iterator *it = icalrecur_iterator_new(rule, start);
         icaltimetype from = icaltime_from_string("20250601T000000");
         icaltime_adjust(&from, 0, 0, -s.minutes, 0);
+        if (icaltime_compare(from, start) > 0)
+            icalrecur_iterator_set_start(it, from);
         for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
             if (icaltime_compare(t, monthEnd) >= 0)
                 break;
@@ -120,7 +105,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "open: %s\n", qPrintable(opened.error().message));
         return 1;
     }
-    const QList<Series> series = makeSeries();
+    const QList<AgendaEvent> events = bench::benchAgenda();
+    const QList<Series> series = seriesOf(events);
     double storageMs = std::numeric_limits<double>::max();
     double bareMs = std::numeric_limits<double>::max();
     qint64 shown = 0;
@@ -130,10 +116,10 @@ int main(int argc, char **argv)
         AgendaStorage storage(&transaction);
         QElapsedTimer filling;
         filling.start();
-        if (!fill(storage, series))
+        if (!fill(storage, events))
             return 1;
-        std::printf("agenda of %d events (%d series) stored in %lld ms\n", EventCount, SeriesCount,
-                    qint64(filling.elapsed()));
+        std::printf("agenda of %d events (%d series) stored in %lld ms\n", bench::AgendaEventCount,
+                    bench::AgendaSeriesCount, qint64(filling.elapsed()));
 
         for (int run = 0; run < Runs; ++run) {
             QElapsedTimer t;

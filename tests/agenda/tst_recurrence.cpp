@@ -80,6 +80,8 @@ private slots:
     void spans();
     void unreadableRuleIsPlainEventLoggedOnce();
     void untilInUtcBecomesLocal();
+    void farFromFirstStart_data();
+    void farFromFirstStart();
 };
 
 void TestRecurrence::sameAsLibical_data()
@@ -275,6 +277,121 @@ void TestRecurrence::untilInUtcBecomesLocal()
     const Result<Recurrence> byDay = Recurrence::parse(u"RRULE:FREQ=DAILY;UNTIL=20260703"_qs);
     QVERIFY(byDay.ok());
     QCOMPARE(byDay->firstAndLastStart(first).second, lastLocal);
+}
+
+// libical on its own, numbering every start from the series' first: those meeting [from, to) with
+// an hour's length.
+QList<QPair<int, QDateTime>> bareNumbered(const QString &rule, const QDateTime &dtstart, const QDateTime &from,
+                                          const QDateTime &to)
+{
+    icalrecurrencetype r = icalrecurrencetype_from_string(rule.toLatin1().constData());
+    icaltimetype start = icaltime_from_string(dtstart.toString(u"yyyyMMdd'T'HHmmss"_qs).toLatin1().constData());
+    icalrecur_iterator *it = icalrecur_iterator_new(r, start);
+    QList<QPair<int, QDateTime>> out;
+    int number = 0;
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+        const QDateTime at(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second));
+        if (at >= to)
+            break;
+        if (at.addSecs(3600) > from)
+            out.append({number, at});
+        ++number;
+    }
+    icalrecur_iterator_free(it);
+    return out;
+}
+
+void TestRecurrence::farFromFirstStart_data()
+{
+    // A period years after the first start: the walk may start near the period, the numbers must still
+    // count from the first start.
+    QTest::addColumn<QString>("info");
+    QTest::addColumn<QDateTime>("dtstart");
+    QTest::addColumn<QDateTime>("from");
+    QTest::addColumn<QDateTime>("to");
+    const QDateTime wed(QDate(2016, 3, 2), QTime(8, 15)); // a Wednesday
+    const QDateTime jan31(QDate(2016, 1, 31), QTime(14, 0));
+    const QDateTime june(QDate(2025, 6, 1), QTime(0, 0));
+    const QDateTime july(QDate(2025, 7, 1), QTime(0, 0));
+    const QDateTime aDay(QDate(2025, 6, 18), QTime(0, 0));
+    struct Row {
+        const char *name;
+        QString info;
+        QDateTime dtstart;
+        QDateTime from;
+        QDateTime to;
+    };
+    const QList<Row> rows{
+        {"daily", u"FREQ=DAILY"_qs, wed, june, july},
+        {"every 3 days", u"FREQ=DAILY;INTERVAL=3"_qs, wed, june, july},
+        {"daily on weekdays", u"FREQ=DAILY;BYDAY=MO,TU,WE,TH,FR"_qs, wed, june, july},
+        {"twice a day", u"FREQ=DAILY;BYHOUR=9,17;BYMINUTE=0"_qs, wed, aDay, aDay.addDays(3)},
+        {"weekly mon wed fri", u"FREQ=WEEKLY;BYDAY=MO,WE,FR"_qs, wed, june, july},
+        {"every 2 weeks on tuesday", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU"_qs, wed, june, july},
+        {"weekly first start off its days", u"FREQ=WEEKLY;BYDAY=MO,FR"_qs, wed, june, july},
+        {"every 5 hours", u"FREQ=HOURLY;INTERVAL=5"_qs, wed, aDay, aDay.addDays(2)},
+        {"monthly on its day", u"FREQ=MONTHLY"_qs, wed, june, july.addMonths(3)},
+        {"monthly day 31", u"FREQ=MONTHLY;BYMONTHDAY=31"_qs, jan31, june, july.addMonths(4)},
+        {"day 12 every 2 months", u"FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=12"_qs, wed, june, july.addMonths(4)},
+        {"last weekday", u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs, wed, june, july},
+        {"second tuesday quarterly", u"FREQ=MONTHLY;INTERVAL=3;BYDAY=2TU"_qs, wed, june, july.addMonths(6)},
+        {"first weekend day", u"FREQ=MONTHLY;BYDAY=SA,SU;BYSETPOS=1"_qs, jan31, june, july},
+        {"every monday of the month", u"FREQ=MONTHLY;BYDAY=MO"_qs, wed, june, july},
+        {"yearly on its day", u"FREQ=YEARLY"_qs, wed, june.addMonths(-6), july.addMonths(6)},
+        {"yearly last friday of may", u"FREQ=YEARLY;BYMONTH=5;BYDAY=-1FR"_qs, wed, june.addYears(-1), july},
+        {"daily, five thousand times", u"FREQ=DAILY;COUNT=5000"_qs, wed, june, july},
+        {"daily, ended before", u"FREQ=DAILY;COUNT=300"_qs, wed, june, july},
+        {"weekly until 2025-06-15", u"FREQ=WEEKLY;BYDAY=SU,TH;UNTIL=20250615T235959"_qs, wed, june, july},
+        {"monthly, 120 times", u"FREQ=MONTHLY;BYMONTHDAY=3;COUNT=120"_qs, wed, june, july},
+    };
+    for (const Row &r : rows)
+        QTest::newRow(r.name) << r.info << r.dtstart << r.from << r.to;
+}
+
+void TestRecurrence::farFromFirstStart()
+{
+    QFETCH(QString, info);
+    QFETCH(QDateTime, dtstart);
+    QFETCH(QDateTime, from);
+    QFETCH(QDateTime, to);
+    const Result<Recurrence> r = Recurrence::parse(info);
+    QVERIFY(r.ok());
+    const QList<QPair<int, QDateTime>> expected = bareNumbered(info, dtstart, from, to);
+    QCOMPARE(r->startsMeeting(dtstart, 3600, from, to), expected);
+    for (const auto &[number, start] : expected) {
+        QCOMPARE(r->indexOf(dtstart, start), number);
+        QCOMPARE(r->startOf(dtstart, number), start);
+    }
+    const auto following = r->next(dtstart, from);
+    if (expected.isEmpty() || expected.first().second < from) {
+        // The occurrence reaching into the period started before it; next() looks on from the period.
+        if (following && expected.size() > 1)
+            QCOMPARE(*following, expected.at(1));
+    } else {
+        QVERIFY(following);
+        QCOMPARE(*following, expected.first());
+    }
+
+    // With dates added and dropped before the period, the numbers shift by what the walk saw.
+    Recurrence withDates = *r;
+    const QDateTime ruleStart = r->startOf(dtstart, 3);
+    withDates.setExcludedDates({ruleStart, dtstart.addDays(-400)});
+    withDates.setExtraDates({dtstart.addDays(-10), dtstart.addSecs(1), r->startOf(dtstart, 5), dtstart.addSecs(1)});
+    const QList<QPair<int, QDateTime>> shifted = withDates.startsMeeting(dtstart, 3600, from, to);
+    QCOMPARE(shifted.size(), expected.size());
+    for (int i = 0; i < shifted.size(); ++i) {
+        QCOMPARE(shifted.at(i).second, expected.at(i).second);
+        // Two extra dates of their own (the day before and a second after the first start, once) in,
+        // one of the rule's starts out.
+        QCOMPARE(shifted.at(i).first, expected.at(i).first + 1);
+    }
+    // The same numbers as when the walk starts from the very first start.
+    const QList<QPair<int, QDateTime>> fromFirst = withDates.startsMeeting(dtstart, 3600, dtstart.addYears(-2), to);
+    QList<QPair<int, QDateTime>> tail;
+    for (const auto &p : fromFirst)
+        if (p.second.addSecs(3600) > from)
+            tail << p;
+    QCOMPARE(shifted, tail);
 }
 
 QTEST_GUILESS_MAIN(TestRecurrence)

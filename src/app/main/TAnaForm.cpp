@@ -1,5 +1,6 @@
 #include "app/main/TAnaForm.h"
 
+#include "app/agenda/AgendaPage.h"
 #include "app/cards/CardTransfer.h"
 #include "app/cards/NotesPage.h"
 #include "app/cards/TGrupForm.h"
@@ -20,6 +21,7 @@
 #include "app/reports/TRehberForm.h"
 #include "app/tray/TTrayAyarForm.h"
 #include "core/StopRequest.h"
+#include "core/agenda/SchedulerTexts.h"
 #include "core/settings/IniFile.h"
 #include "core/settings/InternetSettings.h"
 #include "core/settings/ProgramFolder.h"
@@ -309,20 +311,17 @@ QWidget *TAnaForm::buildAgendaPage()
         commandButton(QStringLiteral("Rehber"), QStringLiteral("AjandaRehberBtn"), QStyle::SP_FileDialogContentsView);
     auto *kapat =
         commandButton(QStringLiteral("Kapat"), QStringLiteral("AjandaKapatBtn"), QStyle::SP_DialogCloseButton);
-    // The agenda's scheduler and its export are not part of the program yet.
-    excel->setEnabled(false);
     connect(notlar, &QPushButton::clicked, this, [this] { showPage(Page::Notes); });
     connect(rehber, &QPushButton::clicked, this, [this] { showPage(Page::Cards); });
     connect(kapat, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *scheduler = new QFrame;
-    scheduler->setObjectName(QStringLiteral("AjandaAlani"));
-    scheduler->setFrameShape(QFrame::StyledPanel);
+    m_agendaPage = new AgendaPage(m_dm, page);
+    connect(excel, &QPushButton::clicked, m_agendaPage, &AgendaPage::exportToExcel);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(commandBar({hint}, {excel, notlar, rehber, kapat}));
-    layout->addWidget(scheduler, 1);
+    layout->addWidget(m_agendaPage, 1);
     return page;
 }
 
@@ -417,7 +416,8 @@ void TAnaForm::showEvent(QShowEvent *event)
 
 void TAnaForm::FormShow()
 {
-    // The agenda's Turkish texts go to its scheduler, which is not part of the program yet.
+    // The scheduler's Turkish texts first, before any of its windows can open.
+    agenda::SchedulerTexts::install();
     showPage(Page::Cards);
     m_dm->GYukle(m_cardPage->grid()->view(), QStringLiteral("ANA"));
     // A layout file may say anything; the name and the title stay in sight.
@@ -435,6 +435,7 @@ void TAnaForm::FormShow()
             ui::MessageBox::showError(opened.error(), this);
     }
     m_cardPage->TumuClick();
+    m_agendaPage->openAgenda();
 
     settings::IniFile formlar;
     (void)formlar.load(settings::ProgramFolder::iniFile(QStringLiteral("Formlar.ini")));

@@ -19,6 +19,7 @@ class ReadOnlyGrid;
 
 namespace lorvan::app {
 
+class AgendaPage;
 class BannerLoader;
 class BannerPlayer;
 class CardPage;
@@ -49,6 +50,7 @@ public:
     CardPage *cardPage() const { return m_cardPage; }
     // The card import and export commands of the "Kartlar" menu.
     CardTransfer *cardTransfer();
+    AgendaPage *agendaPage() const { return m_agendaPage; }
     ui::ReadOnlyGrid *notesGrid() const { return m_notesGrid; }
     Page currentPage() const;
     void showPage(Page page);
@@ -104,6 +106,7 @@ private:
     CardPage *m_cardPage = nullptr;
     CardTransfer *m_cardTransfer = nullptr;
     QAction *m_undoImport = nullptr;
+    AgendaPage *m_agendaPage = nullptr;
     QWidget *m_cardsWidget = nullptr;
     QWidget *m_agendaWidget = nullptr;
     QWidget *m_notesWidget = nullptr;

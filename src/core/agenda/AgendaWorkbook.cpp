@@ -17,11 +17,14 @@ QString AgendaWorkbook::xlsFileName(const QString &chosen)
 QList<Occurrence> AgendaWorkbook::exported(const QList<Occurrence> &occurrences)
 {
     QList<Occurrence> out;
-    const QDateTime from = periodStart();
-    const QDateTime to = periodEnd();
-    for (const Occurrence &o : occurrences)
-        if (o.event.start >= from && o.event.start < to)
+    // The bounds are whole days: comparing the dates alone spares asking the time zone for each event.
+    const QDate from = periodStart().date();
+    const QDate to = periodEnd().date();
+    for (const Occurrence &o : occurrences) {
+        const QDate day = o.event.start.date();
+        if (o.event.start.isValid() && day >= from && day < to)
             out.append(o);
+    }
     return out;
 }
 

@@ -52,13 +52,23 @@ std::optional<Recurrence> OccurrenceExpander::recurrenceOf(const AgendaEvent &pa
     return std::move(parsed).value();
 }
 
+namespace {
+
+// Wall-clock times without a time zone: the occurrences of a series keep their clock times, and
+// arithmetic on them does not ask the time zone at every step.
+QDateTime wall(const QDateTime &dt) { return QDateTime(dt.date(), dt.time(), Qt::UTC); }
+
+QDateTime local(const QDateTime &wallTime) { return QDateTime(wallTime.date(), wallTime.time()); }
+
+} // namespace
+
 QDateTime OccurrenceExpander::finishFor(const AgendaEvent &pattern, const QDateTime &start)
 {
     if (!pattern.finish.isValid() || !pattern.start.isValid())
         return start;
     if (pattern.isAllDay())
-        return start.addDays(pattern.start.daysTo(pattern.finish));
-    return start.addSecs(pattern.start.secsTo(pattern.finish));
+        return local(wall(start).addDays(pattern.start.date().daysTo(pattern.finish.date())));
+    return local(wall(start).addSecs(wall(pattern.start).secsTo(wall(pattern.finish))));
 }
 
 QPair<QDateTime, QDateTime> OccurrenceExpander::actualSpan(const AgendaEvent &event)
@@ -101,15 +111,23 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
                 break;
             }
             const QSet<int> skip = replaced.value(e.id);
-            const qint64 length = e.finish.isValid() ? std::max<qint64>(0, e.start.secsTo(e.finish)) : 0;
+            const qint64 length = e.finish.isValid() ? std::max<qint64>(0, wall(e.start).secsTo(wall(e.finish))) : 0;
+            const QDateTime wallFrom = wall(from);
+            const QDateTime wallTo = wall(to);
             for (const auto &[index, start] : recurrence->startsMeeting(e.start, length, from, to)) {
                 if (skip.contains(index))
                     continue;
+                const QDateTime wallStart = wall(start);
+                const QDateTime wallFinish = e.isAllDay() ? wallStart.addDays(e.start.date().daysTo(e.finish.date()))
+                                                          : wallStart.addSecs(length);
+                const bool shown =
+                    wallStart < wallTo && (wallFinish > wallStart ? wallFinish > wallFrom : wallStart >= wallFrom);
+                if (!shown)
+                    continue;
                 Occurrence o{e, e.id, index};
                 o.event.start = start;
-                o.event.finish = finishFor(e, start);
-                if (meets(o.event.start, o.event.finish, from, to))
-                    out.append(std::move(o));
+                o.event.finish = e.finish.isValid() ? local(wallFinish) : start;
+                out.append(std::move(o));
             }
             break;
         }
@@ -120,9 +138,16 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             break;
         }
     }
+    // By date and time of day: comparing local times as such asks the time zone each time.
     std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) {
-        if (a.event.start != b.event.start)
-            return a.event.start < b.event.start;
+        const QDate da = a.event.start.date();
+        const QDate db = b.event.start.date();
+        if (da != db)
+            return da < db;
+        const QTime ta = a.event.start.time();
+        const QTime tb = b.event.start.time();
+        if (ta != tb)
+            return ta < tb;
         if (a.event.id != b.event.id)
             return a.event.id < b.event.id;
         return a.index < b.index;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <mutex>
+#include <numeric>
 #include <vector>
 
 namespace lorvan::agenda {
@@ -75,6 +76,23 @@ QDateTime parseTime(const QString &text)
     return fromIcal(t);
 }
 
+// Arithmetic on wall-clock times without a time zone, as libical sees them: a change of clocks
+// moves nothing.
+QDateTime wall(const QDateTime &dt) { return QDateTime(dt.date(), dt.time(), Qt::UTC); }
+
+bool hasAny(const short *array) { return array[0] != ICAL_RECURRENCE_ARRAY_MAX; }
+
+int sizeOf(const short *array, int capacity)
+{
+    int n = 0;
+    while (n < capacity && array[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+// A BYDAY entry with a place in the month that every month has (1st to 4th, or 1st to 4th from the end).
+bool inEveryMonth(int position) { return position != 0 && position >= -4 && position <= 4; }
+
 } // namespace
 
 struct Recurrence::Private {
@@ -83,28 +101,262 @@ struct Recurrence::Private {
     QList<QDateTime> excluded;
     QList<QDateTime> extra;
 
-    // Calls visit(number, start) for each occurrence in order until it returns false or the rule ends.
-    void walk(const QDateTime &dtstart, const std::function<bool(int, const icaltimetype &)> &visit) const
+    // Where libical's iterator may start instead of the first start, and how many of the rule's starts
+    // lie before that point. Walking a ten-year series from its first start to every period on screen
+    // costs thousands of libical steps per series; a jump costs a few.
+    struct Jump {
+        QDateTime start; // wall time
+        int before = 0;
+    };
+
+    int interval() const { return rule.interval > 0 ? rule.interval : 1; }
+
+    // Rules that repeat exactly after a fixed length of time (seconds): every n seconds to every n
+    // weeks, filtered at most by weekday and time of day. 0 for every other rule.
+    qint64 fixedPeriod() const
     {
-        icalrecur_iterator *it = icalrecur_iterator_new(rule, toIcal(dtstart));
+        if (hasAny(rule.by_month) || hasAny(rule.by_month_day) || hasAny(rule.by_year_day) || hasAny(rule.by_week_no)
+            || hasAny(rule.by_set_pos))
+            return 0;
+        for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+            if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
+                return 0;
+        constexpr qint64 day = 86400;
+        constexpr qint64 week = 7 * day;
+        qint64 unit = 0;
+        switch (rule.freq) {
+        case ICAL_SECONDLY_RECURRENCE:
+            unit = 1;
+            break;
+        case ICAL_MINUTELY_RECURRENCE:
+            unit = 60;
+            break;
+        case ICAL_HOURLY_RECURRENCE:
+            unit = 3600;
+            break;
+        case ICAL_DAILY_RECURRENCE:
+            unit = day;
+            break;
+        case ICAL_WEEKLY_RECURRENCE:
+            return week * interval();
+        default:
+            return 0;
+        }
+        const qint64 base = unit * interval();
+        const bool filtered =
+            hasAny(rule.by_day) || hasAny(rule.by_hour) || hasAny(rule.by_minute) || hasAny(rule.by_second);
+        // A filter by weekday or time of day repeats every week.
+        return filtered ? std::lcm(base, week) : base;
+    }
+
+    // Monthly and yearly rules that give the same number of starts in every period (a day of the month
+    // up to the 28th, the first to fourth or last-but-three to last named day, one chosen day of a
+    // set): that number, else 0. The plain forms take their day from the first start, which must then
+    // exist in every period.
+    int startsPerCalendarPeriod(const QDate &firstDay, bool *fromFirstStart) const
+    {
+        *fromFirstStart = false;
+        if (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE)
+            return 0;
+        if (hasAny(rule.by_year_day) || hasAny(rule.by_week_no) || hasAny(rule.by_hour) || hasAny(rule.by_minute)
+            || hasAny(rule.by_second))
+            return 0;
+        const int months = sizeOf(rule.by_month, ICAL_BY_MONTH_SIZE);
+        const int monthDays = sizeOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+        const int days = sizeOf(rule.by_day, ICAL_BY_DAY_SIZE);
+        const int setPositions = sizeOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
+        if (rule.freq == ICAL_MONTHLY_RECURRENCE ? months != 0 : months != 1) {
+            if (!(rule.freq == ICAL_YEARLY_RECURRENCE && months == 0 && monthDays == 0 && days == 0
+                  && setPositions == 0))
+                return 0;
+        }
+        if (monthDays == 0 && days == 0 && setPositions == 0) {
+            if (rule.freq == ICAL_YEARLY_RECURRENCE && months != 0)
+                return 0; // the day would come from the first start in another month
+            if (firstDay.day() > 28)
+                return 0;
+            *fromFirstStart = true;
+            return 1;
+        }
+        if (monthDays > 0 && days == 0 && setPositions == 0) {
+            QSet<int> seen;
+            for (int i = 0; i < monthDays; ++i) {
+                const int d = rule.by_month_day[i];
+                if (d < 1 || d > 28 || seen.contains(d))
+                    return 0;
+                seen.insert(d);
+            }
+            return monthDays;
+        }
+        if (monthDays == 0 && days == 1 && setPositions == 0)
+            return inEveryMonth(icalrecurrencetype_day_position(rule.by_day[0])) ? 1 : 0;
+        if (monthDays == 0 && days > 0 && setPositions == 1 && inEveryMonth(rule.by_set_pos[0])) {
+            // Every month has at least four of each weekday, so the chosen place always exists.
+            for (int i = 0; i < days; ++i)
+                if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
+                    return 0;
+            return 1;
+        }
+        return 0;
+    }
+
+    icalrecur_iterator *ruleIterator(const QDateTime &first, const std::optional<Jump> &jump) const
+    {
+        if (!jump)
+            return icalrecur_iterator_new(rule, toIcal(first));
+        icalrecurrencetype shifted = rule;
+        if (shifted.count > 0) {
+            shifted.count -= jump->before;
+            if (shifted.count <= 0)
+                return nullptr;
+        }
+        return icalrecur_iterator_new(shifted, toIcal(jump->start));
+    }
+
+    // The rule's starts in [from, to), walking from the first start; -1 when the walk is cut short.
+    int countBetween(const QDateTime &first, const QDateTime &from, const QDateTime &to) const
+    {
+        icalrecur_iterator *it = icalrecur_iterator_new(rule, toIcal(first));
         if (!it)
+            return -1;
+        const TimeKey low = keyOf(from);
+        const TimeKey high = keyOf(to);
+        int n = 0;
+        int steps = 0;
+        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+            if (++steps > MaxOccurrences) {
+                n = -1;
+                break;
+            }
+            const TimeKey k = keyOf(t);
+            if (k >= high)
+                break;
+            if (k >= low)
+                ++n;
+        }
+        icalrecur_iterator_free(it);
+        return n;
+    }
+
+    // A start for the iterator at or before target (both wall times), or nothing when walking from the
+    // first start is as good or the rule has no regular shape.
+    std::optional<Jump> jumpBefore(const QDateTime &first, QDateTime target) const
+    {
+        if (!icaltime_is_null_time(rule.until))
+            target = std::min(target, wall(fromIcal(rule.until)));
+        if (target <= first)
+            return std::nullopt;
+        std::optional<Jump> jump;
+        if (const qint64 period = fixedPeriod(); period > 0) {
+            const qint64 periods = first.secsTo(target) / period;
+            if (periods < 2)
+                return std::nullopt;
+            const int perPeriod = countBetween(first, first, first.addSecs(period));
+            if (perPeriod < 0 || periods * perPeriod > std::numeric_limits<int>::max() / 2)
+                return std::nullopt;
+            jump = Jump{first.addSecs(periods * period), int(periods * perPeriod)};
+        } else {
+            bool fromFirstStart = false;
+            const int perPeriod = startsPerCalendarPeriod(first.date(), &fromFirstStart);
+            if (perPeriod == 0)
+                return std::nullopt;
+            const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+            const int months = yearly ? 12 * interval() : interval();
+            auto boundary = [&](qint64 j) {
+                if (fromFirstStart)
+                    return first.addMonths(int(j * months));
+                const QDate d = first.date().addMonths(int(j * months));
+                return QDateTime(QDate(d.year(), yearly ? 1 : d.month(), 1), first.time(), Qt::UTC);
+            };
+            const qint64 monthsApart =
+                qint64(target.date().year() - first.date().year()) * 12 + target.date().month() - first.date().month();
+            qint64 j = monthsApart / months;
+            while (j >= 1 && boundary(j) > target)
+                --j;
+            if (j < 2)
+                return std::nullopt;
+            const int firstPeriod = countBetween(first, first, boundary(1));
+            if (firstPeriod < 0 || j * perPeriod > std::numeric_limits<int>::max() / 2)
+                return std::nullopt;
+            jump = Jump{boundary(j), firstPeriod + int(j - 1) * perPeriod};
+        }
+        if (rule.count > 0)
+            jump->before = std::min(jump->before, rule.count);
+        return jump;
+    }
+
+    // Whether the rule itself (without extra and excluded dates) starts an occurrence at x.
+    bool isRuleStart(const QDateTime &first, const QDateTime &x) const
+    {
+        if (x < first)
+            return false;
+        const std::optional<Jump> jump = jumpBefore(first, x);
+        icalrecur_iterator *it = ruleIterator(first, jump);
+        if (!it)
+            return false;
+        const TimeKey wanted = keyOf(x);
+        bool found = false;
+        for (int steps = 0; steps < MaxOccurrences; ++steps) {
+            const icaltimetype t = icalrecur_iterator_next(it);
+            if (icaltime_is_null_time(t) || keyOf(t) > wanted)
+                break;
+            if (keyOf(t) == wanted) {
+                found = true;
+                break;
+            }
+        }
+        icalrecur_iterator_free(it);
+        return found;
+    }
+
+    // Calls visit(number, start) for each occurrence in order until it returns false or the rule ends.
+    // Occurrences before hint may be passed over (their numbers are counted all the same).
+    void walk(const QDateTime &dtstart, const std::function<bool(int, const icaltimetype &)> &visit,
+              const QDateTime &hint = {}) const
+    {
+        const QDateTime first = wall(dtstart);
+        const std::optional<Jump> jump = hint.isValid() ? jumpBefore(first, wall(hint)) : std::nullopt;
+        icalrecur_iterator *it = ruleIterator(first, jump);
+        if (!it && !jump)
             return;
+        const TimeKey jumpKey = jump ? keyOf(jump->start) : std::numeric_limits<TimeKey>::min();
+
+        QSet<TimeKey> excludedKeys;
+        for (const QDateTime &e : excluded)
+            excludedKeys.insert(keyOf(e));
         std::vector<TimeKey> extraKeys;
         std::vector<icaltimetype> extraTimes;
         QList<QDateTime> sortedExtra = extra;
         std::sort(sortedExtra.begin(), sortedExtra.end());
+        int number = jump ? jump->before : 0;
+        QSet<TimeKey> passed;
         for (const QDateTime &e : sortedExtra) {
-            extraKeys.push_back(keyOf(e));
-            extraTimes.push_back(toIcal(e));
+            const TimeKey key = keyOf(e);
+            if (key >= jumpKey) {
+                extraKeys.push_back(key);
+                extraTimes.push_back(toIcal(e));
+            } else if (!passed.contains(key)) {
+                // An extra date passed over counts unless the rule has it too or it is excluded.
+                passed.insert(key);
+                if (!excludedKeys.contains(key) && !isRuleStart(first, e))
+                    ++number;
+            }
         }
-        QSet<TimeKey> excludedKeys;
-        for (const QDateTime &e : excluded)
-            excludedKeys.insert(keyOf(e));
+        if (jump) {
+            QSet<TimeKey> dropped;
+            for (const QDateTime &e : excluded) {
+                const TimeKey key = keyOf(e);
+                if (key < jumpKey && !dropped.contains(key)) {
+                    dropped.insert(key);
+                    if (isRuleStart(first, wall(e)))
+                        --number;
+                }
+            }
+        }
 
         size_t nextExtra = 0;
-        int number = 0;
         TimeKey last = std::numeric_limits<TimeKey>::min();
-        icaltimetype fromRule = icalrecur_iterator_next(it);
+        icaltimetype fromRule = it ? icalrecur_iterator_next(it) : icaltime_null_time();
         for (int steps = 0; steps < MaxOccurrences; ++steps) {
             const bool ruleDone = icaltime_is_null_time(fromRule);
             const bool extraDone = nextExtra >= extraKeys.size();
@@ -126,7 +378,8 @@ struct Recurrence::Private {
             if (!visit(number++, candidate))
                 break;
         }
-        icalrecur_iterator_free(it);
+        if (it)
+            icalrecur_iterator_free(it);
     }
 };
 
@@ -233,19 +486,25 @@ QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart,
     const TimeKey stop = keyOf(to);
     // Starts before this cannot reach into the period; an hour's slack covers a change of clocks,
     // the exact test follows on the few that pass.
-    const TimeKey earliest = keyOf(from.addSecs(-std::max<qint64>(durationSecs, 0) - 3600));
-    d->walk(dtstart, [&](int number, const icaltimetype &t) {
-        const TimeKey key = keyOf(t);
-        if (key >= stop)
-            return false;
-        if (key < earliest)
+    const QDateTime earliestTime = from.addSecs(-std::max<qint64>(durationSecs, 0) - 3600);
+    const TimeKey earliest = keyOf(earliestTime);
+    const QDateTime wallFrom = wall(from);
+    d->walk(
+        dtstart,
+        [&](int number, const icaltimetype &t) {
+            const TimeKey key = keyOf(t);
+            if (key >= stop)
+                return false;
+            if (key < earliest)
+                return true;
+            // Compared as wall times: local date arithmetic asks the time zone at every step.
+            const QDateTime wallStart(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
+            const bool meets = durationSecs > 0 ? wallStart.addSecs(durationSecs) > wallFrom : wallStart >= wallFrom;
+            if (meets)
+                out.append({number, fromIcal(t)});
             return true;
-        const QDateTime start = fromIcal(t);
-        const bool meets = durationSecs > 0 ? start.addSecs(durationSecs) > from : start >= from;
-        if (meets)
-            out.append({number, start});
-        return true;
-    });
+        },
+        earliestTime);
     return out;
 }
 
@@ -256,12 +515,15 @@ std::optional<QPair<int, QDateTime>> Recurrence::next(const QDateTime &dtstart, 
     if (!dtstart.isValid())
         return found;
     const TimeKey earliest = notBefore.isValid() ? keyOf(notBefore) : std::numeric_limits<TimeKey>::min();
-    d->walk(dtstart, [&](int number, const icaltimetype &t) {
-        if (number < minIndex || skip.contains(number) || keyOf(t) < earliest)
-            return true;
-        found = QPair<int, QDateTime>(number, fromIcal(t));
-        return false;
-    });
+    d->walk(
+        dtstart,
+        [&](int number, const icaltimetype &t) {
+            if (number < minIndex || skip.contains(number) || keyOf(t) < earliest)
+                return true;
+            found = QPair<int, QDateTime>(number, fromIcal(t));
+            return false;
+        },
+        notBefore);
     return found;
 }
 
@@ -285,12 +547,15 @@ int Recurrence::indexOf(const QDateTime &dtstart, const QDateTime &start) const
     if (!dtstart.isValid() || !start.isValid())
         return found;
     const TimeKey wanted = keyOf(start);
-    d->walk(dtstart, [&](int number, const icaltimetype &t) {
-        const TimeKey key = keyOf(t);
-        if (key == wanted)
-            found = number;
-        return key < wanted;
-    });
+    d->walk(
+        dtstart,
+        [&](int number, const icaltimetype &t) {
+            const TimeKey key = keyOf(t);
+            if (key == wanted)
+                found = number;
+            return key < wanted;
+        },
+        start);
     return found;
 }
 
@@ -308,14 +573,22 @@ QPair<QDateTime, QDateTime> Recurrence::firstAndLastStart(const QDateTime &dtsta
         // Extra dates never end an endless series.
         return {first, QDateTime()};
     }
+    d->walk(dtstart, [&](int, const icaltimetype &t) {
+        first = fromIcal(t);
+        return false;
+    });
     int count = 0;
     icaltimetype lastTime = icaltime_null_time();
-    d->walk(dtstart, [&](int, const icaltimetype &t) {
-        if (count++ == 0)
-            first = fromIcal(t);
-        lastTime = t;
-        return true;
-    });
+    // A series with an end date is walked only over its last stretch.
+    const QDateTime until = icaltime_is_null_time(d->rule.until) ? QDateTime() : fromIcal(d->rule.until);
+    d->walk(
+        dtstart,
+        [&](int number, const icaltimetype &t) {
+            count = number + 1;
+            lastTime = t;
+            return true;
+        },
+        until);
     if (count > 0 && count < MaxOccurrences)
         last = fromIcal(lastTime);
     return {first, last};
