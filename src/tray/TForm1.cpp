@@ -11,6 +11,7 @@
 #include "tray/TestReport.h"
 #include "ui/MessageBox.h"
 #include "ui/reminder/ReminderWindow.h"
+#include "ui/scheduler/EventEditor.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -295,15 +296,18 @@ void TForm1::RemindersAlertReminder(const QList<agenda::Reminder> &due)
     HatrlatmalarGster1Click();
 }
 
+void TForm1::openEventEditor(const agenda::Reminder &reminder)
+{
+    ui::scheduler::EventEditor::open(m_reminderWindow, Agenda, reminder.eventId, reminder.occurrenceIndex);
+}
+
 void TForm1::HatrlatmalarGster1Click()
 {
     if (!m_reminderWindow) {
         m_reminderWindow = new ui::ReminderWindow(&Reminders);
         m_reminderWindow->setAttribute(Qt::WA_QuitOnClose, false);
-        connect(m_reminderWindow, &ui::ReminderWindow::openEventRequested, this, [this](const agenda::Reminder &r) {
-            if (openEventEditor)
-                openEventEditor(r);
-        });
+        connect(m_reminderWindow, &ui::ReminderWindow::openEventRequested, this,
+                [this](const agenda::Reminder &r) { openEventEditor(r); });
     }
     m_reminderWindow->refresh();
     m_reminderWindow->show();

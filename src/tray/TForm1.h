@@ -64,9 +64,9 @@ public:
     // their own.
     void setServiceWait(DatabaseServiceCheck::Wait wait) { m_serviceWait = std::move(wait); }
 
-    // "&Öğeyi Aç" of the reminder window: opens the event in the event editor. Until the editor is
-    // part of the companion nothing is opened.
-    std::function<void(const agenda::Reminder &)> openEventEditor;
+    // "&Öğeyi Aç" of the reminder window: opens the event (for a series, the occurrence) in the
+    // scheduler's event editor; what it stores is committed and heard back as "AJANDA".
+    void openEventEditor(const agenda::Reminder &reminder);
 
     static QString exitQuestion();
     static QString soundFile();

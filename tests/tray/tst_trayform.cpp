@@ -11,6 +11,9 @@
 #include "tray/TAsNotForm.h"
 #include "tray/TForm1.h"
 #include "ui/reminder/ReminderWindow.h"
+#include "ui/scheduler/EventEditor.h"
+
+#include <QLineEdit>
 
 #include <QComboBox>
 #include <QLabel>
@@ -284,13 +287,15 @@ void TestTrayForm::dismissIsCommittedForTheMainProgram()
     QTRY_COMPARE_WITH_TIMEOUT(form->reminderWindow() ? form->reminderWindow()->reminders().size() : 0, 2, 10000);
     ui::ReminderWindow *window = form->reminderWindow();
 
-    // Opening goes to the hook, with the event.
-    QList<int> opened;
-    form->openEventEditor = [&](const agenda::Reminder &r) { opened.append(r.eventId); };
+    // "&Öğeyi Aç" opens the scheduler's event editor on the selected event.
+    QStringList opened;
+    ui::scheduler::EventEditor::setRunner(
+        [&](ui::scheduler::EventEditor &editor) { opened << editor.subjectEdit()->text(); });
     const int dismissedRow = window->reminders().at(0).eventId == dismissed ? 0 : 1;
     window->selectRows({dismissedRow});
     QTest::mouseClick(window->findChild<QPushButton *>(u"OpenItemButton"_qs), Qt::LeftButton);
-    QCOMPARE(opened, QList<int>{dismissed});
+    ui::scheduler::EventEditor::clearRunner();
+    QCOMPARE(opened, QStringList{u"Çıkarılan"_qs});
 
     QTest::mouseClick(window->findChild<QPushButton *>(u"DismissButton"_qs), Qt::LeftButton);
     QCOMPARE(window->reminders().size(), 1);
