@@ -1,5 +1,6 @@
 #include "db/SchemaExtensions.h"
 
+#include "db/Connection.h"
 #include "db/ScriptRunner.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
@@ -78,9 +79,7 @@ Result<void> add(Connection &connection, const QString &table, const QString &co
     return success();
 }
 
-} // namespace
-
-Result<void> SchemaExtensions::apply(Connection &connection)
+Result<void> applyOn(Connection &connection)
 {
     for (const Table &table : tables()) {
         const QString name = QString::fromLatin1(table.name);
@@ -99,6 +98,21 @@ Result<void> SchemaExtensions::apply(Connection &connection)
         }
     }
     return success();
+}
+
+} // namespace
+
+Result<void> SchemaExtensions::apply(Connection &connection)
+{
+    // The checks and additions run on an attachment of their own, closed before the caller goes on. The
+    // engine's metadata reads on the caller's attachment made its later detach crash inside the engine
+    // once a write to the file had failed (a full disk, a read-only file).
+    Connection own;
+    if (Result<void> opened = own.open(connection.params()); !opened)
+        return opened;
+    Result<void> applied = applyOn(own);
+    own.close();
+    return applied;
 }
 
 } // namespace lorvan::db
