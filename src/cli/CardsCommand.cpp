@@ -56,6 +56,27 @@ template <typename Work> int withDatabase(Work work)
     return rc;
 }
 
+// The cards an export takes, chosen by --letter or --search (the card list's own queries).
+enum class CardChoice { NotMine, Taken, Refused };
+
+CardChoice chooseCards(const QString &option, const QString &value, QString &sql)
+{
+    if (option == QStringLiteral("--letter") && value == QStringLiteral("123")) {
+        sql = app::CardQueries::digits();
+    } else if (option == QStringLiteral("--letter") && !value.isEmpty()) {
+        sql = app::CardQueries::letter(value);
+    } else if (option == QStringLiteral("--search")) {
+        sql = app::CardQueries::search(value);
+        if (sql.isEmpty()) {
+            errStream() << "Hata: aranacak metin boş.\n";
+            return CardChoice::Refused;
+        }
+    } else {
+        return CardChoice::NotMine;
+    }
+    return CardChoice::Taken;
+}
+
 } // namespace
 
 QString cardsUsage()
@@ -137,16 +158,9 @@ int exportVcfCommand(const QStringList &args)
                 return 2;
             }
             sql = QStringLiteral("SELECT * FROM KART WHERE KART_ID = %1").arg(id);
-        } else if (option == QStringLiteral("--letter") && value == QStringLiteral("123")) {
-            sql = app::CardQueries::digits();
-        } else if (option == QStringLiteral("--letter") && !value.isEmpty()) {
-            sql = app::CardQueries::letter(value);
-        } else if (option == QStringLiteral("--search")) {
-            sql = app::CardQueries::search(value);
-            if (sql.isEmpty()) {
-                errStream() << "Hata: aranacak metin boş.\n";
+        } else if (const CardChoice choice = chooseCards(option, value, sql); choice != CardChoice::NotMine) {
+            if (choice == CardChoice::Refused)
                 return 2;
-            }
         } else {
             return usageError();
         }
@@ -316,16 +330,9 @@ int exportCsvCommand(const QStringList &args)
                 }
                 columns << column;
             }
-        } else if (option == QStringLiteral("--letter") && value == QStringLiteral("123")) {
-            sql = app::CardQueries::digits();
-        } else if (option == QStringLiteral("--letter") && !value.isEmpty()) {
-            sql = app::CardQueries::letter(value);
-        } else if (option == QStringLiteral("--search")) {
-            sql = app::CardQueries::search(value);
-            if (sql.isEmpty()) {
-                errStream() << "Hata: aranacak metin boş.\n";
+        } else if (const CardChoice choice = chooseCards(option, value, sql); choice != CardChoice::NotMine) {
+            if (choice == CardChoice::Refused)
                 return 2;
-            }
         } else {
             return usageError();
         }
