@@ -15,9 +15,13 @@ PACKAGES=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   # libraries
   libgsf-1-dev libical-dev libcurl4-openssl-dev libgtest-dev
+  # barcodes and QR codes on labels and in printed lists
+  libzint-dev
   # independent readers and peers used by the tests, and a display for tray tests
   iproute2 file python3 python3-xlrd python3-aiosmtpd python3-icalendar python3-vobject poppler-utils xvfb xauth
   fonts-dejavu-core trayer
+  # barcode reader, a notification service and a private D-Bus session for the companion's tests
+  zbar-tools dunst dbus-daemon
   # the X window list (xwininfo) and GLib's desktop-entry launcher (gio) that the tray tests read back with
   x11-utils libglib2.0-bin
   # sound of the tray companion's reminders (Qt Multimedia's GStreamer back end)
