@@ -28,6 +28,14 @@ foreach(f IN LISTS report_files)
     copy_if_newer(${f} ${PROGRAM_DIR}/Raporlar/${n})
 endforeach()
 
+# The programs' own icons, for the desktop entries and the notifications.
+file(MAKE_DIRECTORY ${PROGRAM_DIR}/icons)
+file(GLOB icon_files ${SOURCE_DIR}/install/icons/*)
+foreach(f IN LISTS icon_files)
+    get_filename_component(n ${f} NAME)
+    copy_if_newer(${f} ${PROGRAM_DIR}/icons/${n})
+endforeach()
+
 file(GLOB top_files LIST_DIRECTORIES false ${SOURCE_DIR}/install/*)
 foreach(f IN LISTS top_files)
     get_filename_component(n ${f} NAME)

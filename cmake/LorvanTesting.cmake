@@ -2,13 +2,15 @@
 #   Builds a test executable and registers it with CTest. Widget tests run offscreen.
 #   SERVER: the test needs the loopback Firebird server (a CTest fixture starts and stops it).
 #   XVFB:   the test needs a real X display (tray icons); it runs under xvfb-run.
+#   DBUS:   the test needs a D-Bus session of its own (desktop notifications); it runs under
+#           dbus-run-session with tests/support/session-bus.conf, which activates no service.
 set(LORVAN_TEST_SERVER_PORT 3059 CACHE STRING "Port of the loopback Firebird server used by the tests")
 
 # Test programs whose exit the leak check cannot trace (see below).
 set(LORVAN_NO_LEAK_CHECK tst_cardimport tst_agendareminders)
 
 function(lorvan_add_test name)
-    cmake_parse_arguments(T "SERVER;XVFB" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "SERVER;XVFB;DBUS" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE lorvan_options Qt6::Test ${T_LIBS})
     if(LORVAN_SANITIZE)
@@ -17,11 +19,15 @@ function(lorvan_add_test name)
     if(TARGET lorvan_testsupport)
         target_link_libraries(${name} PRIVATE lorvan_testsupport)
     endif()
-    if(T_XVFB)
-        add_test(NAME ${name} COMMAND xvfb-run -a $<TARGET_FILE:${name}>)
-    else()
-        add_test(NAME ${name} COMMAND ${name})
+    set(command $<TARGET_FILE:${name}>)
+    if(T_DBUS)
+        set(command dbus-run-session --config-file=${PROJECT_SOURCE_DIR}/tests/support/session-bus.conf --
+                    ${command})
     endif()
+    if(T_XVFB)
+        set(command xvfb-run -a ${command})
+    endif()
+    add_test(NAME ${name} COMMAND ${command})
     set(env
         "QT_QPA_PLATFORM=offscreen"
         "LORVAN_TEST_PROGRAM_DIR=${LORVAN_PROGRAM_DIR}"

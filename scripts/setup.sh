@@ -26,3 +26,5 @@ PROGRAM_DIR="$BUILD_DIR/program"
 if [[ ! -e "$PROGRAM_DIR/VMData/Lorvan20.fdb" ]]; then
     "$PROGRAM_DIR/lorvan" init-db "$PROGRAM_DIR/VMData/Lorvan20.fdb"
 fi
+# Both programs in the user's application menu, started from this program folder.
+"$PROGRAM_DIR/lorvan" install-desktop

@@ -1,5 +1,6 @@
 // lorvan: batch commands over the program folder's database.
 //   lorvan [--folder DIR] init-db FILE
+//   lorvan [--folder DIR] install-desktop
 //   lorvan [--folder DIR] export-xls OUT.xls [--letter L | --search TEXT]
 //   lorvan [--folder DIR] report NAME OUT.pdf [--card ID] [--group TEXT | --all-groups] [--order name|title]
 //   lorvan [--folder DIR] labels TEMPLATE OUT.pdf [--start N] [--all]
@@ -23,6 +24,7 @@
 #include "db/Transaction.h"
 #include "headless/cardlist/CardListWorkbook.h"
 #include "headless/cardlist/CardQueries.h"
+#include "platform/DesktopEntries.h"
 #include "platform/TerminationSignals.h"
 
 #include <QCoreApplication>
@@ -50,6 +52,7 @@ void usage()
     err() << "Kullanım: lorvan [--folder KLASÖR] KOMUT ...\n"
              "Komutlar:\n"
              "  init-db DOSYA   şemadan yeni bir veritabanı dosyası oluşturur (var olan dosyanın üzerine yazmaz)\n"
+             "  install-desktop programları (Lorvan20, LorvanTray) kullanıcının uygulama menüsüne ekler\n"
              "  export-xls ÇIKTI.xls [--letter HARF | --search METİN]\n"
              "                  kart listesini Excel dosyasına yazar (program klasörünün veritabanından;\n"
              "                  harf süzgeci, 123 ya da arama ile)\n"
@@ -153,6 +156,20 @@ int exportXls(const QStringList &args)
     return 0;
 }
 
+// The application menu's entries for the programs of this program folder.
+int installDesktop()
+{
+    const lorvan::Result<QStringList> written =
+        lorvan::platform::DesktopEntries::install(lorvan::settings::ProgramFolder::path());
+    if (!written) {
+        err() << "Hata: " << written.error().message << "\n";
+        return 1;
+    }
+    for (const QString &path : written.value())
+        out() << "Uygulama menüsü kaydı yazıldı: " << path << "\n";
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -180,6 +197,8 @@ int main(int argc, char *argv[])
     const QString command = args.takeFirst();
     if (command == QStringLiteral("init-db"))
         return initDb(args);
+    if (command == QStringLiteral("install-desktop"))
+        return installDesktop();
     if (command == QStringLiteral("export-xls"))
         return exportXls(args);
     if (command == QStringLiteral("report"))

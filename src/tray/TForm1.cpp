@@ -9,6 +9,7 @@
 #include "platform/SoundPlayer.h"
 #include "tray/TAsNotForm.h"
 #include "tray/TestReport.h"
+#include "tray/TrayCommandWindow.h"
 #include "ui/MessageBox.h"
 #include "ui/reminder/ReminderWindow.h"
 #include "ui/scheduler/EventEditor.h"
@@ -89,6 +90,13 @@ TForm1::TForm1(QWidget *parent)
     TrayIcon->setObjectName(QStringLiteral("TrayIcon"));
     TrayIcon->setContextMenu(TrayMenu);
 
+    Notifier = new DesktopNotifier(this);
+    Notifier->setObjectName(QStringLiteral("Notifier"));
+    connect(Notifier, &DesktopNotifier::actionInvoked, this, &TForm1::notificationAction);
+    connect(Notifier, &DesktopNotifier::notified, this, [](uint id, const QString &summary) {
+        TestReport::line(QStringLiteral("notified %1 %2").arg(id).arg(summary));
+    });
+
     connect(&IBEvents1, &db::EventListener::eventReceived, this,
             [this](const QString &name, int) { IBEvents1EventAlert(name); });
     connect(&IBEvents1, &db::EventListener::resumed, this, &TForm1::listenerResumed);
@@ -106,6 +114,7 @@ TForm1::~TForm1()
     for (const QPointer<TAsNotForm> &note : std::as_const(m_notes))
         delete note.data();
     delete m_reminderWindow.data();
+    delete m_commandWindow.data();
     IBEvents1.stop();
     Reminders.clear();
     NotlarTB.close();
@@ -126,7 +135,7 @@ void TForm1::FormCreate()
     agenda::SchedulerTexts::install();
     // No taskbar entry: the form is never shown and the notes are tool windows.
     TrayIcon->show();
-    TestReport::line(QStringLiteral("tray-available %1").arg(QSystemTrayIcon::isSystemTrayAvailable() ? 1 : 0));
+    reportTray();
     m_serviceRetries = 0;
     Timer1.start();
 }
@@ -164,7 +173,9 @@ void TForm1::Timer1Timer()
 
     if (!connectDatabase())
         return;
+    m_catchingUp = true;
     loadAgenda();
+    m_catchingUp = false;
     NotlarGster1Click();
     m_state = State::Connected;
     TestReport::line(QStringLiteral("ready"));
@@ -200,6 +211,7 @@ void TForm1::loadAgenda()
 {
     if (Result<void> loaded = Reminders.reload(); !loaded)
         ui::MessageBox::showError(loaded.error());
+    Notifier->keepOnly(Reminders.dueReminders());
 }
 
 Result<void> TForm1::commitStep(db::Dataset *) { return VMTS.commitRetaining(); }
@@ -279,21 +291,95 @@ void TForm1::NotlarGster1Click()
     NotlarTB.close();
 }
 
+void TForm1::playSound()
+{
+    // Each start of the sound cuts off the one before.
+    const QString sound = soundFile();
+    if (QFileInfo(sound).isFile()) {
+        platform::SoundPlayer::current().play(sound);
+        TestReport::line(QStringLiteral("sound ") + sound);
+    } else {
+        QApplication::beep();
+        TestReport::line(QStringLiteral("bell"));
+    }
+}
+
 void TForm1::RemindersAlertReminder(const QList<agenda::Reminder> &due)
 {
-    // Once per reminder; each start of the sound cuts off the one before.
-    const QString sound = soundFile();
-    for (const agenda::Reminder &r : due) {
+    for (const agenda::Reminder &r : due)
         TestReport::line(QStringLiteral("reminder-due %1 %2").arg(r.eventId).arg(r.caption));
-        if (QFileInfo(sound).isFile()) {
-            platform::SoundPlayer::current().play(sound);
-            TestReport::line(QStringLiteral("sound ") + sound);
-        } else {
-            QApplication::beep();
-            TestReport::line(QStringLiteral("bell"));
+    if (m_catchingUp && due.size() > 1) {
+        // Missed while the companion was off: one sound and one notification for all of them.
+        TestReport::line(QStringLiteral("missed %1").arg(due.size()));
+        playSound();
+        Notifier->notifyMissed(due);
+    } else {
+        for (const agenda::Reminder &r : due) {
+            playSound();
+            Notifier->notifyReminder(r);
         }
     }
     HatrlatmalarGster1Click();
+}
+
+void TForm1::notificationAction(DesktopNotifier::Action action, const agenda::Reminder &reminder)
+{
+    if (action == DesktopNotifier::Action::ShowList) {
+        HatrlatmalarGster1Click();
+        return;
+    }
+    // The notification may be older than what the reminder window or the main program did since: act
+    // only on a reminder that is still due, as it is now.
+    const QList<agenda::Reminder> due = Reminders.dueReminders();
+    const auto current = std::find_if(due.begin(), due.end(), [&](const agenda::Reminder &r) {
+        return r.eventId == reminder.eventId && r.occurrenceIndex == reminder.occurrenceIndex;
+    });
+    if (current == due.end()) {
+        TestReport::line(QStringLiteral("notification-stale %1").arg(reminder.eventId));
+        return;
+    }
+    Result<void> done = success();
+    switch (action) {
+    case DesktopNotifier::Action::Open:
+        HatrlatmalarGster1Click();
+        openEventEditor(*current);
+        break;
+    case DesktopNotifier::Action::Snooze:
+        done = Reminders.snooze(*current, ui::ReminderWindow::defaultSnoozeMinutes());
+        TestReport::line(QStringLiteral("notification-snoozed %1").arg(current->eventId));
+        break;
+    case DesktopNotifier::Action::Dismiss:
+        done = Reminders.dismiss(*current);
+        TestReport::line(QStringLiteral("notification-dismissed %1").arg(current->eventId));
+        break;
+    case DesktopNotifier::Action::ShowList:
+        break;
+    }
+    if (!done)
+        ui::MessageBox::showError(done.error());
+    if (m_reminderWindow && m_reminderWindow->isVisible()) {
+        m_reminderWindow->refresh();
+        if (m_reminderWindow->reminders().isEmpty())
+            m_reminderWindow->hide();
+    }
+    Notifier->keepOnly(Reminders.dueReminders());
+}
+
+void TForm1::reportTray()
+{
+    const int available = QSystemTrayIcon::isSystemTrayAvailable() ? 1 : 0;
+    if (available != m_trayReported)
+        TestReport::line(QStringLiteral("tray-available %1").arg(available));
+    m_trayReported = available;
+}
+
+void TForm1::showCommandWindow()
+{
+    if (!m_commandWindow)
+        m_commandWindow = new TrayCommandWindow(TrayMenu);
+    reportTray();
+    m_commandWindow->present(QSystemTrayIcon::isSystemTrayAvailable());
+    TestReport::line(QStringLiteral("commands-shown"));
 }
 
 void TForm1::openEventEditor(const agenda::Reminder &reminder)
@@ -308,6 +394,8 @@ void TForm1::HatrlatmalarGster1Click()
         m_reminderWindow->setAttribute(Qt::WA_QuitOnClose, false);
         connect(m_reminderWindow, &ui::ReminderWindow::openEventRequested, this,
                 [this](const agenda::Reminder &r) { openEventEditor(r); });
+        connect(m_reminderWindow, &ui::ReminderWindow::remindersChanged, this,
+                [this] { Notifier->keepOnly(Reminders.dueReminders()); });
     }
     m_reminderWindow->refresh();
     m_reminderWindow->show();
@@ -325,6 +413,7 @@ void TForm1::Programdank1Click()
     if (answer != ui::MessageBox::Answer::Yes)
         return;
     TrayIcon->hide();
+    Notifier->closeAll();
     end(0);
 }
 

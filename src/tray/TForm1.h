@@ -8,7 +8,9 @@
 #include "headless/agenda/Reminder.h"
 #include "headless/agenda/ReminderEngine.h"
 #include "tray/DatabaseServiceCheck.h"
+#include "tray/DesktopNotifier.h"
 #include "tray/TAsNotForm.h"
+#include "tray/TrayCommandWindow.h"
 #include "ui/reminder/ReminderWindow.h"
 
 #include <QList>
@@ -44,6 +46,7 @@ public:
     QTimer Timer1;
     QSystemTrayIcon *TrayIcon;
     QMenu *TrayMenu;
+    DesktopNotifier *Notifier;
 
     State state() const { return m_state; }
     int serviceRetries() const { return m_serviceRetries; }
@@ -56,6 +59,13 @@ public:
     void HatrlatmalarGster1Click();
     void Programdank1Click();
     void RemindersAlertReminder(const QList<agenda::Reminder> &due);
+
+    // The menu's commands in a window of their own (no tray, or the companion started again).
+    void showCommandWindow();
+    TrayCommandWindow *commandWindow() const { return m_commandWindow; }
+
+    // An action chosen on a reminder's desktop notification.
+    void notificationAction(DesktopNotifier::Action action, const agenda::Reminder &reminder);
 
     QList<TAsNotForm *> noteWindows() const;
     ui::ReminderWindow *reminderWindow() const { return m_reminderWindow; }
@@ -86,11 +96,18 @@ private:
     void connectionLost(const Error &error);
     void listenerResumed();
     Result<void> commitStep(db::Dataset *);
+    void playSound();
+    void reportTray();
 
     State m_state = State::Created;
     int m_serviceRetries = 0;
     DatabaseServiceCheck::Wait m_serviceWait;
     QPointer<ui::ReminderWindow> m_reminderWindow;
+    QPointer<TrayCommandWindow> m_commandWindow;
+    // The first reading of the agenda after start: what is due then fell due while the companion
+    // was not running, and is announced as one.
+    bool m_catchingUp = false;
+    int m_trayReported = -1;
     QList<QPointer<TAsNotForm>> m_notes;
 };
 

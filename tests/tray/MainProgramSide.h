@@ -92,6 +92,15 @@ public:
         return id ? *id : 0;
     }
 
+    // An event with the editor's default reminder (due before the start).
+    int addEvent(const QString &caption, const QDateTime &start, const QDateTime &finish)
+    {
+        agenda::AgendaEvent e = agenda::AgendaEvent::newEvent(start, finish);
+        e.caption = caption;
+        const Result<int> id = m_agenda->insert(e);
+        return id ? *id : 0;
+    }
+
     agenda::AgendaStorage &agenda() { return *m_agenda; }
     db::Transaction *transaction() { return m_transaction.get(); }
 

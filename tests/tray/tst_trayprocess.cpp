@@ -1,13 +1,16 @@
-// The real LorvanTray as a separate process under a real X server with a real tray host (trayer),
-// while this test changes the database as the main program does. What the companion does is read
-// from X (its windows, by title and place, through xwininfo) and from the lines it writes to the file
-// named by LORVAN_TRAY_REPORT; FormNot.ini is read back with QSettings.
+// The real LorvanTray as a separate process under a real X server, with or without a real tray host
+// (trayer), on a private D-Bus session where this test plays the notification service, while the test
+// changes the database as the main program does. What the companion does is read from X (its windows,
+// by title and place, through xwininfo), from the Notify calls it makes, from the database and from
+// the lines it writes to the file named by LORVAN_TRAY_REPORT; FormNot.ini is read back with QSettings.
 
 #include "MainProgramSide.h"
+#include "NotificationService.h"
 #include "support/TempProgramFolder.h"
 
 #include "db/FirebirdEnvironment.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -58,6 +61,44 @@ QList<QRect> windowsTitled(const QString &title)
     return out;
 }
 
+// Whether the tray host's panel holds a window of that title: the icon was docked in the
+// notification area (the X tree lists the panel's descendants indented below it).
+bool trayHostHolds(const QString &title)
+{
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    if (!p.waitForFinished(10000))
+        return false;
+    const auto indent = [](const QString &l) { return l.size() - l.trimmed().size(); };
+    int panelIndent = -1;
+    for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        if (l.trimmed().isEmpty())
+            continue;
+        if (panelIndent >= 0 && indent(l) <= panelIndent)
+            panelIndent = -1;
+        if (l.contains(QStringLiteral("\"panel\": (\"panel\" \"trayer\")")))
+            panelIndent = int(indent(l));
+        else if (panelIndent >= 0 && l.contains(QLatin1Char('"') + title + QStringLiteral("\": (")))
+            return true;
+    }
+    return false;
+}
+
+// The lines of a desktop entry's group as key -> value.
+QHash<QString, QString> desktopEntry(const QString &path)
+{
+    QFile f(path);
+    QHash<QString, QString> out;
+    if (!f.open(QIODevice::ReadOnly))
+        return out;
+    for (const QByteArray &raw : f.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        if (line.contains(QLatin1Char('=')) && !line.startsWith(QLatin1Char('#')))
+            out.insert(line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1));
+    }
+    return out;
+}
+
 } // namespace
 
 class TestTrayProcess : public QObject {
@@ -66,27 +107,41 @@ class TestTrayProcess : public QObject {
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void cleanup();
+
     void followsTheMainProgram();
+    void notificationActionsAreWrittenBack_data();
+    void notificationActionsAreWrittenBack();
+    void missedRemindersAreSummedUp();
+    void worksWithoutTrayOrNotificationService();
 
 private:
     QStringList report() const;
     bool reported(const QString &line) const { return report().contains(line); }
     QProcess *startCompanion();
+    bool startTrayHost();
 
     test::TempProgramFolder m_folder;
     QTemporaryDir m_runtime;
+    QTemporaryDir m_dataHome;
     QProcess m_trayHost;
     QList<QProcess *> m_companions;
+    test::NotificationService m_notifications;
+    test::MainProgramSide m_mainProgram;
 };
 
 void TestTrayProcess::initTestCase()
 {
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(), "runs on a session bus of its own (dbus-run-session)");
     // The companion finds everything beside its executable: a folder of its own with a copy of it.
     const QString program = m_folder.filePath(QStringLiteral("LorvanTray"));
     QVERIFY(QFile::copy(QStringLiteral(LORVANTRAY_PATH), program));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(QStringLiteral(LORVANTRAY_PATH))));
     QVERIFY(QFile::copy(test::buildProgramFolder() + QStringLiteral("/Reminder.wav"),
                         m_folder.filePath(QStringLiteral("Reminder.wav"))));
+    QVERIFY(QDir().mkpath(m_folder.filePath(QStringLiteral("icons"))));
+    QVERIFY(QFile::copy(test::buildProgramFolder() + QStringLiteral("/icons/LorvanTray.svg"),
+                        m_folder.filePath(QStringLiteral("icons/LorvanTray.svg"))));
     const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
     const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
     QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
@@ -102,26 +157,40 @@ void TestTrayProcess::initTestCase()
     QCOMPARE(tool.exitCode(), 0);
     // This test plays the main program: the same engine root and lock folder as the companion.
     db::FirebirdEnvironment::useProgramFolder(m_folder.path());
+    QVERIFY(m_mainProgram.open(m_folder.databasePath()));
 
-    m_trayHost.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_trayHost.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
-                                                QStringLiteral("--widthtype"), QStringLiteral("request")});
-    QVERIFY2(m_trayHost.waitForStarted(), "trayer is needed (scripts/install-deps.sh)");
-    QTRY_VERIFY(!windowsTitled(QStringLiteral("panel")).isEmpty());
+    // Every companion, also one the desktop starts from the application menu, reports here, and its
+    // one-per-user lock lives away from a companion the user may run.
+    qputenv("LORVAN_TRAY_REPORT", m_folder.filePath(QStringLiteral("report.txt")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
+    qputenv("XDG_DATA_HOME", m_dataHome.path().toUtf8());
 }
 
-void TestTrayProcess::cleanupTestCase()
+void TestTrayProcess::cleanup()
 {
     for (QProcess *p : std::as_const(m_companions)) {
         if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished();
+            ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+            if (!p->waitForFinished(10000)) {
+                p->kill();
+                p->waitForFinished();
+            }
         }
         delete p;
     }
-    m_trayHost.terminate();
-    m_trayHost.waitForFinished(5000);
+    m_companions.clear();
+    if (m_trayHost.state() != QProcess::NotRunning) {
+        m_trayHost.terminate();
+        m_trayHost.waitForFinished(5000);
+    }
+    m_notifications.stop();
+    QVERIFY(m_mainProgram.exec(QStringLiteral("DELETE FROM AJANDA")));
+    QVERIFY(m_mainProgram.exec(QStringLiteral("DELETE FROM NOTLAR")));
+    QFile::remove(m_folder.filePath(QStringLiteral("report.txt")));
+    QFile::remove(m_folder.filePath(QStringLiteral("IniFile/FormNot.ini")));
 }
+
+void TestTrayProcess::cleanupTestCase() { cleanup(); }
 
 QStringList TestTrayProcess::report() const
 {
@@ -136,9 +205,6 @@ QProcess *TestTrayProcess::startCompanion()
     auto *p = new QProcess;
     m_companions.append(p);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LORVAN_TRAY_REPORT"), m_folder.filePath(QStringLiteral("report.txt")));
-    // The one-companion-per-user lock lives here, away from a companion the user may run.
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -146,10 +212,22 @@ QProcess *TestTrayProcess::startCompanion()
     return p;
 }
 
+bool TestTrayProcess::startTrayHost()
+{
+    m_trayHost.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_trayHost.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("top"),
+                                                QStringLiteral("--widthtype"), QStringLiteral("request")});
+    if (!m_trayHost.waitForStarted()) {
+        qWarning("trayer is needed (scripts/install-deps.sh)");
+        return false;
+    }
+    return QTest::qWaitFor([] { return !windowsTitled(QStringLiteral("panel")).isEmpty(); }, 20000);
+}
+
 void TestTrayProcess::followsTheMainProgram()
 {
-    test::MainProgramSide mainProgram;
-    QVERIFY(mainProgram.open(m_folder.databasePath()));
+    QVERIFY(startTrayHost());
+    test::MainProgramSide &mainProgram = m_mainProgram;
     const int first = mainProgram.addNote(QStringLiteral("Önceden yazılmış"), QStringLiteral("Eski"), 0);
     QVERIFY(first);
 
@@ -158,14 +236,15 @@ void TestTrayProcess::followsTheMainProgram()
     QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("ready")), 30000);
     // The icon went into the tray host's notification area.
     QVERIFY(reported(QStringLiteral("tray-available 1")));
+    QTRY_VERIFY(trayHostHolds(QStringLiteral("Lorvan Tray")));
     QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")), QList<QRect>{QRect(569, 231, 152, 151)});
 
-    // A second companion of the same user says so and ends; one set of notes stays.
+    // A second companion of the same user has the first show its commands and ends; one set of notes.
     QProcess *second = startCompanion();
-    QVERIFY(second->waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("already-running")), 20000);
-    ::kill(static_cast<pid_t>(second->processId()), SIGTERM); // it waits in its message box
-    QVERIFY(second->waitForFinished(10000));
+    QVERIFY(second->waitForFinished(20000));
+    QCOMPARE(second->exitCode(), 0);
+    QVERIFY(reported(QStringLiteral("commands-in-first")));
+    QTRY_VERIFY(reported(QStringLiteral("commands-shown")));
     QCOMPARE(windowsTitled(QStringLiteral("AsNotForm")).size(), 1);
 
     // A note stored with DURUM 0: its window appears; set to 1: it disappears.
@@ -194,6 +273,155 @@ void TestTrayProcess::followsTheMainProgram()
     QSettings ini(m_folder.filePath(QStringLiteral("IniFile/FormNot.ini")), QSettings::IniFormat);
     QCOMPARE(ini.value(QStringLiteral("NotForm%1/Visible").arg(added)).toString(), QStringLiteral("1"));
     QCOMPARE(ini.value(QStringLiteral("NotForm%1/Visible").arg(first)).toString(), QStringLiteral("0"));
+}
+
+void TestTrayProcess::notificationActionsAreWrittenBack_data()
+{
+    QTest::addColumn<QString>("actionKey");
+    QTest::addColumn<int>("minutesAhead"); // of the stored reminder; -1: no reminder left
+
+    // "Çıkar" ends the reminder; "Sonra Tekrar" moves it by the reminder window's default choice.
+    QTest::newRow("Çıkar") << QStringLiteral("dismiss") << -1;
+    QTest::newRow("Sonra Tekrar") << QStringLiteral("snooze") << 5;
+}
+
+void TestTrayProcess::notificationActionsAreWrittenBack()
+{
+    QFETCH(QString, actionKey);
+    QFETCH(int, minutesAhead);
+    QVERIFY(m_notifications.start());
+    QProcess *companion = startCompanion();
+    QVERIFY(companion->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("ready")), 30000);
+
+    const int event = m_mainProgram.addEventDueNow(QStringLiteral("Teklifi gönder"));
+    QVERIFY(event);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifications.calls.size(), 1, 10000);
+    const test::NotificationService::Call call = m_notifications.calls.first();
+    QCOMPARE(call.appName, QStringLiteral("Lorvan Tray"));
+    QCOMPARE(call.summary, QStringLiteral("Teklifi gönder"));
+    QVERIFY2(call.body.contains(QStringLiteral("Başlangıç Saati: ")), qPrintable(call.body));
+    QCOMPARE(call.actions,
+             (QStringList{QStringLiteral("open"), QStringLiteral("Aç"), QStringLiteral("snooze"),
+                          QStringLiteral("Sonra Tekrar"), QStringLiteral("dismiss"), QStringLiteral("Çıkar")}));
+    // The reminder window is there as well.
+    QTRY_VERIFY(reported(QStringLiteral("reminder-window 1 Teklifi gönder")));
+
+    const QDateTime invoked = QDateTime::currentDateTime();
+    m_notifications.invoke(call.id, actionKey);
+    const QString sql = QStringLiteral("SELECT REMINDERDATE FROM AJANDA WHERE AJANDA_ID = %1").arg(event);
+    if (minutesAhead < 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(m_mainProgram.value(sql).isNull(), 10000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(m_mainProgram.value(sql).toDateTime() > invoked.addSecs(60), 10000);
+        const qint64 ahead = invoked.secsTo(m_mainProgram.value(sql).toDateTime());
+        QVERIFY2(qAbs(ahead - 60 * minutesAhead) <= 5, qPrintable(QString::number(ahead)));
+    }
+    // Nothing is due now: the reminder window goes, and no second notification comes.
+    QTRY_VERIFY(windowsTitled(QStringLiteral("1 Hatırlatma")).isEmpty());
+    QTest::qWait(500);
+    QCOMPARE(m_notifications.calls.size(), 1);
+
+    // The same action again (a stale notification): nothing more is written.
+    const QVariant stored = m_mainProgram.value(sql);
+    m_notifications.invoke(call.id, actionKey);
+    QTest::qWait(500);
+    QCOMPARE(m_mainProgram.value(sql), stored);
+}
+
+void TestTrayProcess::missedRemindersAreSummedUp()
+{
+    // Three reminders fell due while no companion ran (the events began and still go on); stored out
+    // of their time order.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime evening = now.addSecs(4 * 3600);
+    QVERIFY(m_mainProgram.addEvent(QStringLiteral("İkinci"), now.addSecs(-2 * 3600), evening));
+    QVERIFY(m_mainProgram.addEvent(QStringLiteral("Üçüncü"), now.addSecs(-1 * 3600), evening));
+    QVERIFY(m_mainProgram.addEvent(QStringLiteral("Birinci"), now.addSecs(-3 * 3600), evening));
+    QVERIFY(m_notifications.start());
+
+    QProcess *companion = startCompanion();
+    QVERIFY(companion->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("ready")), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_notifications.calls.size(), 1, 10000);
+    const test::NotificationService::Call call = m_notifications.calls.first();
+    QCOMPARE(call.summary, QStringLiteral("3 gecikmiş hatırlatma"));
+    const QStringList lines = call.body.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 3);
+    const QStringList subjects{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Üçüncü")};
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY2(lines.at(i).startsWith(subjects.at(i) + QLatin1Char(' ')), qPrintable(lines.at(i)));
+        QVERIFY2(lines.at(i).endsWith(QStringLiteral(" gecikmiş")), qPrintable(lines.at(i)));
+    }
+    // One sound, and all three in the one window, earliest first.
+    QTRY_VERIFY(reported(QStringLiteral("reminder-window 3 Birinci|İkinci|Üçüncü")));
+    QTRY_COMPARE(windowsTitled(QStringLiteral("3 Hatırlatma")).size(), 1);
+    QTest::qWait(500);
+    QCOMPARE(report().filter(QRegularExpression(QStringLiteral("^(sound|bell)"))).size(), 1);
+    QCOMPARE(m_notifications.calls.size(), 1);
+
+    // "Aç" on the summary brings up the list again.
+    const QString listed = QStringLiteral("reminder-window 3 Birinci|İkinci|Üçüncü");
+    QCOMPARE(report().count(listed), 1);
+    m_notifications.invoke(call.id, QStringLiteral("list"));
+    QTRY_COMPARE(report().count(listed), 2);
+}
+
+void TestTrayProcess::worksWithoutTrayOrNotificationService()
+{
+    // The application menu's entries, as the set-up writes them for this program folder.
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    tool.start(QStringLiteral(LORVAN_TOOL),
+               {QStringLiteral("--folder"), m_folder.path(), QStringLiteral("install-desktop")});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QString entryPath = m_dataHome.filePath(QStringLiteral("applications/LorvanTray.desktop"));
+    const QHash<QString, QString> entry = desktopEntry(entryPath);
+    QCOMPARE(entry.value(QStringLiteral("Name")), QStringLiteral("Lorvan Tray"));
+    QVERIFY(QFileInfo(entry.value(QStringLiteral("Icon"))).isFile());
+    // Only what the folder holds: no main program here, so no entry for it.
+    QVERIFY(!QFile::exists(m_dataHome.filePath(QStringLiteral("applications/Lorvan20.desktop"))));
+
+    // No tray host and no notification service on the bus.
+    const int note = m_mainProgram.addNote(QStringLiteral("Tepsisiz"), QStringLiteral("Not"), 0);
+    QVERIFY(note);
+    QProcess *companion = startCompanion();
+    QVERIFY(companion->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("ready")), 30000);
+    QVERIFY(reported(QStringLiteral("tray-available 0")));
+    QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")).size(), 1);
+
+    // Reminders still come: sound and window, and no error about the missing service.
+    QVERIFY(m_mainProgram.addEventDueNow(QStringLiteral("Bankaya git")));
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("reminder-window 1 Bankaya git")), 10000);
+    QTRY_COMPARE(windowsTitled(QStringLiteral("1 Hatırlatma")).size(), 1);
+    QTest::qWait(500);
+    QVERIFY(report().filter(QStringLiteral("notified")).isEmpty());
+    QVERIFY(windowsTitled(QStringLiteral(".::!::.")).isEmpty());
+
+    // Started again from the application menu: the first companion shows its commands.
+    const QString gio = QStandardPaths::findExecutable(QStringLiteral("gio"));
+    QVERIFY2(!gio.isEmpty(), "gio (GLib) starts the desktop entry");
+    QProcess launch;
+    launch.setProcessChannelMode(QProcess::ForwardedChannels);
+    launch.start(gio, {QStringLiteral("launch"), entryPath});
+    QVERIFY(launch.waitForFinished(20000));
+    QCOMPARE(launch.exitCode(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("commands-in-first")), 20000);
+    QTRY_VERIFY(reported(QStringLiteral("commands-shown")));
+    // The command window, not the 1-pixel windows that Qt keeps under the same title.
+    const auto commandWindowShown = [] {
+        const QList<QRect> shown = windowsTitled(QStringLiteral("Lorvan Tray"));
+        return std::any_of(shown.begin(), shown.end(), [](const QRect &r) { return r.width() >= 200; });
+    };
+    QTRY_VERIFY(commandWindowShown());
+    QCOMPARE(companion->state(), QProcess::Running);
+
+    // The tray host comes later (log-on order): the icon appears in it then.
+    QVERIFY(!trayHostHolds(QStringLiteral("Lorvan Tray")));
+    QVERIFY(startTrayHost());
+    QTRY_VERIFY_WITH_TIMEOUT(trayHostHolds(QStringLiteral("Lorvan Tray")), 10000);
 }
 
 QTEST_GUILESS_MAIN(TestTrayProcess)

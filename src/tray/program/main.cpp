@@ -22,6 +22,12 @@ int main(int argc, char *argv[])
 
     lorvan::tray::SingleInstance instance;
     if (!instance.acquire()) {
+        // Started again (from the application menu, or where there is no tray icon to click): the
+        // running companion shows its commands, and this one ends.
+        if (instance.askFirstToShowCommands()) {
+            lorvan::tray::TestReport::line(QStringLiteral("commands-in-first"));
+            return 0;
+        }
         lorvan::tray::TestReport::line(QStringLiteral("already-running"));
         lorvan::ui::MessageBox::information(lorvan::tray::SingleInstance::alreadyRunningText());
         return 0;
@@ -31,6 +37,8 @@ int main(int argc, char *argv[])
     lorvan::db::FirebirdEnvironment::useProgramFolder(lorvan::settings::ProgramFolder::path());
 
     lorvan::tray::TForm1 form;
+    QObject::connect(&instance, &lorvan::tray::SingleInstance::showCommandsRequested, &form,
+                     &lorvan::tray::TForm1::showCommandWindow);
     QObject::connect(
         &form, &lorvan::tray::TForm1::endRequested, &app, [](int code) { QCoreApplication::exit(code); },
         Qt::QueuedConnection);

@@ -93,7 +93,7 @@ ReminderWindow::ReminderWindow(agenda::ReminderEngine *engine, QWidget *parent) 
     m_snoozeChoice->setObjectName(QStringLiteral("SnoozeChoice"));
     for (int minutes : agenda::ReminderEngine::snoozeChoices())
         m_snoozeChoice->addItem(snoozeText(minutes), minutes);
-    m_snoozeChoice->setCurrentIndex(m_snoozeChoice->findData(5));
+    m_snoozeChoice->setCurrentIndex(m_snoozeChoice->findData(defaultSnoozeMinutes()));
     snoozeLabel->setBuddy(m_snoozeChoice);
     m_snooze = button(tr_("&Snooze", 1), "SnoozeButton");
     connect(m_snooze, &QPushButton::clicked, this, &ReminderWindow::snoozeSelected);
@@ -204,6 +204,7 @@ void ReminderWindow::afterChange()
     refresh();
     if (m_reminders.isEmpty())
         hide();
+    emit remindersChanged();
 }
 
 void ReminderWindow::dismissSelected()

@@ -43,9 +43,14 @@ public:
     void snoozeSelected();
     void openSelected();
 
+    // The snooze list's choice when the window opens.
+    static constexpr int defaultSnoozeMinutes() { return 5; }
+
 signals:
     // "&Öğeyi Aç": the event (and for a series the occurrence) to open in the event editor.
     void openEventRequested(const lorvan::agenda::Reminder &reminder);
+    // A dismiss or snooze was written (or failed half-way): what is due may have changed.
+    void remindersChanged();
 
 protected:
     void showEvent(QShowEvent *event) override;
