@@ -5,9 +5,9 @@
 #include "headless/agenda/ReminderEngine.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-#include <QDBusMessage>
 #include <QFileInfo>
 #include <QLocale>
 
@@ -68,16 +68,13 @@ DesktopNotifier::DesktopNotifier(QObject *parent) : QObject(parent)
 
 DesktopNotifier::~DesktopNotifier() = default;
 
-QString DesktopNotifier::missedSummary(qsizetype count)
-{
-    return QStringLiteral("%1 gecikmiş hatırlatma").arg(count);
-}
+QString DesktopNotifier::missedSummary(qsizetype count) { return QStringLiteral("%1 gecikmiş hatırlatma").arg(count); }
 
 void DesktopNotifier::notifyReminder(const agenda::Reminder &reminder)
 {
-    const QString body =
-        plain(agenda::SchedulerTexts::text(QStringLiteral("Start time: %s")).replace(QStringLiteral("%s"), startText(reminder))
-              + QLatin1Char('\n') + agenda::ReminderEngine::dueText(reminder));
+    const QString body = plain(agenda::SchedulerTexts::text(QStringLiteral("Start time: %s"))
+                                   .replace(QStringLiteral("%s"), startText(reminder))
+                               + QLatin1Char('\n') + agenda::ReminderEngine::dueText(reminder));
     send(subjectOf(reminder), body,
          {actionKey(Action::Open), QStringLiteral("Aç"), actionKey(Action::Snooze), QStringLiteral("Sonra Tekrar"),
           actionKey(Action::Dismiss), QStringLiteral("Çıkar")},
@@ -97,8 +94,7 @@ void DesktopNotifier::notifyMissed(const QList<agenda::Reminder> &reminders)
          {actionKey(Action::ShowList), QStringLiteral("Aç")}, Shown{true, {}});
 }
 
-void DesktopNotifier::send(const QString &summary, const QString &body, const QStringList &actions,
-                           const Shown &what)
+void DesktopNotifier::send(const QString &summary, const QString &body, const QStringList &actions, const Shown &what)
 {
     if (!m_connected)
         return;

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -55,6 +56,8 @@ private slots:
 
     void startsAndStopsTheCompanion();
     void missingCompanionStartsNothing();
+    void saysWhenTheDesktopHasNoTray_data();
+    void saysWhenTheDesktopHasNoTray();
     void closingStoresTheChoice_data();
     void closingStoresTheChoice();
     void autostartThatCannotBeWrittenKeepsTheWindowOpen();
@@ -95,6 +98,7 @@ void TestTrayAyarForm::cleanup()
     QTRY_VERIFY(!platform::ProcessList::isProcessRunning(u"LorvanTray"_qs));
     m_fx.reset();
     m_runtime.reset();
+    TTrayAyarForm::trayAvailable() = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
 }
 
 bool TestTrayAyarForm::installCompanion()
@@ -133,6 +137,15 @@ void TestTrayAyarForm::startsAndStopsTheCompanion()
     const QList<qint64> running = platform::ProcessList::find(u"LorvanTray"_qs);
     QCOMPARE(running.size(), 1);
 
+    // No tray on this desktop: "Komutları Göster" has the running companion show its commands.
+    TTrayAyarForm::trayAvailable() = [] { return false; };
+    form.refreshStatus();
+    QVERIFY(form.NoTrayLabel->isVisible());
+    QVERIFY(form.CommandsButton->isVisible());
+    QTest::mouseClick(form.CommandsButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(companionReport().contains("commands-shown\n"), 20000);
+    QTRY_COMPARE(platform::ProcessList::find(u"LorvanTray"_qs), running);
+
     // "Hayır": nothing is ended.
     m_fx->answers = {Answer::No};
     QTest::mouseClick(form.suiButton1, Qt::LeftButton);
@@ -161,6 +174,30 @@ void TestTrayAyarForm::missingCompanionStartsNothing()
     QCOMPARE(form.Label2->text(), u"Lorvan Tray programı çalışmıyor"_qs);
     QCOMPARE(form.suiButton1->text(), u"Çalıştır"_qs);
     QVERIFY(m_fx->shown.isEmpty());
+}
+
+void TestTrayAyarForm::saysWhenTheDesktopHasNoTray_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("tray") << true;
+    QTest::newRow("no tray") << false;
+}
+
+void TestTrayAyarForm::saysWhenTheDesktopHasNoTray()
+{
+    QFETCH(bool, tray);
+    TTrayAyarForm::trayAvailable() = [tray] { return tray; };
+    TTrayAyarForm form;
+    form.show();
+    QCOMPARE(form.NoTrayLabel->isVisible(), !tray);
+    QVERIFY(form.NoTrayLabel->text().startsWith(u"Bu masaüstünde bildirim alanı (sistem tepsisi) yok"_qs));
+    // Shown, the whole text fits the window.
+    if (!tray) {
+        QVERIFY(form.NoTrayLabel->geometry().bottom() < form.height());
+        QVERIFY(form.NoTrayLabel->heightForWidth(form.NoTrayLabel->width()) <= form.NoTrayLabel->height());
+    }
+    // Nothing runs: no commands to show.
+    QVERIFY(!form.CommandsButton->isVisible());
 }
 
 void TestTrayAyarForm::closingStoresTheChoice_data()

@@ -31,7 +31,7 @@ public:
     {
         QDBusConnection bus = QDBusConnection::sessionBus();
         return bus.registerObject(path(), this, QDBusConnection::ExportAllSlots)
-            && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+               && bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
     }
 
     void stop()

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSystemTrayIcon>
 #include <QThread>
 
 namespace lorvan::app {
@@ -70,6 +71,18 @@ TTrayAyarForm::TTrayAyarForm(QWidget *parent) : QDialog(parent)
     connect(suiButton1, &QPushButton::clicked, this, &TTrayAyarForm::suiButton1Click);
     connect(suiButton2, &QPushButton::clicked, this, &TTrayAyarForm::suiButton2Click);
 
+    CommandsButton = new QPushButton(QStringLiteral("Komutları Göster"), this);
+    CommandsButton->setObjectName(QStringLiteral("CommandsButton"));
+    CommandsButton->setGeometry(80, 144, 128, 27);
+    CommandsButton->setAutoDefault(false);
+    CommandsButton->hide();
+    connect(CommandsButton, &QPushButton::clicked, this, &TTrayAyarForm::CommandsButtonClick);
+    NoTrayLabel = new QLabel(noTrayText(), this);
+    NoTrayLabel->setObjectName(QStringLiteral("NoTrayLabel"));
+    NoTrayLabel->setWordWrap(true);
+    NoTrayLabel->setGeometry(8, 180, 414, 64);
+    NoTrayLabel->hide();
+
     new ui::WindowPlacement(this, formlarPath(), section(), /*sizeable*/ false);
 }
 
@@ -84,6 +97,19 @@ QString TTrayAyarForm::stopQuestion()
 {
     return QStringLiteral("Bu programı kapatırsanız hatırlatmalarınız ve Masaüstü notlarınız görünmeyecektir. "
                           "\n\nProgramı yinede kapatmak istiyor musunuz ?");
+}
+
+QString TTrayAyarForm::noTrayText()
+{
+    return QStringLiteral("Bu masaüstünde bildirim alanı (sistem tepsisi) yok: Lorvan Tray simgesi görünmez. "
+                          "Hatırlatmalar ve masaüstü notları yine de çalışır; Lorvan Tray'in komutları için "
+                          "\"Komutları Göster\" düğmesini ya da uygulama menüsündeki Lorvan Tray'i kullanın.");
+}
+
+std::function<bool()> &TTrayAyarForm::trayAvailable()
+{
+    static std::function<bool()> check = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+    return check;
 }
 
 void TTrayAyarForm::showEvent(QShowEvent *event)
@@ -137,6 +163,16 @@ void TTrayAyarForm::refreshStatus()
     const bool running = platform::ProcessList::isProcessRunning(companionFileName());
     Label2->setText(running ? runningText() : notRunningText());
     suiButton1->setText(running ? QStringLiteral("Durdur") : QStringLiteral("Çalıştır"));
+    const bool tray = trayAvailable()();
+    NoTrayLabel->setVisible(!tray);
+    CommandsButton->setVisible(!tray && running);
+    setFixedSize(430, tray ? 206 : 254);
+}
+
+void TTrayAyarForm::CommandsButtonClick()
+{
+    // The second start hands over to the running companion and ends.
+    (void)platform::ProcessList::startDetached(companionPath());
 }
 
 void TTrayAyarForm::suiButton1Click()

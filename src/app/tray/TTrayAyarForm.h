@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -24,12 +26,17 @@ public:
     QRadioButton *cxRadioButton2;
     QPushButton *suiButton1;
     QPushButton *suiButton2;
+    // Where the desktop has no notification area: what that means, and the way to the companion's
+    // commands (a second start makes the running companion show them).
+    QLabel *NoTrayLabel;
+    QPushButton *CommandsButton;
 
     int radioButton1Tag() const { return m_radioButton1Tag; }
 
     void suiButton1Click();
     void suiButton2Click();
     void refreshStatus();
+    void CommandsButtonClick();
 
     static QString companionFileName() { return QStringLiteral("LorvanTray"); }
     static QString companionPath();
@@ -38,6 +45,10 @@ public:
     static QString runningText() { return QStringLiteral("Lorvan Tray programı çalışıyor"); }
     static QString notRunningText() { return QStringLiteral("Lorvan Tray programı çalışmıyor"); }
     static QString stopQuestion();
+    static QString noTrayText();
+
+    // Whether the desktop has a notification area; tests put in their own answer.
+    static std::function<bool()> &trayAvailable();
 
     // How long "Durdur" waits for the companion to end before the status is read again.
     static constexpr int kStopWaitMs = 5000;
