@@ -230,9 +230,16 @@ void TForm1::IBEvents1EventAlert(const QString &eventName)
 
 void TForm1::listenerResumed()
 {
-    // What was posted while the database was away is unknown: read both again.
-    IBEvents1EventAlert(QStringLiteral("AJANDA"));
-    IBEvents1EventAlert(QStringLiteral("YENINOT"));
+    // What was posted while the database was away is unknown: read both again. Not at once: the
+    // listener resumes inside the reconnect of whatever statement found the database back, often
+    // the notes' own rebuild, which must not be rebuilt from within.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            IBEvents1EventAlert(QStringLiteral("AJANDA"));
+            IBEvents1EventAlert(QStringLiteral("YENINOT"));
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm1::connectionLost(const Error &error)

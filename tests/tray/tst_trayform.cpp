@@ -4,6 +4,7 @@
 // dismissals, and the exit confirmation.
 
 #include "AppFixture.h"
+#include "LoopbackServer.h"
 #include "MainProgramSide.h"
 
 #include "platform/ServiceControl.h"
@@ -102,6 +103,7 @@ private slots:
     void connectionFailure();
     void serviceCheck_data();
     void serviceCheck();
+    void databaseGoesAwayAndComesBack();
 
 private:
     std::unique_ptr<TForm1> startForm();
@@ -454,6 +456,51 @@ void TestTrayForm::serviceCheck()
     else if (!message.isEmpty())
         // A service error: shown by the general error display; the companion stays in the tray.
         QCOMPARE(form.state(), TForm1::State::Created);
+}
+
+void TestTrayForm::databaseGoesAwayAndComesBack()
+{
+    const QString server = test::testServer();
+    QVERIFY2(!server.isEmpty(), "the loopback test server is needed");
+    QVERIFY(m_fx->folder.writeFile(u"IniFile/Client.ini"_qs, "[CLIENT]\nDURUM=1\nIP=" + server.toUtf8() + "\nYOL="
+                                                                 + m_fx->folder.dataFolder().toUtf8() + "\n"));
+    // The main program works on the host itself, on the file.
+    test::MainProgramSide mainProgram;
+    QVERIFY(mainProgram.open(m_fx->folder.databasePath()));
+    const int before = mainProgram.addNote(u"Sunucu gitmeden"_qs, u"Not"_qs, 0);
+    QVERIFY(before);
+    auto form = startForm();
+    QCOMPARE(noteIds(*form), QList<int>{before});
+
+    // The host's server stops while the companion runs, and the user asks for the notes: one clear
+    // message, in Turkish, and the companion goes on.
+    test::LoopbackServer host;
+    QVERIFY(host.stop());
+    form->NotlarGster1Click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_fx->shown.size(), 1, 20000);
+    const QString text = m_fx->shown.first().text;
+    for (const char *english : {"Error", "error", "connection", "Unable", "request", "shutdown", "I/O"})
+        QVERIFY2(!text.contains(QLatin1String(english)), qPrintable(text));
+    QVERIFY(form->VMDB.isLost());
+    QCOMPARE(form->state(), TForm1::State::Connected);
+    QTest::qWait(1000);
+    QCOMPARE(m_fx->shown.size(), 1);
+
+    // Back again: "Tüm Notları Göster" attaches anew and shows what was added meanwhile, without a message.
+    const int meanwhile = mainProgram.addNote(u"Sunucu yokken"_qs, u"Not"_qs, 0);
+    QVERIFY(host.start());
+    form->NotlarGster1Click();
+    QCOMPARE(noteIds(*form), (QList<int>{before, meanwhile}));
+    QVERIFY(!form->VMDB.isLost());
+    // The database's events reach it again, and so do the reminders.
+    QTest::qWait(500);
+    const int after = mainProgram.addNote(u"Sunucu dönünce"_qs, u"Not"_qs, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(noteIds(*form), (QList<int>{before, meanwhile, after}), 10000);
+    QVERIFY(mainProgram.addEventDueNow(u"Geri geldi"_qs));
+    QTRY_VERIFY_WITH_TIMEOUT(form->reminderWindow() && form->reminderWindow()->isVisible(), 10000);
+    QCOMPARE(form->reminderWindow()->reminders().size(), 1);
+    QCOMPARE(form->reminderWindow()->reminders().first().caption, u"Geri geldi"_qs);
+    QCOMPARE(m_fx->shown.size(), 1);
 }
 
 QTEST_MAIN(TestTrayForm)
