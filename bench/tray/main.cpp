@@ -7,8 +7,10 @@
 //
 // The companion runs as a process of its own (offscreen, so no display is needed) from a temporary
 // program folder and reports "note-shown <id> ..." to a file the moment a window is shown; the file is
-// watched through inotify. Prints the medians, the difference, the idle CPU time and
-// "ratio <companion / bare>" as its last line.
+// watched through inotify. The baseline travels the same road: a listener process of its own (this
+// program started again with --listener) that writes a line to a file of its own for each event, so
+// that the difference is the companion's work and nothing of the reporting. Prints the medians, the
+// difference, the idle CPU time and "ratio <companion / bare>" as its last line.
 #include "db/Connection.h"
 #include "db/EventListener.h"
 #include "db/FirebirdEnvironment.h"
@@ -73,11 +75,36 @@ bool waitFor(const std::function<bool()> &done, int timeoutMs, QFileSystemWatche
     return done();
 }
 
+// The baseline's listener process: "event" to the report for each delivery of YENINOT.
+int runListener(const QString &folder, const QString &database, const QString &report)
+{
+    db::FirebirdEnvironment::useProgramFolder(folder);
+    db::ConnectionParams params;
+    params.database = database;
+    db::Connection connection;
+    if (!connection.open(params))
+        return 1;
+    auto line = [&](const QByteArray &text) {
+        QFile f(report);
+        if (f.open(QIODevice::Append))
+            f.write(text);
+    };
+    db::EventListener listener(&connection);
+    QObject::connect(&listener, &db::EventListener::eventReceived, [&](const QString &, int) { line("event\n"); });
+    if (!listener.listen({QStringLiteral("YENINOT")}))
+        return 1;
+    // The first delivery only sets the counts.
+    QTimer::singleShot(300, [&] { line("ready\n"); });
+    return QCoreApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    if (app.arguments().size() == 5 && app.arguments().at(1) == QLatin1String("--listener"))
+        return runListener(app.arguments().at(2), app.arguments().at(3), app.arguments().at(4));
     int rounds = 30;
     int idleSeconds = 60;
     const QStringList args = app.arguments();
@@ -114,8 +141,7 @@ int main(int argc, char *argv[])
     db::ConnectionParams params;
     params.database = database;
     db::Connection writer;
-    db::Connection listenerConnection;
-    if (!writer.open(params) || !listenerConnection.open(params)) {
+    if (!writer.open(params)) {
         std::fprintf(stderr, "cannot open %s\n", qPrintable(database));
         return 1;
     }
@@ -137,25 +163,44 @@ int main(int argc, char *argv[])
     };
     auto hideNote = [&](int id) { exec(QStringLiteral("UPDATE NOTLAR SET DURUM = 1 WHERE NOTLAR_ID = %1").arg(id)); };
 
-    // The bare event latency: commit to arrival at a listener of this process.
+    // The bare event latency: commit to the line of a listener process.
     QList<double> bare;
     {
-        db::EventListener listener(&listenerConnection);
-        int received = 0;
-        QObject::connect(&listener, &db::EventListener::eventReceived, [&](const QString &, int) { ++received; });
-        (void)listener.listen({QStringLiteral("YENINOT")});
-        waitFor([&] { return false; }, 300); // the baseline delivery
+        const QString listenerReport = dir.filePath(QStringLiteral("listener.txt"));
+        QFile(listenerReport).open(QIODevice::WriteOnly);
+        QProcess listener;
+        listener.setProcessChannelMode(QProcess::ForwardedChannels);
+        listener.start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--listener"), folder.path(), database, listenerReport});
+        auto events = [&] {
+            QFile f(listenerReport);
+            return f.open(QIODevice::ReadOnly) ? f.readAll().count("event\n") : qsizetype(-1);
+        };
+        QFileSystemWatcher listenerWatcher({listenerReport});
+        if (!waitFor(
+                [&] {
+                    QFile f(listenerReport);
+                    return f.open(QIODevice::ReadOnly) && f.readAll().contains("ready\n");
+                },
+                30000, &listenerWatcher)) {
+            std::fprintf(stderr, "the listener did not start\n");
+            return 1;
+        }
         for (int i = 0; i < rounds; ++i) {
-            const int before = received;
+            const qsizetype before = events();
             QElapsedTimer t;
             t.start();
             const int id = addNote();
-            waitFor([&] { return received > before; }, 5000);
-            bare.append(t.nsecsElapsed() / 1e6);
+            waitFor([&] { return events() > before; }, 5000, &listenerWatcher);
+            bare.append(static_cast<double>(t.nsecsElapsed()) / 1e6);
             hideNote(id);
-            waitFor([&] { return received > before + 1; }, 5000);
+            waitFor([&] { return events() > before + 1; }, 5000, &listenerWatcher);
         }
-        listener.stop();
+        listener.terminate();
+        if (!listener.waitForFinished(5000)) {
+            listener.kill();
+            listener.waitForFinished(5000);
+        }
     }
 
     // The companion: commit to the report of the window shown.
@@ -185,7 +230,7 @@ int main(int argc, char *argv[])
         const int id = addNote();
         const QByteArray line = "note-shown " + QByteArray::number(id) + ' ';
         waitFor([&] { return reportText().contains(line); }, 10000, &watcher);
-        shown.append(t.nsecsElapsed() / 1e6);
+        shown.append(static_cast<double>(t.nsecsElapsed()) / 1e6);
         hideNote(id);
         waitFor([&] { return reportText().count("note-closed " + QByteArray::number(id) + '\n') > 0; }, 10000,
                 &watcher);
