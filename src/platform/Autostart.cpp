@@ -33,8 +33,12 @@ QString Autostart::quotedExec(const QString &program)
     out += QLatin1Char('"');
     // A backslash in a desktop entry's string value is itself escaped once more; "%" starts a field code.
     out.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    if (!program.contains(QLatin1Char('%')))
+        return out;
     out.replace(QLatin1Char('%'), QStringLiteral("%%"));
-    return out;
+    // GLib looks for the program under its name before turning "%%" back into "%", and refuses an
+    // entry whose program it cannot find: started through env, the name it looks for is env's.
+    return QStringLiteral("env ") + out;
 }
 
 Result<void> Autostart::install(const QString &entryName, const QString &displayName, const QString &program)

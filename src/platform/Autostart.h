@@ -20,7 +20,7 @@ public:
     static Result<void> remove(const QString &entryName);
 
     // The program as the Exec key of a desktop entry wants it: in double quotes, with the
-    // characters that have a meaning there escaped.
+    // characters that have a meaning there escaped (a path with "%" goes through env).
     static QString quotedExec(const QString &program);
 };
 

@@ -3,6 +3,7 @@
 // user's autostart entry (read back and launched by GLib's own desktop-entry reader).
 
 #include "platform/Autostart.h"
+#include "platform/DesktopEntries.h"
 #include "platform/ProcessList.h"
 #include "platform/SystemdServiceControl.h"
 
@@ -63,6 +64,8 @@ private slots:
     void findsAndStopsEveryProcessOfTheName();
     void detachedStart();
     void autostartEntryIsLaunchedByTheDesktop();
+    void menuEntriesOfTheProgramFolder_data();
+    void menuEntriesOfTheProgramFolder();
     void autostartFolder_data();
     void autostartFolder();
 };
@@ -212,7 +215,7 @@ void TestDesktopServices::autostartEntryIsLaunchedByTheDesktop()
     qputenv("XDG_CONFIG_HOME", dir.filePath(u"config"_qs).toLocal8Bit());
 
     // Characters that mean something in a desktop entry's Exec key, in the folder's name.
-    const QString folder = dir.filePath(u"Program \"Files\" $HOME `x` back\\slash"_qs);
+    const QString folder = dir.filePath(u"Program \"Files\" $HOME `x` back\\slash 100%"_qs);
     QVERIFY(QDir().mkpath(folder));
     const QString program = folder + u"/LorvanTray"_qs;
     QVERIFY(writeScript(program, "echo \"$0\" > \"$(dirname \"$0\")/launched.txt\"\n"));
@@ -258,6 +261,59 @@ void TestDesktopServices::autostartFolder()
         qputenv("XDG_CONFIG_HOME", configHome);
     QCOMPARE(platform::Autostart::folder(), folder);
     qunsetenv("XDG_CONFIG_HOME");
+}
+
+void TestDesktopServices::menuEntriesOfTheProgramFolder_data()
+{
+    QTest::addColumn<QStringList>("programs"); // what the program folder holds
+    QTest::newRow("both programs") << QStringList{u"Lorvan20"_qs, u"LorvanTray"_qs};
+    QTest::newRow("the companion only") << QStringList{u"LorvanTray"_qs};
+    QTest::newRow("neither") << QStringList{};
+}
+
+void TestDesktopServices::menuEntriesOfTheProgramFolder()
+{
+    QFETCH(QStringList, programs);
+    const QString gio = QStandardPaths::findExecutable(u"gio"_qs);
+    QVERIFY2(!gio.isEmpty(), "gio (GLib) starts the entries");
+    QTemporaryDir dir;
+    qputenv("XDG_DATA_HOME", dir.filePath(u"data"_qs).toLocal8Bit());
+    // A folder name with characters that mean something in a desktop entry.
+    const QString folder = dir.filePath(u"Lorvan 100% \"20\" $x"_qs);
+    QVERIFY(QDir().mkpath(folder + u"/icons"_qs));
+    for (const QString &name : programs) {
+        QVERIFY(writeScript(folder + u"/"_qs + name, "echo \"$0\" > \"$0.started\"\n"));
+        QFile icon(folder + u"/icons/"_qs + name + u".svg"_qs);
+        QVERIFY(icon.open(QIODevice::WriteOnly));
+        icon.write("<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    }
+
+    const Result<QStringList> written = platform::DesktopEntries::install(folder);
+    const QString applications = dir.filePath(u"data/applications"_qs);
+    if (programs.isEmpty()) {
+        // Nothing to offer: an error, and no entry.
+        QVERIFY(!written);
+        QVERIFY(!written.error().message.isEmpty());
+        QCOMPARE(QDir(applications).entryList(QDir::Files | QDir::Hidden), QStringList());
+    } else {
+        QVERIFY(written);
+        QCOMPARE(written->size(), programs.size());
+    }
+    for (const QString &name : programs) {
+        const QString entry = applications + u"/"_qs + name + u".desktop"_qs;
+        QVERIFY(written->contains(entry));
+        // The desktop starts the folder's program, and the icon named there is the folder's.
+        QProcess launch;
+        launch.setProcessChannelMode(QProcess::ForwardedChannels);
+        launch.start(gio, {u"launch"_qs, entry});
+        QVERIFY(launch.waitForFinished(20000));
+        QCOMPARE(launch.exitCode(), 0);
+        QTRY_COMPARE(readText(folder + u"/"_qs + name + u".started"_qs), folder + u"/"_qs + name);
+        QFile text(entry);
+        QVERIFY(text.open(QIODevice::ReadOnly));
+        QVERIFY(text.readAll().contains(("\nIcon=" + folder + u"/icons/"_qs + name + u".svg\n"_qs).toUtf8()));
+    }
+    qunsetenv("XDG_DATA_HOME");
 }
 
 QTEST_GUILESS_MAIN(TestDesktopServices)
