@@ -43,9 +43,6 @@ QString startText(const agenda::Reminder &r)
     return QLocale(QLocale::Turkish, QLocale::Turkey).toString(r.start, QStringLiteral("dd.MM.yyyy HH:mm"));
 }
 
-// Notification bodies may carry a little markup; the user's text must not be read as markup.
-QString plain(const QString &text) { return text.toHtmlEscaped(); }
-
 QString iconPath()
 {
     const QString icon = settings::ProgramFolder::path() + QStringLiteral("/icons/LorvanTray.svg");
@@ -64,6 +61,21 @@ DesktopNotifier::DesktopNotifier(QObject *parent) : QObject(parent)
                               SLOT(onActionInvoked(uint, QString)));
     bus.connect(QString(), kPath, kInterface, QStringLiteral("NotificationClosed"), this,
                 SLOT(onNotificationClosed(uint, uint)));
+    const QDBusMessage capabilities =
+        QDBusMessage::createMethodCall(serviceName(), kPath, kInterface, QStringLiteral("GetCapabilities"));
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(capabilities), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *w) {
+        const QDBusPendingReply<QStringList> reply = *w;
+        w->deleteLater();
+        if (!reply.isError())
+            m_bodyMarkup = reply.value().contains(QStringLiteral("body-markup"));
+    });
+}
+
+QString DesktopNotifier::bodyText(const QString &text) const
+{
+    // A service that reads markup must not take the user's text for markup.
+    return m_bodyMarkup ? text.toHtmlEscaped() : text;
 }
 
 DesktopNotifier::~DesktopNotifier() = default;
@@ -72,9 +84,9 @@ QString DesktopNotifier::missedSummary(qsizetype count) { return QStringLiteral(
 
 void DesktopNotifier::notifyReminder(const agenda::Reminder &reminder)
 {
-    const QString body = plain(agenda::SchedulerTexts::text(QStringLiteral("Start time: %s"))
-                                   .replace(QStringLiteral("%s"), startText(reminder))
-                               + QLatin1Char('\n') + agenda::ReminderEngine::dueText(reminder));
+    const QString body = bodyText(agenda::SchedulerTexts::text(QStringLiteral("Start time: %s"))
+                                      .replace(QStringLiteral("%s"), startText(reminder))
+                                  + QLatin1Char('\n') + agenda::ReminderEngine::dueText(reminder));
     send(subjectOf(reminder), body,
          {actionKey(Action::Open), QStringLiteral("Aç"), actionKey(Action::Snooze), QStringLiteral("Sonra Tekrar"),
           actionKey(Action::Dismiss), QStringLiteral("Çıkar")},
@@ -88,8 +100,8 @@ void DesktopNotifier::notifyMissed(const QList<agenda::Reminder> &reminders)
                      [](const agenda::Reminder &a, const agenda::Reminder &b) { return a.dueAt < b.dueAt; });
     QStringList lines;
     for (const agenda::Reminder &r : sorted)
-        lines << plain(subjectOf(r) + QStringLiteral(" (") + startText(r) + QStringLiteral(") – ")
-                       + agenda::ReminderEngine::dueText(r));
+        lines << bodyText(subjectOf(r) + QStringLiteral(" (") + startText(r) + QStringLiteral(") – ")
+                          + agenda::ReminderEngine::dueText(r));
     send(missedSummary(sorted.size()), lines.join(QLatin1Char('\n')),
          {actionKey(Action::ShowList), QStringLiteral("Aç")}, Shown{true, {}});
 }

@@ -53,8 +53,12 @@ private:
     };
     void send(const QString &summary, const QString &body, const QStringList &actions, const Shown &what);
     void closeNotification(uint id);
+    QString bodyText(const QString &text) const;
 
     bool m_connected = false;
+    // Whether the service reads the body as markup (and so needs the user's text escaped); assumed
+    // until it has said, as most do.
+    bool m_bodyMarkup = true;
     QHash<uint, Shown> m_shown;
 };
 

@@ -26,6 +26,8 @@ public:
 
     QList<Call> calls;
     QList<uint> closed;
+    // Whether the service says it reads bodies as markup.
+    bool bodyMarkup = false;
 
     bool start()
     {
@@ -41,6 +43,7 @@ public:
         bus.unregisterObject(path());
         calls.clear();
         closed.clear();
+        bodyMarkup = false;
     }
 
     // The user chose an action: the service says so and closes the notification (reason 2).
@@ -69,7 +72,13 @@ public slots:
         return id;
     }
     void CloseNotification(uint id) { closed.append(id); }
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    QStringList GetCapabilities()
+    {
+        QStringList out{QStringLiteral("actions"), QStringLiteral("body")};
+        if (bodyMarkup)
+            out << QStringLiteral("body-markup");
+        return out;
+    }
     QString GetServerInformation(QString &vendor, QString &version, QString &specVersion)
     {
         vendor = QStringLiteral("test");

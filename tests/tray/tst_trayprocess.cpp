@@ -112,6 +112,7 @@ private slots:
     void followsTheMainProgram();
     void notificationActionsAreWrittenBack_data();
     void notificationActionsAreWrittenBack();
+    void missedRemindersAreSummedUp_data();
     void missedRemindersAreSummedUp();
     void worksWithoutTrayOrNotificationService();
 
@@ -329,15 +330,26 @@ void TestTrayProcess::notificationActionsAreWrittenBack()
     QCOMPARE(m_mainProgram.value(sql), stored);
 }
 
+void TestTrayProcess::missedRemindersAreSummedUp_data()
+{
+    QTest::addColumn<bool>("bodyMarkup");
+    QTest::addColumn<QString>("firstInBody"); // how the first subject reaches the service
+    QTest::newRow("service reads plain text") << false << QStringLiteral("Birinci & <ilk>");
+    QTest::newRow("service reads markup") << true << QStringLiteral("Birinci &amp; &lt;ilk&gt;");
+}
+
 void TestTrayProcess::missedRemindersAreSummedUp()
 {
+    QFETCH(bool, bodyMarkup);
+    QFETCH(QString, firstInBody);
     // Three reminders fell due while no companion ran (the events began and still go on); stored out
     // of their time order.
     const QDateTime now = QDateTime::currentDateTime();
     const QDateTime evening = now.addSecs(4 * 3600);
     QVERIFY(m_mainProgram.addEvent(QStringLiteral("İkinci"), now.addSecs(-2 * 3600), evening));
     QVERIFY(m_mainProgram.addEvent(QStringLiteral("Üçüncü"), now.addSecs(-1 * 3600), evening));
-    QVERIFY(m_mainProgram.addEvent(QStringLiteral("Birinci"), now.addSecs(-3 * 3600), evening));
+    QVERIFY(m_mainProgram.addEvent(QStringLiteral("Birinci & <ilk>"), now.addSecs(-3 * 3600), evening));
+    m_notifications.bodyMarkup = bodyMarkup;
     QVERIFY(m_notifications.start());
 
     QProcess *companion = startCompanion();
@@ -348,20 +360,20 @@ void TestTrayProcess::missedRemindersAreSummedUp()
     QCOMPARE(call.summary, QStringLiteral("3 gecikmiş hatırlatma"));
     const QStringList lines = call.body.split(QLatin1Char('\n'));
     QCOMPARE(lines.size(), 3);
-    const QStringList subjects{QStringLiteral("Birinci"), QStringLiteral("İkinci"), QStringLiteral("Üçüncü")};
+    const QStringList subjects{firstInBody, QStringLiteral("İkinci"), QStringLiteral("Üçüncü")};
     for (int i = 0; i < 3; ++i) {
         QVERIFY2(lines.at(i).startsWith(subjects.at(i) + QLatin1Char(' ')), qPrintable(lines.at(i)));
         QVERIFY2(lines.at(i).endsWith(QStringLiteral(" gecikmiş")), qPrintable(lines.at(i)));
     }
     // One sound, and all three in the one window, earliest first.
-    QTRY_VERIFY(reported(QStringLiteral("reminder-window 3 Birinci|İkinci|Üçüncü")));
+    const QString listed = QStringLiteral("reminder-window 3 Birinci & <ilk>|İkinci|Üçüncü");
+    QTRY_VERIFY(reported(listed));
     QTRY_COMPARE(windowsTitled(QStringLiteral("3 Hatırlatma")).size(), 1);
     QTest::qWait(500);
     QCOMPARE(report().filter(QRegularExpression(QStringLiteral("^(sound|bell)"))).size(), 1);
     QCOMPARE(m_notifications.calls.size(), 1);
 
     // "Aç" on the summary brings up the list again.
-    const QString listed = QStringLiteral("reminder-window 3 Birinci|İkinci|Üçüncü");
     QCOMPARE(report().count(listed), 1);
     m_notifications.invoke(call.id, QStringLiteral("list"));
     QTRY_COMPARE(report().count(listed), 2);
