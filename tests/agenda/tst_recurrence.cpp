@@ -82,6 +82,8 @@ private slots:
     void untilInUtcBecomesLocal();
     void farFromFirstStart_data();
     void farFromFirstStart();
+    void monthByMonthAsOneWalk_data();
+    void monthByMonthAsOneWalk();
     void rulesWithoutDatesRefused_data();
     void rulesWithoutDatesRefused();
     void rareRulesKept_data();
@@ -396,6 +398,44 @@ void TestRecurrence::farFromFirstStart()
         if (p.second.addSecs(3600) > from)
             tail << p;
     QCOMPARE(shifted, tail);
+}
+
+void TestRecurrence::monthByMonthAsOneWalk_data()
+{
+    // A view moving month by month reuses what it learnt of a series (the parsed rule, the count of its
+    // first period); two series share a rule text but not their first start.
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDateTime>("firstStart");
+    QTest::addColumn<QDateTime>("secondStart");
+    const QDateTime wed(QDate(2019, 3, 6), QTime(8, 15));
+    const QDateTime sun(QDate(2019, 9, 1), QTime(18, 0));
+    QTest::newRow("daily") << u"FREQ=DAILY"_qs << wed << sun;
+    QTest::newRow("weekly mon wed fri") << u"FREQ=WEEKLY;BYDAY=MO,WE,FR"_qs << wed << sun;
+    QTest::newRow("every 2 weeks") << u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SA"_qs << wed << sun;
+    QTest::newRow("monthly on the 6th") << u"FREQ=MONTHLY;BYMONTHDAY=6"_qs << wed << sun;
+    QTest::newRow("monthly on its day") << u"FREQ=MONTHLY"_qs << wed << sun;
+    QTest::newRow("last weekday") << u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs << wed << sun;
+    QTest::newRow("third thursday, until") << u"FREQ=MONTHLY;BYDAY=3TH;UNTIL=20260401T000000"_qs << wed << sun;
+    QTest::newRow("yearly in march") << u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"_qs << wed << sun;
+}
+
+void TestRecurrence::monthByMonthAsOneWalk()
+{
+    QFETCH(QString, rule);
+    QFETCH(QDateTime, firstStart);
+    QFETCH(QDateTime, secondStart);
+    const QDateTime from(QDate(2025, 1, 1), QTime(0, 0));
+    const QDateTime to(QDate(2027, 1, 1), QTime(0, 0));
+    for (const QDateTime &dtstart : {firstStart, secondStart, firstStart}) {
+        QList<QPair<int, QDateTime>> monthByMonth;
+        for (QDateTime month = from; month < to; month = month.addMonths(1)) {
+            const Result<Recurrence> r = Recurrence::parse(u"RRULE:"_qs + rule);
+            QVERIFY(r.ok());
+            for (const auto &p : r->startsMeeting(dtstart, 0, month, month.addMonths(1)))
+                monthByMonth << p;
+        }
+        QCOMPARE(monthByMonth, bareNumbered(rule, dtstart, from, to));
+    }
 }
 
 void TestRecurrence::rulesWithoutDatesRefused_data()

@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <vector>
 
 namespace lorvan::agenda {
 
@@ -138,21 +139,35 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             break;
         }
     }
-    // By date and time of day: comparing local times as such asks the time zone each time.
-    std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) {
-        const QDate da = a.event.start.date();
-        const QDate db = b.event.start.date();
-        if (da != db)
-            return da < db;
-        const QTime ta = a.event.start.time();
-        const QTime tb = b.event.start.time();
-        if (ta != tb)
-            return ta < tb;
-        if (a.event.id != b.event.id)
-            return a.event.id < b.event.id;
-        return a.index < b.index;
+    // By date and time of day: comparing local times as such asks the time zone each time, and
+    // moving whole occurrences about costs more than sorting their places.
+    struct Place {
+        qint64 when;
+        int id;
+        int index;
+        qsizetype at;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(out.size()));
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QDateTime &start = out.at(i).event.start;
+        places.push_back({start.date().toJulianDay() * 86400000 + start.time().msecsSinceStartOfDay(),
+                          out.at(i).event.id, out.at(i).index, i});
+    }
+    std::sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        if (a.when != b.when)
+            return a.when < b.when;
+        if (a.id != b.id)
+            return a.id < b.id;
+        if (a.index != b.index)
+            return a.index < b.index;
+        return a.at < b.at;
     });
-    return out;
+    QList<Occurrence> sorted;
+    sorted.reserve(out.size());
+    for (const Place &p : places)
+        sorted.append(std::move(out[p.at]));
+    return sorted;
 }
 
 } // namespace lorvan::agenda

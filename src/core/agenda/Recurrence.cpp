@@ -2,8 +2,10 @@
 
 #include <libical/ical.h>
 
-#include <QRegularExpression>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
+#include <QStringTokenizer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -283,6 +285,12 @@ struct Recurrence::Private {
         int before = 0;
     };
 
+    struct FirstPeriods {
+        QMutex mutex;
+        QHash<TimeKey, int> starts; // by first start
+    };
+    std::shared_ptr<FirstPeriods> counted = std::make_shared<FirstPeriods>();
+
     int interval() const { return rule.interval > 0 ? rule.interval : 1; }
 
     // Rules that repeat exactly after a fixed length of time (seconds): every n seconds to every n
@@ -412,6 +420,25 @@ struct Recurrence::Private {
         return n;
     }
 
+    // The rule's starts in its first period [first, end), which depends only on the rule and the
+    // first start: counted once and kept, shared by the copies of this recurrence, so that a view of
+    // another period creates one libical iterator for the series rather than two.
+    int firstPeriodCount(const QDateTime &first, const QDateTime &end) const
+    {
+        const TimeKey key = keyOf(first);
+        {
+            QMutexLocker lock(&counted->mutex);
+            if (const auto it = counted->starts.constFind(key); it != counted->starts.constEnd())
+                return *it;
+        }
+        const int n = countBetween(first, first, end);
+        QMutexLocker lock(&counted->mutex);
+        if (counted->starts.size() >= 1024)
+            counted->starts.clear();
+        counted->starts.insert(key, n);
+        return n;
+    }
+
     // A start for the iterator at or before target (both wall times), or nothing when walking from the
     // first start is as good or the rule has no regular shape.
     std::optional<Jump> jumpBefore(const QDateTime &first, QDateTime target) const
@@ -425,7 +452,7 @@ struct Recurrence::Private {
             const qint64 periods = first.secsTo(target) / period;
             if (periods < 2)
                 return std::nullopt;
-            const int perPeriod = countBetween(first, first, first.addSecs(period));
+            const int perPeriod = firstPeriodCount(first, first.addSecs(period));
             if (perPeriod < 0 || periods * perPeriod > std::numeric_limits<int>::max() / 2)
                 return std::nullopt;
             jump = Jump{first.addSecs(periods * period), int(periods * perPeriod)};
@@ -449,7 +476,7 @@ struct Recurrence::Private {
                 --j;
             if (j < 2)
                 return std::nullopt;
-            const int firstPeriod = countBetween(first, first, boundary(1));
+            const int firstPeriod = firstPeriodCount(first, boundary(1));
             if (firstPeriod < 0 || j * perPeriod > std::numeric_limits<int>::max() / 2)
                 return std::nullopt;
             jump = Jump{boundary(j), firstPeriod + int(j - 1) * perPeriod};
@@ -568,12 +595,33 @@ Recurrence &Recurrence::operator=(const Recurrence &other)
 
 Result<Recurrence> Recurrence::parse(const QString &info)
 {
+    // Views and the reminder engine read the same few texts over and over, and libical's checks of a
+    // rule cost more than walking it through a month.
+    static QMutex mutex;
+    static QHash<QString, Result<Recurrence>> known;
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = known.constFind(info); it != known.constEnd())
+            return *it;
+    }
+    Result<Recurrence> parsed = parseText(info);
+    QMutexLocker lock(&mutex);
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(info, parsed);
+    return parsed;
+}
+
+Result<Recurrence> Recurrence::parseText(const QString &info)
+{
     quietLibical();
     Recurrence r;
-    const QStringList lines = info.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     QString ruleText;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    // Lines end in LF, CR LF or CR.
+    const QString text =
+        info.contains(QLatin1Char('\r')) ? QString(info).replace(QLatin1Char('\r'), QLatin1Char('\n')) : info;
+    for (QStringView raw : QStringTokenizer(text, u'\n')) {
+        const QString line = raw.trimmed().toString();
         if (line.isEmpty())
             continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -620,9 +668,9 @@ Result<Recurrence> Recurrence::parse(const QString &info)
             rule.until = toIcal(QDateTime::fromSecsSinceEpoch(icaltime_as_timet(rule.until), Qt::UTC).toLocalTime());
         }
         rule.until.zone = nullptr;
-        char *text = icalrecurrencetype_as_string_r(&rule);
-        ruleText = QString::fromLatin1(text);
-        icalmemory_free_buffer(text);
+        char *written = icalrecurrencetype_as_string_r(&rule);
+        ruleText = QString::fromLatin1(written);
+        icalmemory_free_buffer(written);
     }
     r.d->rule = rule;
     r.d->ruleText = ruleText;

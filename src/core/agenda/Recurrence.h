@@ -65,6 +65,8 @@ public:
     static QDateTime endOfTime();
 
 private:
+    static Result<Recurrence> parseText(const QString &info);
+
     struct Private;
     std::unique_ptr<Private> d;
 };
