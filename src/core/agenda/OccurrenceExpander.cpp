@@ -96,6 +96,17 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             replaced[e.parentId].insert(e.recurrenceIndex);
 
     QList<Occurrence> out;
+    // Local times made once per clock reading. Making a local time asks the C library, which looks
+    // at the time zone file each time; the occurrences of a period mostly start and end at a few
+    // hundred readings (the same hours on the same days).
+    QHash<qint64, QDateTime> localTimes;
+    auto localOf = [&localTimes](const QDateTime &wallTime) {
+        const qint64 key = wallTime.toMSecsSinceEpoch();
+        auto it = localTimes.constFind(key);
+        if (it == localTimes.constEnd())
+            it = localTimes.insert(key, local(wallTime));
+        return *it;
+    };
     for (const AgendaEvent &e : rows) {
         switch (e.type) {
         case EventType::Deleted:
@@ -115,10 +126,9 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             const qint64 length = e.finish.isValid() ? std::max<qint64>(0, wall(e.start).secsTo(wall(e.finish))) : 0;
             const QDateTime wallFrom = wall(from);
             const QDateTime wallTo = wall(to);
-            for (const auto &[index, start] : recurrence->startsMeeting(e.start, length, from, to)) {
+            for (const auto &[index, wallStart] : recurrence->wallStartsMeeting(e.start, length, from, to)) {
                 if (skip.contains(index))
                     continue;
-                const QDateTime wallStart = wall(start);
                 const QDateTime wallFinish = e.isAllDay() ? wallStart.addDays(e.start.date().daysTo(e.finish.date()))
                                                           : wallStart.addSecs(length);
                 const bool shown =
@@ -126,8 +136,8 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
                 if (!shown)
                     continue;
                 Occurrence o{e, e.id, index};
-                o.event.start = start;
-                o.event.finish = e.finish.isValid() ? local(wallFinish) : start;
+                o.event.start = localOf(wallStart);
+                o.event.finish = e.finish.isValid() ? localOf(wallFinish) : o.event.start;
                 out.append(std::move(o));
             }
             break;

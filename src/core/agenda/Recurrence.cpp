@@ -704,6 +704,15 @@ bool Recurrence::isEndless() const { return d->rule.count == 0 && icaltime_is_nu
 QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart, qint64 durationSecs,
                                                        const QDateTime &from, const QDateTime &to) const
 {
+    QList<QPair<int, QDateTime>> out = wallStartsMeeting(dtstart, durationSecs, from, to);
+    for (auto &p : out)
+        p.second = QDateTime(p.second.date(), p.second.time());
+    return out;
+}
+
+QList<QPair<int, QDateTime>> Recurrence::wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs,
+                                                           const QDateTime &from, const QDateTime &to) const
+{
     QList<QPair<int, QDateTime>> out;
     if (!dtstart.isValid() || !(from < to))
         return out;
@@ -725,7 +734,7 @@ QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart,
             const QDateTime wallStart(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
             const bool meets = durationSecs > 0 ? wallStart.addSecs(durationSecs) > wallFrom : wallStart >= wallFrom;
             if (meets)
-                out.append({number, fromIcal(t)});
+                out.append({number, wallStart});
             return true;
         },
         earliestTime);
