@@ -4,8 +4,6 @@
 
 #include <QDir>
 
-#include <cstring>
-
 namespace lorvan::xls {
 
 namespace {
@@ -28,23 +26,6 @@ void put32(QByteArray &b, quint32 v)
 }
 
 } // namespace
-
-size_t SharedStringTable::Text::hashOf(const QString &text, size_t seed) noexcept
-{
-    const QChar *p = text.constData();
-    qsizetype n = text.size();
-    quint64 h = quint64(seed) ^ (quint64(n) * 0x9E3779B97F4A7C15ull);
-    for (; n >= 4; n -= 4, p += 4) {
-        quint64 w;
-        std::memcpy(&w, p, sizeof w);
-        h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 31;
-    }
-    quint64 w = 0;
-    std::memcpy(&w, p, size_t(n) * 2);
-    h = (h ^ w) * 0x94D049BB133111EBull;
-    return size_t(h ^ (h >> 29));
-}
 
 bool SharedStringTable::open()
 {
@@ -81,7 +62,7 @@ qint64 SharedStringTable::add(const QString &text)
     ++m_total;
     const bool shareable = text.size() <= MaxSharedLength;
     if (shareable) {
-        const auto it = m_shared.constFind(Text{text});
+        const auto it = m_shared.constFind(TextKey{text});
         if (it != m_shared.cend())
             return it.value();
     }
@@ -118,7 +99,7 @@ qint64 SharedStringTable::add(const QString &text)
 
     const quint32 index = m_unique++;
     if (shareable && m_shared.size() < MaxSharedEntries)
-        m_shared.insert(Text{text}, index);
+        m_shared.insert(TextKey{text}, index);
     return index;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/TextKey.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -43,17 +45,8 @@ private:
         quint16 recordOffset; // from the start of the record holding the string
     };
 
-    // The table's key: Qt's own hash of a string is built to withstand chosen collisions and costs
-    // more than the rest of writing a cell; these texts are the user's own, hashed eight bytes a step.
-    struct Text {
-        QString text;
-        friend bool operator==(const Text &a, const Text &b) { return a.text == b.text; }
-        friend size_t qHash(const Text &key, size_t seed) noexcept { return hashOf(key.text, seed); }
-        static size_t hashOf(const QString &text, size_t seed) noexcept;
-    };
-
     QTemporaryFile m_spool;
-    QHash<Text, quint32> m_shared;
+    QHash<TextKey, quint32> m_shared;
     QList<Anchor> m_anchors; // every 8th string
     QByteArray m_record; // header and data of the record being filled
     qint64 m_spooled = 0;
