@@ -319,7 +319,7 @@ void TestScheduler::changesAreStoredAndHeard()
 void TestScheduler::mouseInTimeLineAndYear_data()
 {
     // The time line moves by its time scale (30 minutes here) and lengthens from a box's right edge;
-    // the year moves by whole days, keeping the clock times.
+    // the year moves by whole days, keeping the clock times, and lengthens from the last day's right end.
     QTest::addColumn<int>("layoutValue");
     QTest::addColumn<bool>("ofSeries");
     QTest::addColumn<bool>("resize");
@@ -337,6 +337,11 @@ void TestScheduler::mouseInTimeLineAndYear_data()
     QTest::newRow("time line: moved two hours") << timeLine << false << false << 2 << plainHours << u"12-13"_qs;
     QTest::newRow("time line: lengthened an hour") << timeLine << false << true << 1 << plainHours << u"10-12"_qs;
     QTest::newRow("time line: one occurrence moved") << timeLine << true << false << 3 << changed << u"1|10|17"_qs;
+    QTest::newRow("year: lengthened two days")
+        << year << false << true << 2
+        << u"SELECT EXTRACT(DAY FROM START1) || '|' || EXTRACT(DAY FROM FINIS) || '|' || EXTRACT(HOUR FROM FINIS) "
+           "FROM AJANDA WHERE TYPE = 0"_qs
+        << u"10|12|11"_qs;
     QTest::newRow("year: moved two days") << year << false << false << 2 << plainDay << u"12|10-11"_qs;
     QTest::newRow("year: one occurrence moved a day back") << year << true << false << -1 << changed << u"1|9|14"_qs;
 }
@@ -375,8 +380,9 @@ void TestScheduler::mouseInTimeLineAndYear()
         from = resize ? QPoint(int(box.right()) - 1, y) : QPoint(int(box.left() + 10 * perMinute), y);
         to = from + QPoint(int(std::lround(60 * amount * perMinute)), 0);
     } else {
-        // The cell of the day the box is dropped on, found along the box's line.
-        from = box.center().toPoint();
+        // The cell of the day the box is dropped on, found along the box's line; a lengthening starts
+        // on the line's right end.
+        from = resize ? QPoint(int(box.right()) - 1, int(box.center().y())) : box.center().toPoint();
         const QDate target = kDay.addDays(amount);
         for (int dx = -view->width(); dx < view->width() && to.isNull(); ++dx)
             for (int dy = -40; dy <= 40 && to.isNull(); ++dy)
