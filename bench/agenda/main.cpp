@@ -3,6 +3,7 @@
 // the rows, libical behind the expansion) against libical expanding the same rules bare, each started
 // at the month (libical's own set_start, which the storage cannot use as it numbers every occurrence
 // from the series' first), in the same run. Prints "ratio <storage / bare>" as its last line.
+#include "core/agenda/OccurrenceExpander.h"
 #include "db/Connection.h"
 #include "db/FirebirdEnvironment.h"
 #include "db/Schema.h"
@@ -109,6 +110,8 @@ int main(int argc, char **argv)
     const QList<Series> series = seriesOf(events);
     double storageMs = std::numeric_limits<double>::max();
     double bareMs = std::numeric_limits<double>::max();
+    double rowsMs = std::numeric_limits<double>::max();
+    double expandMs = std::numeric_limits<double>::max();
     qint64 shown = 0;
     qint64 bare = 0;
     {
@@ -133,6 +136,16 @@ int main(int argc, char **argv)
             shown = month->size();
             storageMs = std::min(storageMs, ms);
 
+            // The two halves on their own: the period's rows from the database, and their expansion.
+            t.restart();
+            Result<QList<AgendaEvent>> rows = storage.rowsMeeting(kMonthStart, kMonthEnd);
+            rowsMs = std::min(rowsMs, t.nsecsElapsed() / 1e6);
+            if (rows) {
+                t.restart();
+                (void)OccurrenceExpander::expand(rows.value(), kMonthStart, kMonthEnd);
+                expandMs = std::min(expandMs, t.nsecsElapsed() / 1e6);
+            }
+
             t.restart();
             bare = bareMonth(series);
             bareMs = std::min(bareMs, t.nsecsElapsed() / 1e6);
@@ -142,6 +155,7 @@ int main(int argc, char **argv)
     connection.close();
     std::printf("June 2025: %lld occurrences through the storage (with plain events), %lld from the series bare\n",
                 shown, bare);
+    std::printf("of which reading the rows %.1f ms, expanding them %.1f ms\n", rowsMs, expandMs);
     std::printf("storage %.1f ms, libical bare %.1f ms (best of %d)\n", storageMs, bareMs, Runs);
     std::printf("ratio %.2f\n", storageMs / bareMs);
     return 0;

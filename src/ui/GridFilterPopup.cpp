@@ -9,7 +9,7 @@ namespace {
 constexpr int kChoiceRole = Qt::UserRole + 1;
 }
 
-GridFilterPopup::GridFilterPopup(const QStringList &values, QWidget *parent)
+GridFilterPopup::GridFilterPopup(const QStringList &values, bool more, QWidget *parent)
     : QFrame(parent, Qt::Popup), m_list(new QListWidget(this))
 {
     setObjectName(QStringLiteral("SuzmeListesi"));
@@ -30,6 +30,8 @@ GridFilterPopup::GridFilterPopup(const QStringList &values, QWidget *parent)
     add(QStringLiteral("(Boş Olmayanlar)"), Choice::NonBlanks);
     for (const QString &value : values)
         add(value, Choice::Value);
+    if (more)
+        add(QStringLiteral("…"), Choice::More);
     connect(m_list, &QListWidget::itemClicked, this, &GridFilterPopup::itemChosen);
     connect(m_list, &QListWidget::itemActivated, this, &GridFilterPopup::itemChosen);
     const int rows = std::min(m_list->count(), 16);

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 namespace lorvan::ui {
 
@@ -128,6 +129,13 @@ bool GridSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourcePar
 
 QStringList GridSortProxy::distinctValues(int sourceColumn) const
 {
+    bool more = false;
+    return firstDistinctValues(sourceColumn, std::numeric_limits<int>::max(), &more);
+}
+
+QStringList GridSortProxy::firstDistinctValues(int sourceColumn, int limit, bool *more) const
+{
+    *more = false;
     const QAbstractItemModel *model = sourceModel();
     if (!model)
         return {};
@@ -146,6 +154,12 @@ QStringList GridSortProxy::distinctValues(int sourceColumn) const
             continue;
         seen.insert(text);
         values.append(text);
+    }
+    if (values.size() > limit) {
+        std::partial_sort(values.begin(), values.begin() + limit, values.end(), text::Turkish::lessThan);
+        values.resize(limit);
+        *more = true;
+        return values;
     }
     std::sort(values.begin(), values.end(), text::Turkish::lessThan);
     return values;

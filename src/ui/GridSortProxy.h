@@ -48,6 +48,9 @@ public:
     // The shown texts of a column over the rows that the other columns' filters let through,
     // without blanks, each once, in Turkish order: the choices of the column's filter drop-down.
     QStringList distinctValues(int sourceColumn) const;
+    // The first `limit` of them in Turkish order, without sorting the rest; *more says whether
+    // there are others.
+    QStringList firstDistinctValues(int sourceColumn, int limit, bool *more) const;
     // The text a source cell shows (and is filtered by).
     QString shownText(int sourceRow, int sourceColumn) const;
 

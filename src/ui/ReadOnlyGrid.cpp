@@ -248,7 +248,9 @@ void ReadOnlyGrid::afterFiltersChanged()
 
 GridFilterPopup *ReadOnlyGrid::openFilterPopup(int column)
 {
-    auto *popup = new GridFilterPopup(m_proxy->distinctValues(column), this);
+    bool more = false;
+    const QStringList values = m_proxy->firstDistinctValues(column, GridFilterPopup::MaxValues, &more);
+    auto *popup = new GridFilterPopup(values, more, this);
     connect(popup, &GridFilterPopup::chosen, this,
             [this, column](GridFilterPopup::Choice choice, const QString &value) {
                 filterChosen(column, static_cast<int>(choice), value);
@@ -277,7 +279,8 @@ void ReadOnlyGrid::filterChosen(int column, int choice, const QString &value)
     case Choice::Value:
         setColumnFilter(column, text::ColumnFilter::value(value));
         break;
-    case Choice::Custom: {
+    case Choice::Custom:
+    case Choice::More: {
         CustomFilterDialog dialog(m_proxy->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), this);
         dialog.setFilter(columnFilter(column));
         if (dialog.ask())

@@ -82,6 +82,12 @@ private slots:
     void untilInUtcBecomesLocal();
     void farFromFirstStart_data();
     void farFromFirstStart();
+    void monthByMonthAsOneWalk_data();
+    void monthByMonthAsOneWalk();
+    void rulesWithoutDatesRefused_data();
+    void rulesWithoutDatesRefused();
+    void rareRulesKept_data();
+    void rareRulesKept();
 };
 
 void TestRecurrence::sameAsLibical_data()
@@ -392,6 +398,129 @@ void TestRecurrence::farFromFirstStart()
         if (p.second.addSecs(3600) > from)
             tail << p;
     QCOMPARE(shifted, tail);
+}
+
+void TestRecurrence::monthByMonthAsOneWalk_data()
+{
+    // A view moving month by month reuses what it learnt of a series (the parsed rule, the count of its
+    // first period); two series share a rule text but not their first start.
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDateTime>("firstStart");
+    QTest::addColumn<QDateTime>("secondStart");
+    const QDateTime wed(QDate(2019, 3, 6), QTime(8, 15));
+    const QDateTime sun(QDate(2019, 9, 1), QTime(18, 0));
+    QTest::newRow("daily") << u"FREQ=DAILY"_qs << wed << sun;
+    QTest::newRow("weekly mon wed fri") << u"FREQ=WEEKLY;BYDAY=MO,WE,FR"_qs << wed << sun;
+    QTest::newRow("every 2 weeks") << u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU,SA"_qs << wed << sun;
+    QTest::newRow("monthly on the 6th") << u"FREQ=MONTHLY;BYMONTHDAY=6"_qs << wed << sun;
+    QTest::newRow("monthly on its day") << u"FREQ=MONTHLY"_qs << wed << sun;
+    QTest::newRow("last weekday") << u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs << wed << sun;
+    QTest::newRow("third thursday, until") << u"FREQ=MONTHLY;BYDAY=3TH;UNTIL=20260401T000000"_qs << wed << sun;
+    QTest::newRow("yearly in march") << u"FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"_qs << wed << sun;
+}
+
+void TestRecurrence::monthByMonthAsOneWalk()
+{
+    QFETCH(QString, rule);
+    QFETCH(QDateTime, firstStart);
+    QFETCH(QDateTime, secondStart);
+    const QDateTime from(QDate(2025, 1, 1), QTime(0, 0));
+    const QDateTime to(QDate(2027, 1, 1), QTime(0, 0));
+    for (const QDateTime &dtstart : {firstStart, secondStart, firstStart}) {
+        QList<QPair<int, QDateTime>> monthByMonth;
+        for (QDateTime month = from; month < to; month = month.addMonths(1)) {
+            const Result<Recurrence> r = Recurrence::parse(u"RRULE:"_qs + rule);
+            QVERIFY(r.ok());
+            for (const auto &p : r->startsMeeting(dtstart, 0, month, month.addMonths(1)))
+                monthByMonth << p;
+        }
+        QCOMPARE(monthByMonth, bareNumbered(rule, dtstart, from, to));
+    }
+}
+
+void TestRecurrence::rulesWithoutDatesRefused_data()
+{
+    // libical searches each of these up to its last year (seconds to minutes) before it gives up,
+    // in icalrecur_iterator_new or in the first step.
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("reason");
+    const QString never = u"hiçbir tarih vermiyor"_qs;
+    const QString positioned = u"yalnız aylık ve yıllık"_qs;
+    const QString tooFine = u"Dakikalık ve saniyelik"_qs;
+    QTest::newRow("9th from the end of five days")
+        << u"FREQ=MONTHLY;BYDAY=-1MO,-1TU,-1WE,-1TH,-1FR;BYSETPOS=-9"_qs << never;
+    QTest::newRow("6th monday") << u"FREQ=MONTHLY;BYDAY=MO;BYSETPOS=6"_qs << never;
+    QTest::newRow("11th of mondays and tuesdays") << u"FREQ=MONTHLY;BYDAY=MO,TU;BYSETPOS=-11"_qs << never;
+    QTest::newRow("54th monday of the year") << u"FREQ=YEARLY;BYDAY=MO;BYSETPOS=54"_qs << never;
+    QTest::newRow("6th monday of february") << u"FREQ=YEARLY;BYMONTH=2;BYDAY=MO;BYSETPOS=6"_qs << never;
+    QTest::newRow("3rd of two days at two hours") << u"FREQ=MONTHLY;BYMONTHDAY=1,2;BYHOUR=8;BYSETPOS=3"_qs << never;
+    QTest::newRow("30 february yearly") << u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30"_qs << never;
+    QTest::newRow("31 april monthly") << u"FREQ=MONTHLY;BYMONTH=4;BYMONTHDAY=31"_qs << never;
+    QTest::newRow("31st from the end in february") << u"FREQ=MONTHLY;BYMONTHDAY=-31;BYMONTH=2"_qs << never;
+    QTest::newRow("30 february daily") << u"FREQ=DAILY;BYMONTH=2;BYMONTHDAY=30"_qs << never;
+    QTest::newRow("30 february hourly") << u"FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30"_qs << never;
+    QTest::newRow("5th monday on the 1st") << u"FREQ=MONTHLY;BYDAY=5MO;BYMONTHDAY=1"_qs << never;
+    QTest::newRow("1st monday on the 8th") << u"FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=8"_qs << never;
+    QTest::newRow("last monday of the year on a 1st") << u"FREQ=YEARLY;BYDAY=-1MO;BYMONTHDAY=1"_qs << never;
+    QTest::newRow("last friday of february on the 21st")
+        << u"FREQ=YEARLY;BYMONTH=2;BYDAY=-1FR;BYMONTHDAY=21"_qs << never;
+    QTest::newRow("first monday, daily") << u"FREQ=DAILY;BYDAY=1MO"_qs << positioned;
+    QTest::newRow("last monday, hourly") << u"FREQ=HOURLY;BYDAY=-1MO"_qs << positioned;
+    QTest::newRow("first monday, weekly") << u"FREQ=WEEKLY;BYDAY=1MO"_qs << positioned;
+    QTest::newRow("every minute in december") << u"FREQ=MINUTELY;BYMONTH=12"_qs << tooFine;
+    QTest::newRow("every second of mondays") << u"FREQ=SECONDLY;BYDAY=MO"_qs << tooFine;
+    QTest::newRow("every minute of 30 february") << u"FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30"_qs << tooFine;
+}
+
+void TestRecurrence::rulesWithoutDatesRefused()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, reason);
+    const Result<Recurrence> r = Recurrence::parse(u"RRULE:"_qs + rule);
+    QVERIFY(!r.ok());
+    QVERIFY2(r.error().message.contains(reason), qPrintable(r.error().message));
+    QVERIFY2(r.error().message.contains(rule), qPrintable(r.error().message));
+    // A stored series with such a rule shows as the plain event it was made from.
+    const QDateTime start(QDate(2026, 3, 2), QTime(10, 0));
+    const QList<Occurrence> shown =
+        OccurrenceExpander::expand({pattern(90, u"RRULE:"_qs + rule, start)}, kYearStart, kYearEnd);
+    QCOMPARE(starts(shown), QList<QDateTime>{start});
+}
+
+void TestRecurrence::rareRulesKept_data()
+{
+    // Close to the refused ones, but each gives dates, some only every few years.
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QDateTime>("dtstart");
+    QTest::addColumn<QDate>("firstDate");
+    const QDateTime jan5(QDate(2026, 1, 5), QTime(9, 0));
+    QTest::newRow("29 february") << u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29"_qs << jan5 << QDate(2028, 2, 29);
+    QTest::newRow("5th monday of february")
+        << u"FREQ=MONTHLY;BYMONTH=2;BYDAY=MO;BYSETPOS=5"_qs << jan5 << QDate(2044, 2, 29);
+    QTest::newRow("5th of five last days")
+        << u"FREQ=MONTHLY;BYDAY=-1MO,-1TU,-1WE,-1TH,-1FR;BYSETPOS=-5"_qs << jan5 << QDate(2026, 1, 26);
+    QTest::newRow("1st monday on the 7th") << u"FREQ=MONTHLY;BYDAY=1MO;BYMONTHDAY=7"_qs << jan5 << QDate(2026, 9, 7);
+    QTest::newRow("last friday on the 22nd")
+        << u"FREQ=MONTHLY;BYDAY=-1FR;BYMONTHDAY=22"_qs << jan5 << QDate(2030, 2, 22);
+    QTest::newRow("first monday of the year on the 7th")
+        << u"FREQ=YEARLY;BYDAY=1MO;BYMONTHDAY=7"_qs << jan5 << QDate(2030, 1, 7);
+    QTest::newRow("31st of the long months")
+        << u"FREQ=MONTHLY;BYMONTH=2,4,5;BYMONTHDAY=31"_qs << jan5 << QDate(2026, 5, 31);
+    QTest::newRow("53rd monday of the year") << u"FREQ=YEARLY;BYDAY=MO;BYSETPOS=53"_qs << jan5 << QDate(2029, 12, 31);
+    QTest::newRow("hourly in december") << u"FREQ=HOURLY;BYMONTH=12"_qs << jan5 << QDate(2026, 12, 1);
+    QTest::newRow("every minute at nine") << u"FREQ=MINUTELY;BYHOUR=9"_qs << jan5 << QDate(2026, 1, 5);
+}
+
+void TestRecurrence::rareRulesKept()
+{
+    QFETCH(QString, rule);
+    QFETCH(QDateTime, dtstart);
+    QFETCH(QDate, firstDate);
+    const Result<Recurrence> r = Recurrence::parse(u"RRULE:"_qs + rule);
+    QVERIFY2(r.ok(), qPrintable(r.error().message));
+    const std::optional<QPair<int, QDateTime>> first = r->next(dtstart, dtstart);
+    QVERIFY(first);
+    QCOMPARE(first->second.date(), firstDate);
 }
 
 QTEST_GUILESS_MAIN(TestRecurrence)

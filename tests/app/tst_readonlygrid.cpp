@@ -1,10 +1,14 @@
 // The read-only grid on its own: how its sort compares values, that a changed value is sorted
 // with its new text (the sort cache is dropped), and the footer's Turkish thousands separator.
 
+#include "ui/CustomFilterDialog.h"
+#include "ui/GridFilterPopup.h"
 #include "ui/GridSortProxy.h"
 #include "ui/ReadOnlyGrid.h"
 
 #include <QDateTime>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -21,6 +25,7 @@ private slots:
     void changedValueIsSortedAgain();
     void footerCountsWithThousandsSeparators();
     void shownTextsOfYesNoPicturesAndMemos();
+    void filterDropDownOfManyValues();
 };
 
 void TestReadOnlyGrid::compareValues_data()
@@ -125,6 +130,65 @@ void TestReadOnlyGrid::shownTextsOfYesNoPicturesAndMemos()
     grid.setColumnFilter(1, lorvan::text::ColumnFilter::nonBlanks());
     QCOMPARE(shown->rowCount(), 1);
     QCOMPARE(grid.filterText(), u"2 boş değildir"_qs);
+}
+
+void TestReadOnlyGrid::filterDropDownOfManyValues()
+{
+    // 100 000 different towns (and a blank): the drop-down lists the first ones in Turkish order and
+    // ends in "…", which leads to the custom condition.
+    using lorvan::ui::CustomFilterDialog;
+    using lorvan::ui::GridFilterPopup;
+    constexpr int Count = 100000;
+    QStandardItemModel model(Count + 1, 1);
+    for (int i = 0; i < Count; ++i) {
+        // Written out of order, with the Turkish first letters that sort apart from their Latin ones.
+        const int n = int((qint64(i) * 7919) % Count);
+        static const QStringList initials{u"Ç"_qs, u"C"_qs, u"İ"_qs, u"I"_qs, u"Ş"_qs, u"S"_qs};
+        model.setItem(
+            i, 0, new QStandardItem(initials.at(n % initials.size()) + u"ehir %1"_qs.arg(n, 6, 10, QLatin1Char('0'))));
+    }
+    model.setItem(Count, 0, new QStandardItem(QString()));
+    ReadOnlyGrid grid;
+    grid.setSourceModel(&model);
+
+    GridFilterPopup *popup = grid.openFilterPopup(0);
+    QVERIFY(popup);
+    QListWidget *list = popup->list();
+    QStringList entries;
+    for (int r = 0; r < list->count(); ++r)
+        entries << list->item(r)->text();
+    const QStringList fixed{u"(Tümü)"_qs, u"(Özel...)"_qs, u"(Boş Olanlar)"_qs, u"(Boş Olmayanlar)"_qs};
+    QCOMPARE(entries.mid(0, 4), fixed);
+    QCOMPARE(entries.size(), 4 + GridFilterPopup::MaxValues + 1);
+    QCOMPARE(entries.last(), u"…"_qs);
+    const QStringList all = grid.proxy()->distinctValues(0);
+    QCOMPARE(all.size(), Count);
+    QCOMPARE(entries.mid(4, GridFilterPopup::MaxValues), all.mid(0, GridFilterPopup::MaxValues));
+    QVERIFY(entries.at(4).startsWith(u"C"_qs));
+
+    // "…" asks for a condition; the one given filters the grid.
+    bool asked = false;
+    CustomFilterDialog::setResponder([&asked](CustomFilterDialog &dialog) {
+        asked = true;
+        dialog.firstValue()->setText(u"Şehir 000046"_qs);
+        return true;
+    });
+    popup->choose(list->count() - 1);
+    CustomFilterDialog::clearResponder();
+    QVERIFY(asked);
+    QCOMPARE(grid.view()->model()->rowCount(), 1);
+    QCOMPARE(grid.view()->model()->index(0, 0).data().toString(), u"Şehir 000046"_qs);
+
+    // A column with few values lists them all and no "…".
+    QStandardItemModel few(0, 1);
+    for (const QString &town : {u"Muğla"_qs, u"Aydın"_qs})
+        few.appendRow(new QStandardItem(town));
+    ReadOnlyGrid small;
+    small.setSourceModel(&few);
+    GridFilterPopup *smallPopup = small.openFilterPopup(0);
+    QCOMPARE(smallPopup->list()->count(), 6);
+    QCOMPARE(smallPopup->list()->item(5)->text(), u"Muğla"_qs);
+    smallPopup->close();
 }
 
 QTEST_MAIN(TestReadOnlyGrid)

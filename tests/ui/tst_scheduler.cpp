@@ -26,6 +26,8 @@
 #include <QTest>
 #include <QTimeEdit>
 
+#include <cmath>
+
 using namespace lorvan;
 using namespace lorvan::agenda;
 using namespace lorvan::ui::scheduler;
@@ -49,6 +51,8 @@ private slots:
 
     void changesAreStoredAndHeard_data();
     void changesAreStoredAndHeard();
+    void mouseInTimeLineAndYear_data();
+    void mouseInTimeLineAndYear();
     void editorDateCheck_data();
     void editorDateCheck();
     void changingARuleAsksFirst_data();
@@ -305,6 +309,94 @@ void TestScheduler::changesAreStoredAndHeard()
     QVERIFY(heardAjanda());
     QCOMPARE(committed(check).toString(), expected);
     // What the area shows follows the stored rows.
+    const Result<QList<Occurrence>> stored = m_db.storage().occurrences(view->periodStart(), view->periodEnd());
+    QVERIFY(stored.ok());
+    QCOMPARE(view->occurrences().size(), stored->size());
+    for (int i = 0; i < stored->size(); ++i)
+        QCOMPARE(view->occurrences().at(i).event.start, stored->at(i).event.start);
+}
+
+void TestScheduler::mouseInTimeLineAndYear_data()
+{
+    // The time line moves by its time scale (30 minutes here) and lengthens from a box's right edge;
+    // the year moves by whole days, keeping the clock times, and lengthens from the last day's right end.
+    QTest::addColumn<int>("layoutValue");
+    QTest::addColumn<bool>("ofSeries");
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<int>("amount"); // hours on the time line, days in the year
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("expected");
+    const QString plainHours =
+        u"SELECT EXTRACT(HOUR FROM START1) || '-' || EXTRACT(HOUR FROM FINIS) FROM AJANDA WHERE TYPE = 0"_qs;
+    const QString plainDay = u"SELECT EXTRACT(DAY FROM START1) || '|' || EXTRACT(HOUR FROM START1) || '-' || "
+                             "EXTRACT(HOUR FROM FINIS) FROM AJANDA WHERE TYPE = 0"_qs;
+    const QString changed = u"SELECT RECURRENCEINDEX || '|' || EXTRACT(DAY FROM START1) || '|' || "
+                            "EXTRACT(HOUR FROM START1) FROM AJANDA WHERE TYPE = 3"_qs;
+    const int timeLine = int(SchedulerView::Layout::TimeLine);
+    const int year = int(SchedulerView::Layout::Year);
+    QTest::newRow("time line: moved two hours") << timeLine << false << false << 2 << plainHours << u"12-13"_qs;
+    QTest::newRow("time line: lengthened an hour") << timeLine << false << true << 1 << plainHours << u"10-12"_qs;
+    QTest::newRow("time line: one occurrence moved") << timeLine << true << false << 3 << changed << u"1|10|17"_qs;
+    QTest::newRow("year: lengthened two days")
+        << year << false << true << 2
+        << u"SELECT EXTRACT(DAY FROM START1) || '|' || EXTRACT(DAY FROM FINIS) || '|' || EXTRACT(HOUR FROM FINIS) "
+           "FROM AJANDA WHERE TYPE = 0"_qs
+        << u"10|12|11"_qs;
+    QTest::newRow("year: moved two days") << year << false << false << 2 << plainDay << u"12|10-11"_qs;
+    QTest::newRow("year: one occurrence moved a day back") << year << true << false << -1 << changed << u"1|9|14"_qs;
+}
+
+void TestScheduler::mouseInTimeLineAndYear()
+{
+    QFETCH(int, layoutValue);
+    const auto layout = static_cast<SchedulerView::Layout>(layoutValue);
+    QFETCH(bool, ofSeries);
+    QFETCH(bool, resize);
+    QFETCH(int, amount);
+    QFETCH(QString, check);
+    QFETCH(QString, expected);
+    m_scheduler->setLayoutKind(layout);
+    m_scheduler->showDays({kDay});
+    SchedulerView *view = m_scheduler->view();
+    QCOMPARE(view->layoutKind(), layout);
+    const int dragged = occurrenceStarting(ofSeries ? QDateTime(kDay, QTime(14, 0)) : kTen);
+    QVERIFY(dragged >= 0);
+    QRectF box;
+    for (const SchedulerView::Box &b : view->boxes())
+        if (b.occurrence == dragged && b.rect.contains(b.rect.center()) && box.isEmpty())
+            box = b.rect;
+    QVERIFY(!box.isEmpty());
+    RecurringChoice::setResponder(
+        [](RecurringChoice::Purpose, const QString &) { return RecurringChoice::Answer::Occurrence; });
+
+    QPoint from;
+    QPoint to;
+    if (layout == SchedulerView::Layout::TimeLine) {
+        // Each box is an hour long: its width gives the scale. Pressed ten minutes into the box (or
+        // on its right edge), so that the snapping to half hours cannot round either end away.
+        const qreal perMinute = box.width() / 60;
+        QVERIFY(perMinute > 0.3);
+        const int y = int(box.center().y());
+        from = resize ? QPoint(int(box.right()) - 1, y) : QPoint(int(box.left() + 10 * perMinute), y);
+        to = from + QPoint(int(std::lround(60 * amount * perMinute)), 0);
+    } else {
+        // The cell of the day the box is dropped on, found along the box's line; a lengthening starts
+        // on the line's right end.
+        from = resize ? QPoint(int(box.right()) - 1, int(box.center().y())) : box.center().toPoint();
+        const QDate target = kDay.addDays(amount);
+        for (int dx = -view->width(); dx < view->width() && to.isNull(); ++dx)
+            for (int dy = -40; dy <= 40 && to.isNull(); ++dy)
+                if (view->timeAt(from + QPoint(dx, dy)).date() == target)
+                    to = from + QPoint(dx, dy);
+        QVERIFY(!to.isNull());
+    }
+    QTest::mousePress(view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(view, to);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, to);
+
+    QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(u" / "_qs)));
+    QVERIFY(heardAjanda());
+    QCOMPARE(committed(check).toString(), expected);
     const Result<QList<Occurrence>> stored = m_db.storage().occurrences(view->periodStart(), view->periodEnd());
     QVERIFY(stored.ok());
     QCOMPARE(view->occurrences().size(), stored->size());

@@ -75,3 +75,6 @@ struct AgendaEvent {
 };
 
 } // namespace lorvan::agenda
+
+// Every member moves as raw bytes, so lists of events grow and sort without copying them one by one.
+Q_DECLARE_TYPEINFO(lorvan::agenda::AgendaEvent, Q_RELOCATABLE_TYPE);

@@ -19,3 +19,5 @@ struct Occurrence {
 };
 
 } // namespace lorvan::agenda
+
+Q_DECLARE_TYPEINFO(lorvan::agenda::Occurrence, Q_RELOCATABLE_TYPE);

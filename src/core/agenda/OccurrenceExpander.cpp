@@ -6,6 +6,7 @@
 #include <QtDebug>
 
 #include <algorithm>
+#include <vector>
 
 namespace lorvan::agenda {
 
@@ -95,6 +96,17 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             replaced[e.parentId].insert(e.recurrenceIndex);
 
     QList<Occurrence> out;
+    // Local times made once per clock reading. Making a local time asks the C library, which looks
+    // at the time zone file each time; the occurrences of a period mostly start and end at a few
+    // hundred readings (the same hours on the same days).
+    QHash<qint64, QDateTime> localTimes;
+    auto localOf = [&localTimes](const QDateTime &wallTime) {
+        const qint64 key = wallTime.toMSecsSinceEpoch();
+        auto it = localTimes.constFind(key);
+        if (it == localTimes.constEnd())
+            it = localTimes.insert(key, local(wallTime));
+        return *it;
+    };
     for (const AgendaEvent &e : rows) {
         switch (e.type) {
         case EventType::Deleted:
@@ -114,10 +126,9 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             const qint64 length = e.finish.isValid() ? std::max<qint64>(0, wall(e.start).secsTo(wall(e.finish))) : 0;
             const QDateTime wallFrom = wall(from);
             const QDateTime wallTo = wall(to);
-            for (const auto &[index, start] : recurrence->startsMeeting(e.start, length, from, to)) {
+            for (const auto &[index, wallStart] : recurrence->wallStartsMeeting(e.start, length, from, to)) {
                 if (skip.contains(index))
                     continue;
-                const QDateTime wallStart = wall(start);
                 const QDateTime wallFinish = e.isAllDay() ? wallStart.addDays(e.start.date().daysTo(e.finish.date()))
                                                           : wallStart.addSecs(length);
                 const bool shown =
@@ -125,8 +136,8 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
                 if (!shown)
                     continue;
                 Occurrence o{e, e.id, index};
-                o.event.start = start;
-                o.event.finish = e.finish.isValid() ? local(wallFinish) : start;
+                o.event.start = localOf(wallStart);
+                o.event.finish = e.finish.isValid() ? localOf(wallFinish) : o.event.start;
                 out.append(std::move(o));
             }
             break;
@@ -138,21 +149,35 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             break;
         }
     }
-    // By date and time of day: comparing local times as such asks the time zone each time.
-    std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) {
-        const QDate da = a.event.start.date();
-        const QDate db = b.event.start.date();
-        if (da != db)
-            return da < db;
-        const QTime ta = a.event.start.time();
-        const QTime tb = b.event.start.time();
-        if (ta != tb)
-            return ta < tb;
-        if (a.event.id != b.event.id)
-            return a.event.id < b.event.id;
-        return a.index < b.index;
+    // By date and time of day: comparing local times as such asks the time zone each time, and
+    // moving whole occurrences about costs more than sorting their places.
+    struct Place {
+        qint64 when;
+        int id;
+        int index;
+        qsizetype at;
+    };
+    std::vector<Place> places;
+    places.reserve(size_t(out.size()));
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QDateTime &start = out.at(i).event.start;
+        places.push_back({start.date().toJulianDay() * 86400000 + start.time().msecsSinceStartOfDay(),
+                          out.at(i).event.id, out.at(i).index, i});
+    }
+    std::sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+        if (a.when != b.when)
+            return a.when < b.when;
+        if (a.id != b.id)
+            return a.id < b.id;
+        if (a.index != b.index)
+            return a.index < b.index;
+        return a.at < b.at;
     });
-    return out;
+    QList<Occurrence> sorted;
+    sorted.reserve(out.size());
+    for (const Place &p : places)
+        sorted.append(std::move(out[p.at]));
+    return sorted;
 }
 
 } // namespace lorvan::agenda

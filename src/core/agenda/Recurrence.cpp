@@ -2,10 +2,13 @@
 
 #include <libical/ical.h>
 
-#include <QRegularExpression>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
+#include <QStringTokenizer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -93,6 +96,179 @@ int sizeOf(const short *array, int capacity)
 // A BYDAY entry with a place in the month that every month has (1st to 4th, or 1st to 4th from the end).
 bool inEveryMonth(int position) { return position != 0 && position >= -4 && position <= 4; }
 
+int monthLength(int month) // the longest: February may have 29 days
+{
+    static constexpr int lengths[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return lengths[month - 1];
+}
+
+// The months a rule may fall in: its BYMONTH list, or every month.
+QList<int> monthsOf(const icalrecurrencetype &rule)
+{
+    QList<int> months;
+    for (int i = 0; i < ICAL_BY_MONTH_SIZE && rule.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (rule.by_month[i] >= 1 && rule.by_month[i] <= 12)
+            months << rule.by_month[i];
+    if (months.isEmpty())
+        for (int m = 1; m <= 12; ++m)
+            months << m;
+    return months;
+}
+
+// Whether day (BYMONTHDAY, negative from the end) of a month of the given length can be the
+// position'th named weekday of that month. Over the years each day of a month falls on each weekday,
+// so only where the day lies matters.
+bool dayCanHoldPosition(int day, int length, int position)
+{
+    const int actual = day > 0 ? day : length + 1 + day;
+    if (actual < 1 || actual > length)
+        return false;
+    if (position > 0)
+        return actual > 7 * (position - 1) && actual <= 7 * position;
+    return actual > length - 7 * -position && actual <= length - 7 * (-position - 1);
+}
+
+// The same for a position within the year (a yearly rule without months): the days of the year
+// that position can fall on are turned into month days, in a common and in a leap year.
+bool dayCanHoldYearPosition(int day, int position)
+{
+    for (int year : {2001, 2000}) {
+        const QDate first(year, 1, 1);
+        const int length = first.daysInYear();
+        const int low = position > 0 ? 7 * (position - 1) + 1 : length - 7 * -position + 1;
+        for (int yearDay = std::max(low, 1); yearDay < low + 7 && yearDay <= length; ++yearDay) {
+            const QDate date = first.addDays(yearDay - 1);
+            if (day > 0 ? date.day() == day : date.daysInMonth() + 1 + day == date.day())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The most starts one period of the rule can hold: the bound a BYSETPOS must stay within.
+int largestSet(const icalrecurrencetype &rule)
+{
+    const int monthDays = sizeOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const int yearDays = sizeOf(rule.by_year_day, ICAL_BY_YEARDAY_SIZE);
+    const int weeks = sizeOf(rule.by_week_no, ICAL_BY_WEEKNO_SIZE);
+    const int months = sizeOf(rule.by_month, ICAL_BY_MONTH_SIZE);
+    const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
+    // Each positioned weekday names one day of its month or year, a plain one up to 5 of a month
+    // or 53 of a year.
+    int byDays = 0;
+    int weekdays = 0;
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        ++weekdays;
+        const bool positioned = icalrecurrencetype_day_position(rule.by_day[i]) != 0;
+        byDays += positioned ? 1 : (yearly && months == 0 ? 53 : 5);
+    }
+    int days = 1;
+    switch (rule.freq) {
+    case ICAL_WEEKLY_RECURRENCE:
+        days = weekdays > 0 ? std::min(weekdays, 7) : 7;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        days = 31;
+        if (monthDays > 0)
+            days = std::min(days, monthDays);
+        if (weekdays > 0)
+            days = std::min(days, byDays);
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        days = 366;
+        if (yearDays > 0)
+            days = std::min(days, yearDays);
+        if (weeks > 0)
+            days = std::min(days, 7 * weeks);
+        if (months > 0)
+            days = std::min(days, 31 * months);
+        if (monthDays > 0)
+            days = std::min(days, monthDays * (months > 0 ? months : 12));
+        if (weekdays > 0)
+            days = std::min(days, months > 0 ? byDays * months : byDays);
+        break;
+    default:
+        break;
+    }
+    auto times = [](const short *array, int capacity) { return std::max(1, sizeOf(array, capacity)); };
+    qint64 set = days;
+    // A time part expands the set where it is finer than the frequency; elsewhere it only filters.
+    if (rule.freq >= ICAL_DAILY_RECURRENCE)
+        set *= times(rule.by_hour, ICAL_BY_HOUR_SIZE);
+    if (rule.freq >= ICAL_HOURLY_RECURRENCE)
+        set *= times(rule.by_minute, ICAL_BY_MINUTE_SIZE);
+    if (rule.freq >= ICAL_MINUTELY_RECURRENCE)
+        set *= times(rule.by_second, ICAL_BY_SECOND_SIZE);
+    return int(std::min<qint64>(set, std::numeric_limits<int>::max()));
+}
+
+// Rules that never give a date, or only after libical has stepped through centuries one minute or
+// one second at a time. libical searches up to its last year before it gives up on them, in
+// icalrecur_iterator_new or in the first icalrecur_iterator_next: seconds to minutes for one
+// rule, for every view that shows the series. The reason in Turkish, or nothing for a usable rule.
+QString unusableRule(const icalrecurrencetype &rule)
+{
+    const bool monthlyOrYearly = rule.freq == ICAL_MONTHLY_RECURRENCE || rule.freq == ICAL_YEARLY_RECURRENCE;
+    const bool finerThanHours = rule.freq == ICAL_SECONDLY_RECURRENCE || rule.freq == ICAL_MINUTELY_RECURRENCE;
+    QList<int> positions;
+    bool plainWeekday = false;
+    for (int i = 0; i < ICAL_BY_DAY_SIZE && rule.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+        const int position = icalrecurrencetype_day_position(rule.by_day[i]);
+        if (position == 0)
+            plainWeekday = true;
+        else
+            positions << position;
+    }
+    if (!positions.isEmpty() && !monthlyOrYearly)
+        return QStringLiteral("Sıralı gün (ör. 1MO, -1FR) yalnız aylık ve yıllık yinelemede kullanılabilir.");
+    if (finerThanHours
+        && (hasAny(rule.by_day) || hasAny(rule.by_month) || hasAny(rule.by_month_day) || hasAny(rule.by_year_day)
+            || hasAny(rule.by_week_no)))
+        return QStringLiteral("Dakikalık ve saniyelik yineleme gün, ay ya da hafta ile sınırlanamaz.");
+
+    const QString never = QStringLiteral("Yineleme kuralı hiçbir tarih vermiyor.");
+    QList<int> monthDays;
+    for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        monthDays << rule.by_month_day[i];
+    const QList<int> months = monthsOf(rule);
+    if (!monthDays.isEmpty()) {
+        // A day that none of the months has (30 February, 31 April).
+        const bool someDayExists = std::any_of(monthDays.begin(), monthDays.end(), [&](int day) {
+            return std::any_of(months.begin(), months.end(), [&](int m) { return std::abs(day) <= monthLength(m); });
+        });
+        if (!someDayExists)
+            return never;
+        // Only positioned weekdays, none of which can fall on a chosen day (the 5th Monday on the 1st).
+        if (!positions.isEmpty() && !plainWeekday) {
+            const bool inYear = rule.freq == ICAL_YEARLY_RECURRENCE && !hasAny(rule.by_month);
+            bool fits = false;
+            for (int position : positions)
+                for (int day : monthDays) {
+                    if (inYear) {
+                        fits = fits || dayCanHoldYearPosition(day, position);
+                        continue;
+                    }
+                    for (int m : months)
+                        for (int length = m == 2 ? 28 : monthLength(m); length <= monthLength(m); ++length)
+                            fits = fits || dayCanHoldPosition(day, length, position);
+                }
+            if (!fits)
+                return never;
+        }
+    }
+    // A BYSETPOS beyond the largest set a month or year can hold (the 9th of five days).
+    const int setPositions = sizeOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    if (setPositions > 0 && monthlyOrYearly) {
+        const int largest = largestSet(rule);
+        bool anyReachable = false;
+        for (int i = 0; i < setPositions; ++i)
+            anyReachable = anyReachable || std::abs(int(rule.by_set_pos[i])) <= largest;
+        if (!anyReachable)
+            return never;
+    }
+    return {};
+}
+
 } // namespace
 
 struct Recurrence::Private {
@@ -108,6 +284,12 @@ struct Recurrence::Private {
         QDateTime start; // wall time
         int before = 0;
     };
+
+    struct FirstPeriods {
+        QMutex mutex;
+        QHash<TimeKey, int> starts; // by first start
+    };
+    std::shared_ptr<FirstPeriods> counted = std::make_shared<FirstPeriods>();
 
     int interval() const { return rule.interval > 0 ? rule.interval : 1; }
 
@@ -238,6 +420,25 @@ struct Recurrence::Private {
         return n;
     }
 
+    // The rule's starts in its first period [first, end), which depends only on the rule and the
+    // first start: counted once and kept, shared by the copies of this recurrence, so that a view of
+    // another period creates one libical iterator for the series rather than two.
+    int firstPeriodCount(const QDateTime &first, const QDateTime &end) const
+    {
+        const TimeKey key = keyOf(first);
+        {
+            QMutexLocker lock(&counted->mutex);
+            if (const auto it = counted->starts.constFind(key); it != counted->starts.constEnd())
+                return *it;
+        }
+        const int n = countBetween(first, first, end);
+        QMutexLocker lock(&counted->mutex);
+        if (counted->starts.size() >= 1024)
+            counted->starts.clear();
+        counted->starts.insert(key, n);
+        return n;
+    }
+
     // A start for the iterator at or before target (both wall times), or nothing when walking from the
     // first start is as good or the rule has no regular shape.
     std::optional<Jump> jumpBefore(const QDateTime &first, QDateTime target) const
@@ -251,7 +452,7 @@ struct Recurrence::Private {
             const qint64 periods = first.secsTo(target) / period;
             if (periods < 2)
                 return std::nullopt;
-            const int perPeriod = countBetween(first, first, first.addSecs(period));
+            const int perPeriod = firstPeriodCount(first, first.addSecs(period));
             if (perPeriod < 0 || periods * perPeriod > std::numeric_limits<int>::max() / 2)
                 return std::nullopt;
             jump = Jump{first.addSecs(periods * period), int(periods * perPeriod)};
@@ -275,7 +476,7 @@ struct Recurrence::Private {
                 --j;
             if (j < 2)
                 return std::nullopt;
-            const int firstPeriod = countBetween(first, first, boundary(1));
+            const int firstPeriod = firstPeriodCount(first, boundary(1));
             if (firstPeriod < 0 || j * perPeriod > std::numeric_limits<int>::max() / 2)
                 return std::nullopt;
             jump = Jump{boundary(j), firstPeriod + int(j - 1) * perPeriod};
@@ -394,12 +595,33 @@ Recurrence &Recurrence::operator=(const Recurrence &other)
 
 Result<Recurrence> Recurrence::parse(const QString &info)
 {
+    // Views and the reminder engine read the same few texts over and over, and libical's checks of a
+    // rule cost more than walking it through a month.
+    static QMutex mutex;
+    static QHash<QString, Result<Recurrence>> known;
+    {
+        QMutexLocker lock(&mutex);
+        if (const auto it = known.constFind(info); it != known.constEnd())
+            return *it;
+    }
+    Result<Recurrence> parsed = parseText(info);
+    QMutexLocker lock(&mutex);
+    if (known.size() >= 4096)
+        known.clear();
+    known.insert(info, parsed);
+    return parsed;
+}
+
+Result<Recurrence> Recurrence::parseText(const QString &info)
+{
     quietLibical();
     Recurrence r;
-    const QStringList lines = info.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
     QString ruleText;
-    for (const QString &raw : lines) {
-        const QString line = raw.trimmed();
+    // Lines end in LF, CR LF or CR.
+    const QString text =
+        info.contains(QLatin1Char('\r')) ? QString(info).replace(QLatin1Char('\r'), QLatin1Char('\n')) : info;
+    for (QStringView raw : QStringTokenizer(text, u'\n')) {
+        const QString line = raw.trimmed().toString();
         if (line.isEmpty())
             continue;
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
@@ -427,6 +649,8 @@ Result<Recurrence> Recurrence::parse(const QString &info)
     icalrecurrencetype rule = icalrecurrencetype_from_string(ruleText.toLatin1().constData());
     if (rule.freq == ICAL_NO_RECURRENCE || icalerrno != ICAL_NO_ERROR || !ruleText.contains(QLatin1String("FREQ=")))
         return Error{QStringLiteral("Yineleme kuralı okunamadı: %1").arg(ruleText), {}};
+    if (const QString why = unusableRule(rule); !why.isEmpty())
+        return Error{QStringLiteral("%1 (%2)").arg(why, ruleText), {}};
     // libical refuses some combinations only when it starts walking them.
     icalrecur_iterator *probe = icalrecur_iterator_new(rule, toIcal(QDateTime(QDate(2000, 1, 1), QTime(0, 0))));
     if (!probe)
@@ -444,9 +668,9 @@ Result<Recurrence> Recurrence::parse(const QString &info)
             rule.until = toIcal(QDateTime::fromSecsSinceEpoch(icaltime_as_timet(rule.until), Qt::UTC).toLocalTime());
         }
         rule.until.zone = nullptr;
-        char *text = icalrecurrencetype_as_string_r(&rule);
-        ruleText = QString::fromLatin1(text);
-        icalmemory_free_buffer(text);
+        char *written = icalrecurrencetype_as_string_r(&rule);
+        ruleText = QString::fromLatin1(written);
+        icalmemory_free_buffer(written);
     }
     r.d->rule = rule;
     r.d->ruleText = ruleText;
@@ -480,6 +704,15 @@ bool Recurrence::isEndless() const { return d->rule.count == 0 && icaltime_is_nu
 QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart, qint64 durationSecs,
                                                        const QDateTime &from, const QDateTime &to) const
 {
+    QList<QPair<int, QDateTime>> out = wallStartsMeeting(dtstart, durationSecs, from, to);
+    for (auto &p : out)
+        p.second = QDateTime(p.second.date(), p.second.time());
+    return out;
+}
+
+QList<QPair<int, QDateTime>> Recurrence::wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs,
+                                                           const QDateTime &from, const QDateTime &to) const
+{
     QList<QPair<int, QDateTime>> out;
     if (!dtstart.isValid() || !(from < to))
         return out;
@@ -501,7 +734,7 @@ QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart,
             const QDateTime wallStart(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
             const bool meets = durationSecs > 0 ? wallStart.addSecs(durationSecs) > wallFrom : wallStart >= wallFrom;
             if (meets)
-                out.append({number, fromIcal(t)});
+                out.append({number, wallStart});
             return true;
         },
         earliestTime);

@@ -46,6 +46,10 @@ public:
     // [from, to); an occurrence of no duration meets the period when it starts inside it.
     QList<QPair<int, QDateTime>> startsMeeting(const QDateTime &dtstart, qint64 durationSecs, const QDateTime &from,
                                                const QDateTime &to) const;
+    // The same as clock readings (times in Qt::UTC standing for the local wall-clock time): making a
+    // local time costs a look at the time zone, which a caller making many can share out.
+    QList<QPair<int, QDateTime>> wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs, const QDateTime &from,
+                                                   const QDateTime &to) const;
     // The first occurrence numbered minIndex or later, starting at or after notBefore, whose number is
     // not in skip; nothing when the series has none (or none within MaxOccurrences).
     std::optional<QPair<int, QDateTime>> next(const QDateTime &dtstart, const QDateTime &notBefore, int minIndex = 0,
@@ -65,6 +69,8 @@ public:
     static QDateTime endOfTime();
 
 private:
+    static Result<Recurrence> parseText(const QString &info);
+
     struct Private;
     std::unique_ptr<Private> d;
 };

@@ -1,5 +1,6 @@
 #include "core/xls/RecordBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace lorvan::xls {
@@ -45,16 +46,29 @@ void RecordBuffer::record16(quint16 type, quint16 value)
     end();
 }
 
+char *RecordBuffer::grow(qsizetype n)
+{
+    const qsizetype at = m_data.size();
+    if (m_data.capacity() < at + n)
+        m_data.reserve(std::max<qsizetype>(2 * m_data.capacity(), at + n + 256));
+    m_data.resize(at + n);
+    return m_data.data() + at;
+}
+
 void RecordBuffer::u16(quint16 v)
 {
-    const char b[2] = {char(v & 0xFF), char(v >> 8)};
-    m_data.append(b, 2);
+    char *p = grow(2);
+    p[0] = char(v & 0xFF);
+    p[1] = char(v >> 8);
 }
 
 void RecordBuffer::u32(quint32 v)
 {
-    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
-    m_data.append(b, 4);
+    char *p = grow(4);
+    p[0] = char(v & 0xFF);
+    p[1] = char((v >> 8) & 0xFF);
+    p[2] = char((v >> 16) & 0xFF);
+    p[3] = char(v >> 24);
 }
 
 void RecordBuffer::f64(double v)
@@ -81,14 +95,13 @@ void RecordBuffer::longString(const QString &s)
 
 void RecordBuffer::stringChars(const QString &s)
 {
-    if (fitsCompressed(s)) {
-        u8(0);
-        for (QChar c : s)
-            u8(quint8(c.unicode()));
-    } else {
-        u8(1);
-        for (QChar c : s)
-            u16(c.unicode());
+    const bool compressed = fitsCompressed(s);
+    char *p = grow(1 + s.size() * (compressed ? 1 : 2));
+    *p++ = compressed ? 0 : 1;
+    for (QChar c : s) {
+        *p++ = char(c.unicode() & 0xFF);
+        if (!compressed)
+            *p++ = char(c.unicode() >> 8);
     }
 }
 

@@ -19,7 +19,7 @@ public:
     void record(quint16 type, const QByteArray &body);
     void record16(quint16 type, quint16 value);
 
-    void u8(quint8 v) { m_data.append(char(v)); }
+    void u8(quint8 v) { *grow(1) = char(v); }
     void u16(quint16 v);
     void u32(quint32 v);
     void f64(double v);
@@ -35,6 +35,8 @@ public:
 
 private:
     void stringChars(const QString &s);
+    // Room for n more bytes at the end, growing the buffer by doubling.
+    char *grow(qsizetype n);
 
     QByteArray m_data;
     qsizetype m_open = -1; // start of the record being built

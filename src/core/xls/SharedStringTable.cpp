@@ -62,7 +62,7 @@ qint64 SharedStringTable::add(const QString &text)
     ++m_total;
     const bool shareable = text.size() <= MaxSharedLength;
     if (shareable) {
-        const auto it = m_shared.constFind(text);
+        const auto it = m_shared.constFind(TextKey{text});
         if (it != m_shared.cend())
             return it.value();
     }
@@ -99,7 +99,7 @@ qint64 SharedStringTable::add(const QString &text)
 
     const quint32 index = m_unique++;
     if (shareable && m_shared.size() < MaxSharedEntries)
-        m_shared.insert(text, index);
+        m_shared.insert(TextKey{text}, index);
     return index;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/text/TextKey.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -44,7 +46,7 @@ private:
     };
 
     QTemporaryFile m_spool;
-    QHash<QString, quint32> m_shared;
+    QHash<TextKey, quint32> m_shared;
     QList<Anchor> m_anchors; // every 8th string
     QByteArray m_record; // header and data of the record being filled
     qint64 m_spooled = 0;

@@ -1,5 +1,6 @@
 #include "headless/cardio/DuplicateFinder.h"
 
+#include "core/text/TextKey.h"
 #include "core/text/Turkish.h"
 #include "db/Statement.h"
 #include "headless/cardio/NumberChecks.h"
@@ -93,8 +94,8 @@ QList<DuplicateFinder::Group> DuplicateFinder::find(const QList<Card> &cards)
     UnionFind sets(static_cast<size_t>(n));
     // One table per kind of key: the first card holding each key.
     QHash<qint64, int> byPhone; // national digits as a number: no text to hash
-    QHash<QString, int> byMail;
-    QHash<QString, int> byName;
+    QHash<TextKey, int> byMail;
+    QHash<TextKey, int> byName;
     byPhone.reserve(n);
     byMail.reserve(n);
     byName.reserve(n);
@@ -139,12 +140,12 @@ QList<DuplicateFinder::Group> DuplicateFinder::find(const QList<Card> &cards)
         sets.join(*it, index);
         shared.push_back({*it, "Cep: ", phoneKey(phone)});
     };
-    auto link = [&](QHash<QString, int> &table, const char *kind, int index, const QString &key) {
+    auto link = [&](QHash<TextKey, int> &table, const char *kind, int index, const QString &key) {
         if (key.isEmpty())
             return;
-        const auto it = table.constFind(key);
+        const auto it = table.constFind(TextKey{key});
         if (it == table.cend()) {
-            table.insert(key, index);
+            table.insert(TextKey{key}, index);
             return;
         }
         sets.join(*it, index);

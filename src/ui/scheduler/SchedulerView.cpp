@@ -386,8 +386,17 @@ void SchedulerView::mousePressEvent(QMouseEvent *event)
         if (!box.rect.contains(p))
             continue;
         m_dragged = box.occurrence;
-        const bool nearEnd = m_layout == Layout::TimeLine ? p.x() >= box.rect.right() - kEdge
-                                                          : isTimeGrid() && p.y() >= box.rect.bottom() - kEdge;
+        bool nearEnd = false;
+        if (m_layout == Layout::TimeLine) {
+            nearEnd = p.x() >= box.rect.right() - kEdge;
+        } else if (isTimeGrid()) {
+            nearEnd = p.y() >= box.rect.bottom() - kEdge;
+        } else if (m_layout == Layout::Year) {
+            // The right end of the line on the event's last day lengthens it by whole days.
+            const agenda::AgendaEvent &e = m_occurrences.at(box.occurrence).event;
+            const QDate lastDay = e.finish > e.start ? e.finish.addSecs(-1).date() : e.start.date();
+            nearEnd = p.x() >= box.rect.right() - kEdge && timeAt(box.rect.center()).date() == lastDay;
+        }
         m_drag = nearEnd ? Drag::Resize : Drag::Move;
     }
     m_pressAt = p;

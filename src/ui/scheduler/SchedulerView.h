@@ -10,8 +10,9 @@
 namespace lorvan::ui::scheduler {
 
 // The event area: the agenda's occurrences of the chosen days painted as boxes in one of five
-// layouts. Moving a box with the mouse or dragging its lower (time line: right) edge reports the new
-// time; a right click or a double click reports what lies under the mouse.
+// layouts. Moving a box with the mouse or dragging its lower (time line, and the last day's line in
+// the year: right) edge reports the new time; a right click or a double click reports what lies under
+// the mouse.
 class SchedulerView : public QWidget {
     Q_OBJECT
 public:
