@@ -78,6 +78,7 @@ private slots:
     void cardsStandAtTheirPositions_data();
     void cardsStandAtTheirPositions();
     void longValuesStayInTheirBox();
+    void storedTemplatePrintsAsBefore();
     void catalogueSheetPrintsWhereItsLabelsAre_data();
     void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
@@ -254,6 +255,69 @@ void TestLabelReport::longValuesStayInTheirBox()
                                     .arg(word.box.right())
                                     .arg(boxLeft + itemWidthMm)));
         }
+    }
+}
+
+void TestLabelReport::storedTemplatePrintsAsBefore()
+{
+    // A template as stored before items had styles of their own: card fields and custom texts, bold,
+    // italic, several sizes, a value too long for its box. Its words and their places were taken
+    // from the printout of that time and must not move.
+    QVERIFY(resetCards());
+    const QStringList names{QStringLiteral("Çağrı Işıkoğlu"), QStringLiteral("Şükrü Öztürk"),
+                            QStringLiteral("Gülşen İnce Abdurrahmangiller Karaosmanoğulları")};
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, names, QStringLiteral("E"), QStringLiteral("Muğla")));
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 7;
+    t.name = QStringLiteral("Eski Biçim");
+    QList<labels::TemplateItem> items = test::nameAndSayin();
+    items[1].bold = true;
+    labels::TemplateItem town = test::labelItem(Kind::CardField, QStringLiteral("IS_IL"), 60, 70);
+    town.fontSize = 14;
+    town.italic = true;
+    town.width = 120;
+    town.height = 30;
+    labels::TemplateItem note = test::labelItem(Kind::CustomText, QStringLiteral("Özel Gönderi"), 100, 110);
+    note.fontSize = 6;
+    note.width = 80;
+    note.height = 12;
+    items << town << note;
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, items));
+
+    const QString pdfPath = m_out.filePath(QStringLiteral("before.pdf"));
+    auto written =
+        LabelReport::writePdf(&m_dm->VMTS, t.name, pdfPath, 2, false, labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QStringList lines;
+    for (const auto &word : pdf.words())
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(word.page)
+                     .arg(word.box.left(), 0, 'f', 2)
+                     .arg(word.box.top(), 0, 'f', 2)
+                     .arg(word.text);
+
+    const QString fixture =
+        qEnvironmentVariable("LORVAN_TEST_SOURCE_DIR") + QStringLiteral("/tests/app/data/labelwords_before.txt");
+    if (qEnvironmentVariableIsSet("LORVAN_WRITE_LABEL_FIXTURE")) {
+        QFile out(fixture);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        return;
+    }
+    QFile in(fixture);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(fixture));
+    const QStringList before = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const QStringList was = before.at(i).split(QLatin1Char(' '));
+        const QStringList now = lines.at(i).split(QLatin1Char(' '));
+        QCOMPARE(now.mid(3), was.mid(3)); // the word
+        QCOMPARE(now.at(0), was.at(0)); // the sheet
+        QVERIFY2(std::abs(now.at(1).toDouble() - was.at(1).toDouble()) < 0.05
+                     && std::abs(now.at(2).toDouble() - was.at(2).toDouble()) < 0.05,
+                 qPrintable(QStringLiteral("now \"%1\", before \"%2\"").arg(lines.at(i), before.at(i))));
     }
 }
 
