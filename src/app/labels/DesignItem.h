@@ -48,9 +48,21 @@ public:
 
     // The item as a template stores it: kind, text, place and size in design pixels, font.
     labels::TemplateItem toTemplateItem() const;
+    // Takes over everything a template stores of an item of the same kind (undo, paste).
+    void applyTemplateItem(const labels::TemplateItem &item);
+
+    // Place and size in design pixels, fractions kept (arrow keys move by a tenth of a millimetre).
+    // The widget shows it rounded and scaled by the zoom. A widget moved straight from outside
+    // (without setDesignRect) counts as placed where it stands.
+    QRectF designRect() const;
+    void setDesignRect(const QRectF &rect);
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
 
 signals:
     void pressed(lorvan::app::DesignItem *item, QPoint positionInItem);
+    // A press with Ctrl held: the item joins or leaves the selection.
+    void togglePressed(lorvan::app::DesignItem *item);
     void moved(lorvan::app::DesignItem *item, QPoint positionInItem);
     void released(lorvan::app::DesignItem *item);
 
@@ -63,6 +75,8 @@ protected:
 private:
     void applyFont();
     void applyLook();
+    void showDesignRect();
+    QFont unzoomedFont() const;
 
     Kind m_kind;
     int m_identity;
@@ -71,6 +85,9 @@ private:
     bool m_italic = false;
     QColor m_background = idleColour();
     QMenu *m_menu = nullptr;
+    double m_zoom = 1.0;
+    QRectF m_designRect;
+    QRect m_shownRect; // the widget geometry m_designRect was last shown at
 };
 
 } // namespace lorvan::app

@@ -34,12 +34,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace lorvan::app {
 
@@ -269,7 +272,86 @@ QWidget *TSablonForm::buildDesignPage()
     auto *sampleLayout = new QVBoxLayout(samplePanel);
     m_designArea = new LabelDesignArea(samplePanel);
     m_designArea->setObjectName(QStringLiteral("TasarimAlani"));
-    sampleLayout->addWidget(m_designArea);
+    m_undo = new QUndoStack(this);
+
+    // The editing tools over the label: history, alignment, grid and zoom.
+    auto tool = [&](const QString &text, const QString &objectName, const QString &tip, auto slot) {
+        auto *b = new QToolButton(samplePanel);
+        b->setText(text);
+        b->setObjectName(objectName);
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, slot);
+        return b;
+    };
+    auto *tools = new QHBoxLayout;
+    tools->setSpacing(2);
+    QToolButton *undoButton = tool(QStringLiteral("Geri Al"), QStringLiteral("GeriAlBtn"),
+                                   QStringLiteral("Son değişikliği geri alır (Ctrl+Z)"), &TSablonForm::undo);
+    QToolButton *redoButton = tool(QStringLiteral("Yinele"), QStringLiteral("YineleBtn"),
+                                   QStringLiteral("Geri alınan değişikliği yineler (Ctrl+Y)"), &TSablonForm::redo);
+    undoButton->setEnabled(false);
+    redoButton->setEnabled(false);
+    connect(m_undo, &QUndoStack::canUndoChanged, undoButton, &QToolButton::setEnabled);
+    connect(m_undo, &QUndoStack::canRedoChanged, redoButton, &QToolButton::setEnabled);
+    tools->addWidget(undoButton);
+    tools->addWidget(redoButton);
+    tools->addSpacing(6);
+    const struct {
+        const char *text;
+        const char *objectName;
+        const char *tip;
+        Alignment alignment;
+    } aligns[] = {
+        {"Sola", "SolaHizalaBtn", "Seçilenleri sola hizalar", Alignment::Left},
+        {"Sağa", "SagaHizalaBtn", "Seçilenleri sağa hizalar", Alignment::Right},
+        {"Üste", "UsteHizalaBtn", "Seçilenleri üste hizalar", Alignment::Top},
+        {"Alta", "AltaHizalaBtn", "Seçilenleri alta hizalar", Alignment::Bottom},
+        {"Ortala", "YatayOrtalaBtn", "Seçilenleri etiketin yatay ortasına alır", Alignment::CentreAcross},
+        {"Dikey Ortala", "DikeyOrtalaBtn", "Seçilenleri etiketin dikey ortasına alır", Alignment::CentreDown},
+    };
+    for (const auto &a : aligns) {
+        const Alignment alignment = a.alignment;
+        tools->addWidget(tool(QString::fromUtf8(a.text), QString::fromLatin1(a.objectName), QString::fromUtf8(a.tip),
+                              [this, alignment] { align(alignment); }));
+    }
+    tools->addStretch(1);
+    auto *viewTools = new QHBoxLayout;
+    viewTools->setSpacing(2);
+    m_gridCheck = new QCheckBox(QStringLiteral("Izgaraya Yasla (0,5 mm)"), samplePanel);
+    m_gridCheck->setObjectName(QStringLiteral("IzgaraCheck"));
+    m_gridCheck->setFocusPolicy(Qt::NoFocus);
+    connect(m_gridCheck, &QCheckBox::toggled, this, &TSablonForm::setSnapToGrid);
+    viewTools->addWidget(m_gridCheck);
+    viewTools->addStretch(1);
+    viewTools->addWidget(tool(QStringLiteral("-"), QStringLiteral("UzaklastirBtn"), QStringLiteral("Uzaklaştır"),
+                              [this] { setZoom(zoom() / 1.25); }));
+    m_zoomLabel = new QLabel(QStringLiteral("%100"), samplePanel);
+    m_zoomLabel->setObjectName(QStringLiteral("YakinlikLabel"));
+    viewTools->addWidget(m_zoomLabel);
+    viewTools->addWidget(tool(QStringLiteral("+"), QStringLiteral("YakinlastirBtn"), QStringLiteral("Yakınlaştır"),
+                              [this] { setZoom(zoom() * 1.25); }));
+    viewTools->addWidget(tool(QStringLiteral("Sığdır"), QStringLiteral("SigdirBtn"),
+                              QStringLiteral("Etiketi alana sığdırır"), &TSablonForm::zoomToFit));
+    viewTools->addWidget(tool(QStringLiteral("%100"), QStringLiteral("GercekBoyutBtn"), QStringLiteral("Gerçek boyut"),
+                              [this] { setZoom(1.0); }));
+    sampleLayout->addLayout(tools);
+    sampleLayout->addWidget(m_designArea, 1);
+    sampleLayout->addLayout(viewTools);
+
+    connect(m_designArea, &LabelDesignArea::undoRequested, this, &TSablonForm::undo);
+    connect(m_designArea, &LabelDesignArea::redoRequested, this, &TSablonForm::redo);
+    connect(m_designArea, &LabelDesignArea::deleteRequested, this, &TSablonForm::deleteSelected);
+    connect(m_designArea, &LabelDesignArea::copyRequested, this, &TSablonForm::copySelected);
+    connect(m_designArea, &LabelDesignArea::pasteRequested, this, &TSablonForm::paste);
+    connect(m_designArea, &LabelDesignArea::nudgeRequested, this, &TSablonForm::nudge);
+    connect(m_designArea, &LabelDesignArea::zoomStepRequested, this,
+            [this](int steps) { setZoom(zoom() * std::pow(1.25, steps)); });
+    connect(m_designArea, &LabelDesignArea::bandSelected, this, [this](QRect canvasRect, bool add) {
+        const double z = zoom();
+        selectInRect(QRectF(canvasRect.x() / z, canvasRect.y() / z, canvasRect.width() / z, canvasRect.height() / z),
+                     add);
+    });
 
     auto *settings = new QGroupBox(QStringLiteral("Ayar Paneli"), page);
     settings->setObjectName(QStringLiteral("AyarPaneli"));
@@ -324,18 +406,30 @@ QWidget *TSablonForm::buildDesignPage()
         DesignItem *item = currentItem();
         if (!item || item->fontSize() == points)
             return;
+        const DesignChange::State before = snapshot();
         item->setFontSize(points);
         // The width stays as designed; a custom text's height follows its new line height.
-        if (item->isCustomText())
-            item->resize(item->width(), item->oneLineHeight());
+        if (item->isCustomText()) {
+            const QRectF rect = item->designRect();
+            item->setDesignRect(QRectF(rect.topLeft(), QSizeF(rect.width(), item->oneLineHeight())));
+        }
+        recordChange(QStringLiteral("Font"), before, (item->identity() << 4) | 5);
     });
     connect(m_boldCheck, &QCheckBox::toggled, this, [this](bool on) {
-        if (DesignItem *item = currentItem())
-            item->setBold(on);
+        DesignItem *item = currentItem();
+        if (!item || item->isBold() == on)
+            return;
+        const DesignChange::State before = snapshot();
+        item->setBold(on);
+        recordChange(QStringLiteral("Kalın"), before);
     });
     connect(m_italicCheck, &QCheckBox::toggled, this, [this](bool on) {
-        if (DesignItem *item = currentItem())
-            item->setItalic(on);
+        DesignItem *item = currentItem();
+        if (!item || item->isItalic() == on)
+            return;
+        const DesignChange::State before = snapshot();
+        item->setItalic(on);
+        recordChange(QStringLiteral("İtalik"), before);
     });
     connect(m_addTextButton, &QPushButton::clicked, this, &TSablonForm::addCustomText);
     connect(m_previewButton, &QPushButton::clicked, this, &TSablonForm::preview);
@@ -544,7 +638,8 @@ void TSablonForm::enterDesignPage()
             item->setBold(stored.bold);
             item->setItalic(stored.italic);
             const auto pixels = [](double value) { return widgetCoordinate(labels::Units::roundToEvenInt(value)); };
-            item->setGeometry(pixels(stored.left), pixels(stored.top), pixels(stored.width), pixels(stored.height));
+            item->setDesignRect(
+                QRectF(pixels(stored.left), pixels(stored.top), pixels(stored.width), pixels(stored.height)));
         }
     }
     m_designBuilt = true;
@@ -564,7 +659,7 @@ void TSablonForm::enterDesignPage()
         }
     }
     m_items.clear();
-    const QList<QPoint> corners = labels::DesignSurface::placeItems(size.height(), int(chosen.size()));
+    QList<QRect> stack;
     for (int k = 0; k < chosen.size(); ++k) {
         const auto existing = std::find_if(fields.begin(), fields.end(),
                                            [&](const DesignItem *item) { return item->text() == chosen.at(k); });
@@ -576,8 +671,10 @@ void TSablonForm::enterDesignPage()
         DesignItem *item = makeItem(labels::TemplateItem::Kind::CardField, chosen.at(k));
         m_items.removeLast();
         m_items.append(item);
-        item->resize(labels::DesignSurface::newItemWidth(size.width()), item->oneLineHeight());
-        item->move(corners.at(k));
+        // A new item takes the place its position in the list has in a new design.
+        if (stack.isEmpty())
+            stack = labels::DesignSurface::stackItems(size, int(chosen.size()), item->oneLineHeight());
+        item->setDesignRect(QRectF(stack.value(k)));
     }
     for (DesignItem *twice : std::as_const(fields)) { // a field placed twice keeps its first item
         if (m_selected == twice)
@@ -586,14 +683,23 @@ void TSablonForm::enterDesignPage()
         twice->deleteLater();
     }
     m_items += texts;
+    m_selection.removeIf([&](DesignItem *item) { return !m_items.contains(item); });
+    for (DesignItem *item : std::as_const(m_items))
+        item->setZoom(zoom());
+    // The history covers the design page as entered this time.
+    m_undo->clear();
     if (m_selected)
         showItemValues(m_selected);
 }
 
-DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString &text)
+DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString &text, int identity)
 {
-    auto *item = new DesignItem(kind, text, m_nextIdentity++, m_designArea->canvas());
+    if (identity <= 0)
+        identity = m_nextIdentity++;
+    auto *item = new DesignItem(kind, text, identity, m_designArea->canvas());
+    item->setZoom(zoom());
     connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
+    connect(item, &DesignItem::togglePressed, this, &TSablonForm::toggleSelected);
     connect(item, &DesignItem::moved, this, &TSablonForm::itemMoved);
     connect(item, &DesignItem::released, this, &TSablonForm::itemReleased);
     m_items.append(item);
@@ -604,18 +710,65 @@ DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString
 void TSablonForm::selectItem(DesignItem *item)
 {
     m_selected = item;
-    for (DesignItem *other : m_items)
-        other->setBackground(other == item ? DesignItem::selectedColour() : DesignItem::idleColour());
+    m_selection = {item};
+    paintSelection();
+}
+
+void TSablonForm::paintSelection()
+{
+    for (DesignItem *other : std::as_const(m_items))
+        other->setBackground(m_selection.contains(other) ? DesignItem::selectedColour() : DesignItem::idleColour());
+}
+
+void TSablonForm::toggleSelected(DesignItem *item)
+{
+    m_designArea->setFocus(Qt::MouseFocusReason);
+    if (m_selection.removeOne(item)) {
+        if (m_selected == item)
+            m_selected = m_selection.isEmpty() ? nullptr : m_selection.last();
+    } else {
+        m_selection.append(item);
+        m_selected = item;
+    }
+    paintSelection();
+    showSelectionValues();
+}
+
+void TSablonForm::showSelectionValues()
+{
+    if (m_selected) {
+        showItemValues(m_selected);
+        return;
+    }
+    m_selectedCaption->setText(kCaptionPrefix);
+    m_designArea->setMarkers(0, 0);
+}
+
+void TSablonForm::selectInRect(const QRectF &designRect, bool add)
+{
+    if (!add)
+        m_selection.clear();
+    for (DesignItem *item : std::as_const(m_items)) {
+        if (item->designRect().intersects(designRect) && !m_selection.contains(item))
+            m_selection.append(item);
+    }
+    if (!m_selection.contains(m_selected))
+        m_selected = m_selection.isEmpty() ? nullptr : m_selection.first();
+    paintSelection();
+    showSelectionValues();
 }
 
 void TSablonForm::showItemValues(DesignItem *item)
 {
+    // Shown values applied back would round a place kept in fractions of a pixel.
+    const QScopedValueRollback<bool> showing(m_showingValues, true);
     const double ppm = m_pixelsPerMillimetre;
     // The fields are set as the user would type them; applied back they leave the item in place.
-    m_heightEdit->setNumber(labels::Units::pixelsToMillimetres(item->height(), ppm));
-    m_widthEdit->setNumber(labels::Units::pixelsToMillimetres(item->width(), ppm));
-    const double left = labels::Units::pixelsToMillimetres(item->x(), ppm);
-    const double top = labels::Units::pixelsToMillimetres(item->y(), ppm);
+    const QRectF rect = item->designRect();
+    m_heightEdit->setNumber(labels::Units::pixelsToMillimetres(rect.height(), ppm));
+    m_widthEdit->setNumber(labels::Units::pixelsToMillimetres(rect.width(), ppm));
+    const double left = labels::Units::pixelsToMillimetres(rect.left(), ppm);
+    const double top = labels::Units::pixelsToMillimetres(rect.top(), ppm);
     m_leftEdit->setNumber(left);
     m_topEdit->setNumber(top);
     m_designArea->setMarkers(left, top);
@@ -627,13 +780,25 @@ void TSablonForm::showItemValues(DesignItem *item)
 
 void TSablonForm::itemPressed(DesignItem *item, QPoint positionInItem)
 {
-    selectItem(item);
+    // Pressing one of several selected items drags them all; any other press selects that item alone.
+    if (m_selection.size() > 1 && m_selection.contains(item)) {
+        m_selected = item;
+        paintSelection();
+    } else {
+        selectItem(item);
+    }
+    m_designArea->setFocus(Qt::MouseFocusReason);
     // On top while it is worked on; the stored order is the order of making, not of stacking.
     item->raise();
     showItemValues(item);
     m_dragging = true;
     m_skipNextMove = true;
     m_pressPosition = positionInItem;
+    m_dragWidgetStart = item->pos();
+    m_dragFrom.clear();
+    for (DesignItem *dragged : std::as_const(m_selection))
+        m_dragFrom.append(dragged->designRect());
+    m_dragBefore = snapshot();
 }
 
 void TSablonForm::itemMoved(DesignItem *item, QPoint positionInItem)
@@ -645,34 +810,295 @@ void TSablonForm::itemMoved(DesignItem *item, QPoint positionInItem)
         m_skipNextMove = false;
         return;
     }
-    const double left = labels::Units::pixelsToMillimetres(item->x(), m_pixelsPerMillimetre);
-    const double top = labels::Units::pixelsToMillimetres(item->y(), m_pixelsPerMillimetre);
-    m_leftEdit->setNumber(left);
-    m_topEdit->setNumber(top);
+    const QRectF was = item->designRect();
+    const double left = labels::Units::pixelsToMillimetres(was.left(), m_pixelsPerMillimetre);
+    const double top = labels::Units::pixelsToMillimetres(was.top(), m_pixelsPerMillimetre);
+    {
+        const QScopedValueRollback<bool> showing(m_showingValues, true);
+        m_leftEdit->setNumber(left);
+        m_topEdit->setNumber(top);
+    }
     m_designArea->setMarkers(left, top);
-    item->move(item->pos() + (positionInItem - m_pressPosition));
+    // The pointer's whole way since the press, in design pixels: the grabbed item follows it, the
+    // other selected items keep their distance to it.
+    const QPoint travelled = (item->pos() - m_dragWidgetStart) + (positionInItem - m_pressPosition);
+    QPointF offset(travelled.x() / zoom(), travelled.y() / zoom());
+    const qsizetype grabbed = m_selection.indexOf(item);
+    if (m_snapToGrid && grabbed >= 0) {
+        const double step = kGridMillimetres * m_pixelsPerMillimetre;
+        const QPointF corner = m_dragFrom.at(grabbed).topLeft() + offset;
+        offset += QPointF(labels::DesignSurface::snapped(corner.x(), step) - corner.x(),
+                          labels::DesignSurface::snapped(corner.y(), step) - corner.y());
+    }
+    moveItems(m_selection, m_dragFrom, offset);
 }
 
-void TSablonForm::itemReleased(DesignItem *) { m_dragging = false; }
+void TSablonForm::itemReleased(DesignItem *)
+{
+    if (m_dragging)
+        recordChange(QStringLiteral("Taşı"), m_dragBefore);
+    m_dragging = false;
+}
+
+void TSablonForm::moveItems(const QList<DesignItem *> &items, const QList<QRectF> &from, QPointF offset)
+{
+    if (items.isEmpty() || items.size() != from.size())
+        return;
+    // The group moves as one and stops at the label's edges; a group already sticking out is not
+    // pulled in by moving along the other axis.
+    QRectF group;
+    for (const QRectF &rect : from)
+        group = group.isNull() ? rect : group.united(rect);
+    const QRectF target = group.translated(offset);
+    const QRectF inside = labels::DesignSurface::keptInside(target, labelSize());
+    QPointF applied = offset + (inside.topLeft() - target.topLeft());
+    const bool wasInsideAcross = group.left() >= 0 && group.right() <= labelSize().width() + 1e-9;
+    const bool wasInsideDown = group.top() >= 0 && group.bottom() <= labelSize().height() + 1e-9;
+    if (!wasInsideAcross)
+        applied.setX(offset.x());
+    if (!wasInsideDown)
+        applied.setY(offset.y());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items.at(i)->setDesignRect(from.at(i).translated(applied));
+}
+
+QSizeF TSablonForm::labelSize() const { return QSizeF(m_designArea->designSize()); }
+
+QList<QRectF> TSablonForm::takenRects(const QList<DesignItem *> &except) const
+{
+    QList<QRectF> taken;
+    for (const DesignItem *item : m_items) {
+        if (!except.contains(item))
+            taken.append(item->designRect());
+    }
+    return taken;
+}
+
+DesignChange::State TSablonForm::snapshot() const
+{
+    DesignChange::State state;
+    state.reserve(m_items.size());
+    for (const DesignItem *item : m_items)
+        state.append({item->identity(), item->toTemplateItem()});
+    return state;
+}
+
+void TSablonForm::recordChange(const QString &text, const DesignChange::State &before, int mergeKey)
+{
+    DesignChange::State after = snapshot();
+    if (after == before)
+        return;
+    m_undo->push(new DesignChange(
+        text, before, std::move(after), [this](const DesignChange::State &state) { restore(state); }, mergeKey));
+}
+
+void TSablonForm::restore(const DesignChange::State &state)
+{
+    QList<DesignItem *> items;
+    QList<DesignItem *> old = m_items;
+    for (const DesignChange::Entry &entry : state) {
+        const auto found = std::find_if(old.begin(), old.end(),
+                                        [&](const DesignItem *item) { return item->identity() == entry.identity; });
+        DesignItem *item = nullptr;
+        if (found != old.end()) {
+            item = *found;
+            old.erase(found);
+        } else {
+            item = entry.item.kind == labels::TemplateItem::Kind::CustomText
+                       ? makeCustomText(entry.item.text, entry.identity)
+                       : makeItem(entry.item.kind, entry.item.text, entry.identity);
+            m_items.removeLast();
+        }
+        item->applyTemplateItem(entry.item);
+        items.append(item);
+    }
+    for (DesignItem *gone : std::as_const(old)) {
+        m_selection.removeOne(gone);
+        if (m_selected == gone)
+            m_selected = nullptr;
+        gone->hide();
+        gone->deleteLater();
+    }
+    m_items = items;
+    m_dragging = false;
+    paintSelection();
+    showSelectionValues();
+}
+
+void TSablonForm::undo()
+{
+    if (m_dragging)
+        return;
+    m_undo->undo();
+}
+
+void TSablonForm::redo()
+{
+    if (m_dragging)
+        return;
+    m_undo->redo();
+}
+
+void TSablonForm::deleteSelected()
+{
+    if (m_selection.isEmpty() || m_dragging)
+        return;
+    const DesignChange::State before = snapshot();
+    for (DesignItem *item : std::as_const(m_selection)) {
+        m_items.removeOne(item);
+        item->hide();
+        item->deleteLater();
+    }
+    m_selection.clear();
+    m_selected = nullptr;
+    m_selectedCaption->setText(kCaptionPrefix);
+    recordChange(QStringLiteral("Sil"), before);
+}
+
+void TSablonForm::copySelected()
+{
+    if (m_selection.isEmpty())
+        return;
+    m_clipboard.clear();
+    // In the order of making, whatever order they were picked in.
+    for (const DesignItem *item : std::as_const(m_items)) {
+        if (m_selection.contains(item))
+            m_clipboard.append(item->toTemplateItem());
+    }
+}
+
+void TSablonForm::paste()
+{
+    if (m_clipboard.isEmpty() || currentPage() != DesignPage)
+        return;
+    const DesignChange::State before = snapshot();
+    // Two millimetres right and down of the copied ones, so the copy is seen at once; kept on the
+    // label, and moved to free room when it would cover another item.
+    const double shift = 2.0 * m_pixelsPerMillimetre;
+    QList<DesignItem *> pasted;
+    for (const labels::TemplateItem &copied : std::as_const(m_clipboard)) {
+        labels::TemplateItem placed = copied;
+        QRectF rect = labels::DesignSurface::keptInside(
+            QRectF(copied.left + shift, copied.top + shift, copied.width, copied.height), labelSize());
+        const QList<QRectF> taken = takenRects();
+        if (std::any_of(taken.begin(), taken.end(), [&](const QRectF &other) { return other.intersects(rect); })) {
+            if (const auto free = labels::DesignSurface::freePlace(labelSize(), taken, rect.size(), rect.topLeft()))
+                rect.moveTopLeft(*free);
+        }
+        placed.left = rect.left();
+        placed.top = rect.top();
+        DesignItem *item = placed.kind == labels::TemplateItem::Kind::CustomText ? makeCustomText(placed.text)
+                                                                                 : makeItem(placed.kind, placed.text);
+        item->applyTemplateItem(placed);
+        item->raise();
+        pasted.append(item);
+    }
+    m_selection = pasted;
+    m_selected = pasted.last();
+    paintSelection();
+    showSelectionValues();
+    recordChange(QStringLiteral("Yapıştır"), before);
+}
+
+void TSablonForm::nudge(int dx, int dy, bool coarse)
+{
+    if (m_selection.isEmpty() || m_dragging)
+        return;
+    const DesignChange::State before = snapshot();
+    const double step = (coarse ? 1.0 : 0.1) * m_pixelsPerMillimetre;
+    QList<QRectF> from;
+    for (const DesignItem *item : std::as_const(m_selection))
+        from.append(item->designRect());
+    moveItems(m_selection, from, QPointF(dx * step, dy * step));
+    showSelectionValues();
+    recordChange(QStringLiteral("Kaydır"), before, 1);
+}
+
+void TSablonForm::align(Alignment alignment)
+{
+    if (m_selection.isEmpty() || m_dragging)
+        return;
+    const DesignChange::State before = snapshot();
+    const QSizeF label = labelSize();
+    QRectF group;
+    for (const DesignItem *item : std::as_const(m_selection))
+        group = group.isNull() ? item->designRect() : group.united(item->designRect());
+    const bool one = m_selection.size() == 1;
+    for (DesignItem *item : std::as_const(m_selection)) {
+        QRectF rect = item->designRect();
+        switch (alignment) {
+        case Alignment::Left:
+            rect.moveLeft(one ? 0.0 : group.left());
+            break;
+        case Alignment::Right:
+            rect.moveRight(one ? label.width() : group.right());
+            break;
+        case Alignment::Top:
+            rect.moveTop(one ? 0.0 : group.top());
+            break;
+        case Alignment::Bottom:
+            rect.moveBottom(one ? label.height() : group.bottom());
+            break;
+        case Alignment::CentreAcross:
+            rect.moveLeft((label.width() - rect.width()) / 2);
+            break;
+        case Alignment::CentreDown:
+            rect.moveTop((label.height() - rect.height()) / 2);
+            break;
+        }
+        item->setDesignRect(labels::DesignSurface::keptInside(rect, label));
+    }
+    showSelectionValues();
+    recordChange(QStringLiteral("Hizala"), before);
+}
+
+void TSablonForm::setSnapToGrid(bool on)
+{
+    m_snapToGrid = on;
+    if (m_gridCheck->isChecked() != on)
+        m_gridCheck->setChecked(on);
+}
+
+double TSablonForm::zoom() const { return m_designArea->zoom(); }
+
+void TSablonForm::setZoom(double zoom)
+{
+    m_designArea->setZoom(zoom);
+    for (DesignItem *item : std::as_const(m_items))
+        item->setZoom(m_designArea->zoom());
+    m_zoomLabel->setText(QStringLiteral("%%1").arg(std::lround(m_designArea->zoom() * 100)));
+}
+
+void TSablonForm::zoomToFit() { setZoom(m_designArea->fittingZoom()); }
 
 void TSablonForm::applyField(DecimalEdit *field)
 {
     DesignItem *item = currentItem();
-    if (!item)
+    if (!item || m_showingValues)
         return;
     // While the user is still typing (an empty field, a lone minus) nothing moves.
     const auto value = field->number();
     if (!value)
         return;
     const int pixels = widgetCoordinate(labels::Units::millimetresToPixels(*value, m_pixelsPerMillimetre));
-    if (field == m_heightEdit)
-        item->resize(item->width(), pixels);
-    else if (field == m_widthEdit)
-        item->resize(pixels, item->height());
-    else if (field == m_topEdit)
-        item->move(item->x(), pixels);
-    else if (field == m_leftEdit)
-        item->move(pixels, item->y());
+    const DesignChange::State before = snapshot();
+    QRectF rect = item->designRect();
+    int fieldKey = 0;
+    if (field == m_heightEdit) {
+        rect.setHeight(pixels);
+        fieldKey = 1;
+    } else if (field == m_widthEdit) {
+        rect.setWidth(pixels);
+        fieldKey = 2;
+    } else if (field == m_topEdit) {
+        rect.moveTop(pixels);
+        fieldKey = 3;
+    } else if (field == m_leftEdit) {
+        rect.moveLeft(pixels);
+        fieldKey = 4;
+    }
+    item->setDesignRect(rect);
+    recordChange(QStringLiteral("Ölçü"), before, (item->identity() << 4) | fieldKey);
 }
 
 void TSablonForm::addCustomText()
@@ -681,15 +1107,22 @@ void TSablonForm::addCustomText()
         {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), QStringLiteral("Sayın")}, this);
     if (!typed || typed->isEmpty())
         return;
+    const DesignChange::State before = snapshot();
+    const QList<QRectF> taken = takenRects();
     DesignItem *item = makeCustomText(*typed);
     item->fitToText();
-    item->move(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
+    // On free room of the label, never over another item; where there is none, at the first place.
+    const QPointF first(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
+    const QPointF corner =
+        labels::DesignSurface::freePlace(labelSize(), taken, item->designRect().size(), first).value_or(first);
+    item->setDesignRect(QRectF(corner, item->designRect().size()));
     item->raise();
+    recordChange(QStringLiteral("Özel Metin Ekle"), before);
 }
 
-DesignItem *TSablonForm::makeCustomText(const QString &text)
+DesignItem *TSablonForm::makeCustomText(const QString &text, int identity)
 {
-    DesignItem *item = makeItem(labels::TemplateItem::Kind::CustomText, text);
+    DesignItem *item = makeItem(labels::TemplateItem::Kind::CustomText, text, identity);
     auto *menu = new QMenu(item);
     menu->setObjectName(QStringLiteral("OzelMetinMenu"));
     QAction *change = menu->addAction(QStringLiteral("Özel Metni Değiştir"));
@@ -711,8 +1144,10 @@ void TSablonForm::changeCustomText()
         {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), item->text()}, this);
     if (!typed || typed->trimmed().isEmpty())
         return;
+    const DesignChange::State before = snapshot();
     item->setText(*typed);
     item->fitToText();
+    recordChange(QStringLiteral("Özel Metni Değiştir"), before);
     m_selectedCaption->setText(kCaptionPrefix + QLatin1Char(' ') + item->text());
 }
 
@@ -721,13 +1156,17 @@ void TSablonForm::deleteCustomText()
     DesignItem *item = m_selected;
     if (!item || !item->isCustomText())
         return;
+    const DesignChange::State before = snapshot();
     m_items.removeOne(item);
+    m_selection.removeOne(item);
     m_selected = nullptr;
     m_dragging = false;
     m_selectedCaption->setText(kCaptionPrefix);
     item->hide();
     // Later: the command may come from the item's own menu.
     item->deleteLater();
+    paintSelection();
+    recordChange(QStringLiteral("Özel Metni Sil"), before);
 }
 
 void TSablonForm::preview()

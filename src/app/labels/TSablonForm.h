@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/labels/DesignChange.h"
 #include "core/Result.h"
 #include "core/labels/CatalogueSheet.h"
 #include "core/labels/LabelTemplate.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QPoint>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -23,6 +25,7 @@ class QSpinBox;
 class QStackedWidget;
 class QComboBox;
 class QToolButton;
+class QUndoStack;
 
 namespace lorvan::app {
 
@@ -67,6 +70,30 @@ public:
     void preview();
     void finish();
 
+    // Editing tools of the design page. Every change of the items is one step of the undo history.
+    enum class Alignment { Left, Right, Top, Bottom, CentreAcross, CentreDown };
+    QList<DesignItem *> selectedItems() const { return m_selection; }
+    QUndoStack *undoStack() const { return m_undo; }
+    void undo();
+    void redo();
+    void deleteSelected();
+    void copySelected();
+    void paste();
+    // Moves the selected items by a tenth of a millimetre per step, or a millimetre when coarse.
+    void nudge(int dx, int dy, bool coarse);
+    // With one item: to the label's edge; with several: to the outermost edge among them. The
+    // centres are always the label's.
+    void align(Alignment alignment);
+    void setSnapToGrid(bool on);
+    bool snapsToGrid() const { return m_snapToGrid; }
+    void setZoom(double zoom);
+    double zoom() const;
+    void zoomToFit();
+    // Selects the items a rectangle of the surface (design pixels) touches; with add, they join.
+    void selectInRect(const QRectF &designRect, bool add);
+    // A snapping grid of half a millimetre.
+    static constexpr double kGridMillimetres = 0.5;
+
     // Every close but the one after storing asks before the design is dropped.
     void reject() override;
 
@@ -100,9 +127,20 @@ private:
     bool leaveFieldsPage();
     void enterDesignPage();
 
-    DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text);
-    DesignItem *makeCustomText(const QString &text);
+    DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text, int identity = 0);
+    DesignItem *makeCustomText(const QString &text, int identity = 0);
     void selectItem(DesignItem *item);
+    void toggleSelected(DesignItem *item);
+    void paintSelection();
+    void showSelectionValues();
+    // The undo history: the items as they stand, a state put back, a change recorded.
+    void recordChange(const QString &text, const DesignChange::State &before, int mergeKey = -1);
+    DesignChange::State snapshot() const;
+    void restore(const DesignChange::State &state);
+    // Moves the given items together by a design-pixel offset, the group kept inside the label.
+    void moveItems(const QList<DesignItem *> &items, const QList<QRectF> &from, QPointF offset);
+    QSizeF labelSize() const;
+    QList<QRectF> takenRects(const QList<DesignItem *> &except = {}) const;
     void showItemValues(DesignItem *item);
     void itemPressed(DesignItem *item, QPoint positionInItem);
     void itemMoved(DesignItem *item, QPoint positionInItem);
@@ -165,6 +203,18 @@ private:
     bool m_dragging = false;
     bool m_skipNextMove = false;
     QPoint m_pressPosition;
+
+    QList<DesignItem *> m_selection;
+    QUndoStack *m_undo = nullptr;
+    QList<labels::TemplateItem> m_clipboard;
+    bool m_snapToGrid = false;
+    bool m_showingValues = false; // the fields are being filled by the window, not typed
+    QCheckBox *m_gridCheck = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    // What a drag started from: the items' places, the grabbed item's widget corner, the state.
+    QList<QRectF> m_dragFrom;
+    QPoint m_dragWidgetStart;
+    DesignChange::State m_dragBefore;
 };
 
 } // namespace lorvan::app
