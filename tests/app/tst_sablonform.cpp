@@ -86,13 +86,22 @@ struct Wizard {
     {
         auto *source = get<QListWidget>("KaynakList");
         for (const QString &field : fields) {
-            const auto found = source->findItems(field, Qt::MatchExactly);
-            if (found.size() != 1)
+            QListWidgetItem *found = entryOf(source, field);
+            if (!found)
                 return false;
-            found.first()->setSelected(true);
+            found->setSelected(true);
             click("EkleBtn");
         }
         return true;
+    }
+    // The entry of a field list for a column: the lists show captions, the tooltip names the column.
+    static QListWidgetItem *entryOf(QListWidget *list, const QString &column)
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->toolTip() == column)
+                return list->item(i);
+        }
+        return nullptr;
     }
     // Through pages 1 and 2 with the given card fields.
     bool toDesign(const QStringList &fields)
@@ -443,11 +452,21 @@ void TestSablonForm::fieldLists()
     auto entries = [](QListWidget *list) {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
+            texts << list->item(i)->toolTip();
         return texts;
     };
 
     QCOMPARE(entries(source), offeredCardFields());
+    // The lists speak the card window's language; the column name is in the tooltip.
+    const struct {
+        const char *column;
+        const char *caption;
+    } captions[] = {{"IS_ADRES_1", "İş Adresi 1"}, {"CEP_TEL_1", "Cep Tel 1"}, {"ADI_SOYADI", "Adı Soyadı"},
+                    {"UNVANI", "Ünvanı"},          {"EV_IL", "Ev İl"},         {"TCKIMLIK", "T.C. Kimlik No"}};
+    for (const auto &c : captions)
+        QCOMPARE(Wizard::entryOf(source, QString::fromLatin1(c.column))->text(), QString::fromUtf8(c.caption));
+    for (int i = 0; i < source->count(); ++i)
+        QVERIFY2(source->item(i)->text() != source->item(i)->toolTip(), qPrintable(source->item(i)->toolTip()));
     QVERIFY(entries(chosen).isEmpty());
     QVERIFY(upper->isEnabled());
     QVERIFY(lower->isEnabled());
@@ -482,7 +501,18 @@ void TestSablonForm::fieldLists()
     QVERIFY(!lower->isEnabled());
     QVERIFY(upper->isEnabled());
     QCOMPARE(source->count(), offeredCardFields().size());
-    QCOMPARE(source->item(1)->text(), QStringLiteral("ADI_SOYADI"));
+    QCOMPARE(source->item(1)->toolTip(), QStringLiteral("ADI_SOYADI"));
+
+    // A double-click moves an entry across and back.
+    QListWidgetItem *mail = Wizard::entryOf(source, QStringLiteral("MAIL"));
+    emit source->itemDoubleClicked(mail);
+    QCOMPARE(entries(chosen), QStringList{QStringLiteral("MAIL")});
+    emit chosen->itemDoubleClicked(chosen->item(0));
+    QVERIFY(entries(chosen).isEmpty());
+    // What the design and the stored template get is the column name.
+    QVERIFY(w.choose({QStringLiteral("IS_ADRES_1")}));
+    w.next();
+    QCOMPARE(w.item(0)->text(), QStringLiteral("IS_ADRES_1"));
 }
 
 void TestSablonForm::fieldListReadsNoCard()
@@ -590,7 +620,7 @@ void TestSablonForm::backFromTheDesignKeepsTheItems()
     // Back to the fields: one goes, another comes; back to the sheet: a wider label.
     w.click("GeriBtn");
     QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
-    w.get<QListWidget>("SecilenList")->findItems(QStringLiteral("UNVANI"), Qt::MatchExactly).first()->setSelected(true);
+    Wizard::entryOf(w.get<QListWidget>("SecilenList"), QStringLiteral("UNVANI"))->setSelected(true);
     w.click("CikarBtn");
     QVERIFY(w.choose({QStringLiteral("IS_IL")}));
     w.click("GeriBtn");

@@ -5,10 +5,12 @@
 namespace lorvan::app {
 
 DesignChange::DesignChange(const QString &text, State before, State after, Restore restore, int mergeKey)
-    : QUndoCommand(text), m_before(std::move(before)), m_after(std::move(after)), m_restore(std::move(restore)),
+    : QUndoCommand(text),
+      m_before(std::move(before)),
+      m_after(std::move(after)),
+      m_restore(std::move(restore)),
       m_mergeKey(mergeKey)
-{
-}
+{ }
 
 void DesignChange::undo() { m_restore(m_before); }
 

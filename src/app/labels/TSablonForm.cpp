@@ -8,6 +8,7 @@
 #include "app/labels/LabelPreview.h"
 #include "app/labels/TextInputBox.h"
 #include "core/StopRequest.h"
+#include "core/labels/CardFieldCaptions.h"
 #include "core/labels/CardFields.h"
 #include "core/labels/DesignSurface.h"
 #include "core/labels/GlabelsTemplates.h"
@@ -75,6 +76,9 @@ QPushButton *button(const QString &text, const QString &objectName, QWidget *par
     b->setAutoDefault(false);
     return b;
 }
+
+// The KART column name of an entry of the field lists, which show captions.
+constexpr int kColumnRole = Qt::UserRole + 1;
 
 // Keeps a pixel coordinate where a widget can hold it, whatever was typed in millimetres.
 int widgetCoordinate(int pixels) { return std::clamp(pixels, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX); }
@@ -258,6 +262,15 @@ QWidget *TSablonForm::buildFieldsPage()
     layout->addLayout(list(QStringLiteral("Kaynak Değişkenler"), QStringLiteral("KaynakList"), m_sourceList), 1);
     layout->addLayout(middle);
     layout->addLayout(list(QStringLiteral("Seçilenler"), QStringLiteral("SecilenList"), m_chosenList), 1);
+    // A double-click moves the entry across, as its button would.
+    connect(m_sourceList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *entry) {
+        entry->setSelected(true);
+        moveToChosen();
+    });
+    connect(m_chosenList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *entry) {
+        entry->setSelected(true);
+        moveToSource();
+    });
 
     return page;
 }
@@ -497,16 +510,24 @@ void TSablonForm::openRun()
         QStringList columns;
         for (const db::ColumnInfo &column : cards.columns())
             columns << column.name;
-        m_sourceList->addItems(labels::CardFields::offeredFrom(columns));
+        // Shown by their Turkish captions; the column name, which is what is stored, rides along.
+        for (const QString &column : labels::CardFields::offeredFrom(columns)) {
+            auto *entry = new QListWidgetItem(labels::CardFieldCaptions::caption(column), m_sourceList);
+            entry->setData(kColumnRole, column);
+            entry->setToolTip(column);
+        }
     }
     if (m_loadedItems) {
         // The loaded template's card fields, chosen in its order.
         for (const labels::TemplateItem &item : std::as_const(*m_loadedItems)) {
             if (item.kind != labels::TemplateItem::Kind::CardField)
                 continue;
-            const auto found = m_sourceList->findItems(item.text, Qt::MatchExactly);
-            if (!found.isEmpty())
-                m_chosenList->addItem(m_sourceList->takeItem(m_sourceList->row(found.first())));
+            for (int row = 0; row < m_sourceList->count(); ++row) {
+                if (m_sourceList->item(row)->data(kColumnRole).toString() == item.text) {
+                    m_chosenList->addItem(m_sourceList->takeItem(row));
+                    break;
+                }
+            }
         }
     }
     m_toChosenButton->setEnabled(true);
@@ -627,7 +648,7 @@ void TSablonForm::enterDesignPage()
 
     QStringList chosen;
     for (int k = 0; k < m_chosenList->count(); ++k)
-        chosen << m_chosenList->item(k)->text();
+        chosen << m_chosenList->item(k)->data(kColumnRole).toString();
     if (!m_designBuilt && m_loadedItems) {
         for (const labels::TemplateItem &stored : std::as_const(*m_loadedItems)) {
             const bool field = stored.kind == labels::TemplateItem::Kind::CardField;
