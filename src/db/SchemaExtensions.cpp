@@ -38,6 +38,14 @@ const QList<Table> &tables()
           {"URUN", "VARCHAR(120)"},
           {"KAYMA_X", "INTEGER"},
           {"KAYMA_Y", "INTEGER"}}},
+        // A label item's own text style; NULL draws the item as before these columns.
+        {"ALANLAR",
+         {"ALANLAR_ID", "INTEGER NOT NULL PRIMARY KEY"},
+         {{"FONT_ADI", "VARCHAR(100)"},
+          {"RENK", "INTEGER"},
+          {"YATAY_HIZA", "INTEGER"},
+          {"SIGDIR", "INTEGER"},
+          {"EN_KUCUK_FONT", "INTEGER"}}},
     };
     return list;
 }

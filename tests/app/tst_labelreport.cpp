@@ -15,6 +15,7 @@
 #include "core/report/PdfExport.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "headless/labels/DatasetCardSource.h"
 #include "headless/labels/LabelReport.h"
 #include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
@@ -32,6 +33,16 @@
 using namespace lorvan;
 using namespace lorvan::app;
 using Kind = labels::TemplateItem::Kind;
+
+// A card as an address label sees it.
+struct AddressCard {
+    QString name;
+    QString firm;
+    QString street;
+    QString street2;
+    QString town;
+};
+Q_DECLARE_METATYPE(AddressCard)
 
 namespace {
 
@@ -79,6 +90,8 @@ private slots:
     void cardsStandAtTheirPositions();
     void longValuesStayInTheirBox();
     void storedTemplatePrintsAsBefore();
+    void textsFitTheirBoxes_data();
+    void textsFitTheirBoxes();
     void catalogueSheetPrintsWhereItsLabelsAre_data();
     void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
@@ -319,6 +332,162 @@ void TestLabelReport::storedTemplatePrintsAsBefore()
                      && std::abs(now.at(2).toDouble() - was.at(2).toDouble()) < 0.05,
                  qPrintable(QStringLiteral("now \"%1\", before \"%2\"").arg(lines.at(i), before.at(i))));
     }
+}
+
+namespace {
+
+bool insertAddressCards(db::Transaction *tra, const QList<AddressCard> &cards)
+{
+    db::Statement insert(tra,
+                         QStringLiteral("INSERT INTO KART (KART_ID, ADI, UNVANI, IS_ADRES_1, IS_ADRES_2, IS_IL, SEC) "
+                                        "VALUES (:ID, :ADI, :UNVANI, :A1, :A2, :IL, 'E')"));
+    const auto orNull = [](const QString &text) { return text.isNull() ? QVariant() : QVariant(text); };
+    for (int i = 0; i < cards.size(); ++i) {
+        insert.setParam(QStringLiteral("ID"), 500 + i);
+        insert.setParam(QStringLiteral("ADI"), cards.at(i).name);
+        insert.setParam(QStringLiteral("UNVANI"), orNull(cards.at(i).firm));
+        insert.setParam(QStringLiteral("A1"), orNull(cards.at(i).street));
+        insert.setParam(QStringLiteral("A2"), orNull(cards.at(i).street2));
+        insert.setParam(QStringLiteral("IL"), orNull(cards.at(i).town));
+        if (!insert.execute())
+            return false;
+    }
+    return tra->commitRetaining().ok();
+}
+
+// The words of one label's box on the first sheet, joined into lines by their tops.
+QStringList linesIn(const test::PopplerPdf &pdf, const QRectF &boxMm)
+{
+    QList<test::PopplerPdf::Word> inside;
+    for (const auto &word : pdf.words(0)) {
+        if (boxMm.adjusted(-3, -3, 3, 3).contains(word.box.center()))
+            inside << word;
+    }
+    std::sort(inside.begin(), inside.end(), [](const auto &a, const auto &b) {
+        return std::abs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    QStringList lines;
+    double top = -100;
+    for (const auto &word : inside) {
+        if (std::abs(word.box.top() - top) > 0.5) {
+            lines << word.text;
+            top = word.box.top();
+        } else {
+            lines.last() += QLatin1Char(' ') + word.text;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestLabelReport::textsFitTheirBoxes_data()
+{
+    QTest::addColumn<int>("kind"); // DURUM
+    QTest::addColumn<QString>("text"); // the column, or an address block's columns
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QSize>("boxPx"); // width x height at 96 dpi
+    QTest::addColumn<AddressCard>("card");
+    QTest::addColumn<QStringList>("lines"); // the lines expected in the box; "…" ends a cut line
+    QTest::addColumn<bool>("cut");
+
+    const QString block = QStringLiteral("UNVANI;ADI_SOYADI;IS_ADRES_1;IS_ADRES_2;IS_IL");
+    const AddressCard firm{QStringLiteral("Deniz Yapı"), QStringLiteral("DENİZ YAPI"),
+                           QStringLiteral("Atatürk Cad. 12"), QString(), QStringLiteral("Muğla")};
+    const AddressCard person{QStringLiteral("Şükrü Öztürk"), QString(), QStringLiteral("Gül Sokak 3"),
+                             QStringLiteral("Kat 2"), QStringLiteral("İzmir")};
+    QTest::newRow("address block: empty lines and the repeated firm line go")
+        << 2 << block << 2 << QSize(220, 120) << firm
+        << QStringList{QStringLiteral("DENİZ YAPI"), QStringLiteral("Atatürk Cad. 12"), QStringLiteral("Muğla")}
+        << false;
+    QTest::newRow("address block of a person")
+        << 2 << block << 2 << QSize(220, 120) << person
+        << QStringList{QStringLiteral("Şükrü Öztürk"), QStringLiteral("Gül Sokak 3"), QStringLiteral("Kat 2"),
+                       QStringLiteral("İzmir")}
+        << false;
+    QTest::newRow("address block too low: shrunk to fit")
+        << 2 << block << 2 << QSize(220, 40) << person
+        << QStringList{QStringLiteral("Şükrü Öztürk"), QStringLiteral("Gül Sokak 3"), QStringLiteral("Kat 2"),
+                       QStringLiteral("İzmir")}
+        << false;
+
+    const AddressCard longStreet{QStringLiteral("Ayşe"), QString(),
+                                 QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"), QString(),
+                                 QString()};
+    QTest::newRow("wrap onto further lines")
+        << 0 << QStringLiteral("IS_ADRES_1") << 1 << QSize(130, 80) << longStreet
+        << QStringList{QStringLiteral("Cumhuriyet"), QStringLiteral("Mahallesi Gazi"), QStringLiteral("Mustafa Kemal"),
+                       QStringLiteral("Bulvarı No 145")}
+        << false;
+    QTest::newRow("wrap: lines beyond the box are cut")
+        << 0 << QStringLiteral("IS_ADRES_1") << 1 << QSize(130, 40) << longStreet
+        << QStringList{QStringLiteral("Cumhuriyet"), QStringLiteral("Mahallesi Gazi…")} << true;
+    QTest::newRow("cut at a word with an ellipsis") << 0 << QStringLiteral("IS_ADRES_1") << 3 << QSize(130, 20)
+                                                    << longStreet << QStringList{QStringLiteral("Cumhuriyet…")} << true;
+    QTest::newRow("a text that fits is left whole")
+        << 0 << QStringLiteral("IS_ADRES_1") << 3 << QSize(130, 20)
+        << AddressCard{QStringLiteral("Ayşe"), QString(), QStringLiteral("Gül Sokak 3"), QString(), QString()}
+        << QStringList{QStringLiteral("Gül Sokak 3")} << false;
+    QTest::newRow("shrink stops at its minimum and cuts")
+        << 0 << QStringLiteral("IS_ADRES_1") << 2 << QSize(60, 20) << longStreet
+        << QStringList{QStringLiteral("Cumhuriyet…")} << true;
+}
+
+void TestLabelReport::textsFitTheirBoxes()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, fit);
+    QFETCH(QSize, boxPx);
+    QFETCH(AddressCard, card);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, cut);
+
+    QVERIFY(resetCards());
+    QVERIFY(insertAddressCards(&m_dm->VMTS, {card}));
+    labels::TemplateItem item;
+    item.kind = labels::TemplateItem::kindFromDurum(kind);
+    item.text = text;
+    item.left = 10;
+    item.top = 8;
+    item.width = boxPx.width();
+    item.height = boxPx.height();
+    item.fontSize = 10;
+    item.fit = labels::TemplateItem::Fit(fit);
+    item.fontFamily = QStringLiteral("DejaVu Sans");
+    auto geometry = labels::LabelReportGeometry::build(labels::LabelTemplate::defaults(), {item}, 96.0 / 25.4);
+    QVERIFY2(geometry.ok(), qPrintable(geometry.error().message));
+    auto layout = LabelReport::build(*geometry);
+    QVERIFY2(layout.ok(), qPrintable(layout.error().message));
+    db::Dataset cards(&m_dm->VMTS);
+    QVERIFY(LabelReport::openSelectedCards(cards, QString()).ok());
+    DatasetCardSource source(&cards);
+    auto prepared = LabelReport::prepare(*layout, &source, 1);
+    QVERIFY2(prepared.ok(), qPrintable(prepared.error().message));
+    QCOMPARE(prepared->bandsWithCutText(), cut ? 1 : 0);
+    const QString pdfPath = m_out.filePath(QStringLiteral("fit.pdf"));
+    QVERIFY(report::PdfExport::write(*prepared, pdfPath, QStringLiteral("Etiket")).ok());
+    cards.close();
+
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    const double ppm = 96.0 / 25.4;
+    const QRectF boxMm(7 + item.left / ppm, 15 + item.top / ppm, item.width / ppm, item.height / ppm);
+    const QStringList printed = linesIn(pdf, boxMm);
+    QVERIFY2(printed == lines, qPrintable(printed.join(QStringLiteral(" / "))));
+    // Every letter stands inside the box: nothing spills onto the next label or below.
+    for (const auto &word : pdf.words(0))
+        QVERIFY2(boxMm.adjusted(-0.2, -0.2, 0.2, 0.2).contains(word.box),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 mm, box %6,%7 %8x%9")
+                                .arg(word.text)
+                                .arg(word.box.left())
+                                .arg(word.box.top())
+                                .arg(word.box.width())
+                                .arg(word.box.height())
+                                .arg(boxMm.left())
+                                .arg(boxMm.top())
+                                .arg(boxMm.width())
+                                .arg(boxMm.height())));
 }
 
 void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre_data()

@@ -25,6 +25,14 @@ const QStringList kSheetColumns{
     QStringLiteral("YATAY_MESAFE"), QStringLiteral("DIKEY_MESAFE"), QStringLiteral("URUN"),
     QStringLiteral("KAYMA_X"),      QStringLiteral("KAYMA_Y")};
 
+// ALANLAR as the first schema made it, and the style columns after them.
+const QStringList kItemColumns{
+    QStringLiteral("ALANLAR_ID"),   QStringLiteral("SABLON_ID"), QStringLiteral("SABLON_ADI"), QStringLiteral("DURUM"),
+    QStringLiteral("SOL"),          QStringLiteral("UST"),       QStringLiteral("EN"),         QStringLiteral("BOY"),
+    QStringLiteral("FONT_SIZE"),    QStringLiteral("ALAN_ADI"),  QStringLiteral("KOYU"),       QStringLiteral("ITALIK"),
+    QStringLiteral("FONT_ADI"),     QStringLiteral("RENK"),      QStringLiteral("YATAY_HIZA"), QStringLiteral("SIGDIR"),
+    QStringLiteral("EN_KUCUK_FONT")};
+
 } // namespace
 
 class TestSchemaExtensions : public QObject {
@@ -103,6 +111,9 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
         QVERIFY(sablon.execute().ok());
         Statement kart(&transaction, QStringLiteral("INSERT INTO KART (KART_ID, ADI) VALUES (1, 'Çağrı')"));
         QVERIFY(kart.execute().ok());
+        Statement alan(&transaction, QStringLiteral("INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, DURUM, SOL, ALAN_ADI, "
+                                                    "FONT_SIZE) VALUES (5, 1, 0, 19, 'ADI_SOYADI', 10)"));
+        QVERIFY(alan.execute().ok());
         QVERIFY(transaction.commit().ok());
         if (!before.isEmpty()) {
             auto run = ScriptRunner(&connection).run(before);
@@ -116,6 +127,11 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
         QVERIFY2(applied.ok(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(applied.error().message)));
         Transaction transaction(&connection);
         QCOMPARE(columnsOf(transaction, QStringLiteral("SABLON_OLCU")), kSheetColumns);
+        QCOMPARE(columnsOf(transaction, QStringLiteral("ALANLAR")), kItemColumns);
+        // The item stored before keeps its values, and no style of its own.
+        QCOMPARE(rows(transaction, QStringLiteral("SELECT ALANLAR_ID, DURUM, SOL, ALAN_ADI, FONT_SIZE, FONT_ADI, RENK, "
+                                                  "YATAY_HIZA, SIGDIR, EN_KUCUK_FONT FROM ALANLAR")),
+                 QStringList{QStringLiteral("5|0|19|ADI_SOYADI|10|||||")});
         QCOMPARE(rows(transaction, QStringLiteral("SELECT SABLON_ID, SABLON_ADI, ETIKET_ENI FROM SABLON")),
                  QStringList{QStringLiteral("1|Eski|63")});
         QCOMPARE(rows(transaction, QStringLiteral("SELECT ADI_SOYADI FROM KART")),

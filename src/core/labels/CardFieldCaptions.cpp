@@ -60,10 +60,7 @@ const QHash<QString, QString> &captions()
 
 } // namespace
 
-QString CardFieldCaptions::caption(const QString &column)
-{
-    return captions().value(column.toUpper(), column);
-}
+QString CardFieldCaptions::caption(const QString &column) { return captions().value(column.toUpper(), column); }
 
 bool CardFieldCaptions::hasCaption(const QString &column) { return captions().contains(column.toUpper()); }
 

@@ -3,6 +3,7 @@
 #include "core/labels/FieldLookup.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace lorvan::labels {
 
@@ -10,8 +11,16 @@ namespace lorvan::labels {
 // pixels of the screen the template was drawn on, relative to the label's top-left corner.
 // The wizard stores whole pixels, but the columns are floating point, so a row is kept as read.
 struct TemplateItem {
-    // DURUM: 0 shows a card column, anything else prints the text as it is.
-    enum class Kind { CardField = 0, CustomText = 1 };
+    // DURUM: 0 shows a card column, 2 an address block of several card columns, anything else
+    // prints the text as it is.
+    enum class Kind { CardField = 0, CustomText = 1, AddressBlock = 2 };
+    // SIGDIR: what happens to a text too large for its box. NULL (AsBefore) draws it as templates
+    // always were drawn; the wizard gives new items Shrink.
+    enum class Fit { AsBefore = 0, Wrap = 1, Shrink = 2, Ellipsis = 3 };
+    enum class Align { Left = 0, Centre = 1, Right = 2 };
+    static constexpr int kDefaultMinimumFontSize = 6;
+    // ALAN_ADI of an address block: its columns, one per line, joined by this.
+    static constexpr char16_t kAddressSeparator = u';';
 
     int id = 0; // ALANLAR_ID
     int templateId = 0; // SABLON_ID of the owning template
@@ -25,8 +34,22 @@ struct TemplateItem {
     bool bold = false; // KOYU
     bool italic = false; // ITALIK
 
-    static Kind kindFromDurum(int durum) { return durum == 0 ? Kind::CardField : Kind::CustomText; }
-    int durum() const { return kind == Kind::CardField ? 0 : 1; }
+    // The style columns added at the end of ALANLAR; NULL in a template stored before them.
+    QString fontFamily; // FONT_ADI; empty: the label layout's font
+    int colour = -1; // RENK, 0xRRGGBB; -1: black, as before
+    Align align = Align::Left; // YATAY_HIZA
+    Fit fit = Fit::AsBefore; // SIGDIR
+    int minimumFontSize = 0; // EN_KUCUK_FONT, points; 0: kDefaultMinimumFontSize
+
+    static Kind kindFromDurum(int durum)
+    {
+        return durum == 0 ? Kind::CardField : durum == 2 ? Kind::AddressBlock : Kind::CustomText;
+    }
+    int durum() const { return int(kind); }
+
+    // An address block's columns in their order; nothing for other kinds.
+    QStringList addressColumns() const;
+    static QString addressText(const QStringList &columns);
 
     // An ALANLAR row; NULL numbers read 0, so a NULL DURUM is a card field as it always was.
     static TemplateItem fromFields(const FieldLookup &field);

@@ -11,8 +11,11 @@ namespace lorvan::report {
 struct DrawItem {
     enum Kind : quint8 { Text, Box, Line, Image };
 
+    // A text that did not fit its box and was cut when the page was prepared.
+    static constexpr quint8 kTextCut = 0x01;
+
     Kind kind = Text;
-    quint8 sides = 0; // Box: frame sides drawn (ReportObject::FrameSide)
+    quint8 sides = 0; // Box: frame sides drawn (ReportObject::FrameSide); Text: marks such as kTextCut
     quint16 style = 0; // Text: index into the report's text styles
     QRectF rect; // Line: from topLeft() to bottomRight()
     QString text; // Text; may hold the total-pages mark

@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace lorvan::report {
 
@@ -159,6 +162,19 @@ void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scal
         switch (item.kind) {
         case DrawItem::Text:
             drawText(painter, item);
+            if (m_markCutText && (item.sides & DrawItem::kTextCut)) {
+                painter->save();
+                painter->setPen(QPen(QColor(220, 0, 0), 1.0, Qt::DashLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(item.rect);
+                const double corner = std::min({6.0, item.rect.width(), item.rect.height()});
+                const QPointF tip = item.rect.topRight();
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(QColor(220, 0, 0));
+                painter->drawPolygon(QPolygonF({tip, tip - QPointF(corner, 0), tip + QPointF(0, corner)}));
+                painter->restore();
+                m_lastStyle = -1;
+            }
             break;
         case DrawItem::Box: {
             if (qAlpha(item.fillColor) != 0)

@@ -22,6 +22,10 @@ public:
     void paint(QPainter *painter, int pageIndex, double scale);
     void paint(QPainter *painter, const PreparedPage &page, double scale);
 
+    // On screen only: a text cut to fit its box gets a red frame and a corner mark, so that it is
+    // seen before anything is printed. Paper and PDF never carry the marks.
+    void setMarkCutText(bool on) { m_markCutText = on; }
+
     // Inner space between a text box's edge and its text, in report units.
     static constexpr double kTextGapX = 2.0;
     static constexpr double kTextGapY = 1.0;
@@ -44,6 +48,7 @@ private:
     std::vector<std::optional<Face>> m_faces;
     int m_dpi = 0;
     int m_lastStyle = -1; // the painter already holds this style's font and pen
+    bool m_markCutText = false;
 };
 
 } // namespace lorvan::report

@@ -5,10 +5,12 @@
 #include "core/report/DataSource.h"
 #include "core/report/LineObject.h"
 #include "core/report/MemoryDataSource.h"
+#include "core/report/PagePainter.h"
 #include "core/report/PictureObject.h"
 #include "core/report/ReportError.h"
 #include "core/report/ScriptContext.h"
 #include "core/report/ScriptHost.h"
+#include "core/report/TextFitter.h"
 #include "core/report/TextObject.h"
 #include "core/report/TextTemplate.h"
 #include "core/report/Units.h"
@@ -573,7 +575,9 @@ private:
 
     // --- output ---
 
-    int styleOf(const TextObject &text)
+    int styleOf(const TextObject &text) { return m_out.styleIndex(styleFor(text)); }
+
+    TextStyle styleFor(const TextObject &text)
     {
         TextStyle style;
         style.family = text.fontFamily();
@@ -609,7 +613,7 @@ private:
         if (text.wordWrap())
             style.flags |= Qt::TextWordWrap;
         style.color = text.textColor().rgba();
-        return m_out.styleIndex(style);
+        return style;
     }
 
     void addBox(const ReportObject &object, const QRectF &rect)
@@ -661,6 +665,7 @@ private:
     void emitBand(ReportBand &band, double x, double y, DataSource *context)
     {
         const QPointF origin(m_left + x, m_top + y);
+        bool cutText = false;
         for (const auto &object : band.objects()) {
             if (failed())
                 return;
@@ -670,17 +675,38 @@ private:
             switch (object->kind()) {
             case ReportObject::Kind::Text: {
                 const auto &text = static_cast<const TextObject &>(*object);
-                const QString value = expand(object.get(), text.text(), context);
+                QString value = expand(object.get(), text.text(), context);
                 if (failed())
                     return;
+                if (text.dropsEmptyAndRepeatedLines())
+                    value = TextFitter::dropEmptyAndRepeatedLines(value);
                 addBox(text, rect);
                 if (!value.isEmpty()) {
                     DrawItem item;
                     item.kind = DrawItem::Text;
                     item.rect = rect;
-                    item.text = value;
-                    item.style = quint16(styleOf(text));
-                    m_page.add(std::move(item));
+                    if (text.fit() == TextObject::Fit::None) {
+                        item.text = value;
+                        item.style = quint16(styleOf(text));
+                    } else {
+                        // Settled here, once, so that every output draws the same lines.
+                        TextStyle style = styleFor(text);
+                        const QSizeF room = rect.adjusted(PagePainter::kTextGapX, PagePainter::kTextGapY,
+                                                          -PagePainter::kTextGapX, -PagePainter::kTextGapY)
+                                                .size();
+                        const TextFitter::Result fitted =
+                            TextFitter::fit(value, style, room, text.fit(), text.minimumFontSize());
+                        style.size = fitted.fontSize;
+                        style.flags &= ~Qt::TextWordWrap;
+                        item.text = fitted.text();
+                        item.style = quint16(m_out.styleIndex(style));
+                        if (fitted.cut) {
+                            item.sides |= DrawItem::kTextCut;
+                            cutText = true;
+                        }
+                    }
+                    if (!item.text.isEmpty())
+                        m_page.add(std::move(item));
                 }
                 break;
             }
@@ -699,6 +725,8 @@ private:
             }
             }
         }
+        if (cutText)
+            m_out.noteBandWithCutText();
     }
 
     Report m_layout;

@@ -133,6 +133,30 @@ Result<report::Report> LabelReport::build(const labels::LabelReportGeometry &geo
         report::TextObject *text = band->addText(QRectF(box.left, box.top, box.width, box.height), box.text,
                                                  box.fontSize, box.bold, box.italic);
         text->setVisible(true);
+        // An item's own style; an item stored without one keeps the layout's settings.
+        if (!box.fontFamily.isEmpty())
+            text->setFontFamily(box.fontFamily);
+        if (box.colour >= 0)
+            text->setTextColor(QColor::fromRgb(QRgb(box.colour)));
+        if (box.align == labels::TemplateItem::Align::Centre)
+            text->setHAlign(report::TextObject::HAlign::Center);
+        else if (box.align == labels::TemplateItem::Align::Right)
+            text->setHAlign(report::TextObject::HAlign::Right);
+        switch (box.fit) {
+        case labels::TemplateItem::Fit::AsBefore:
+            break;
+        case labels::TemplateItem::Fit::Wrap:
+            text->setFit(report::TextObject::Fit::Wrap);
+            break;
+        case labels::TemplateItem::Fit::Shrink:
+            text->setFit(report::TextObject::Fit::Shrink);
+            break;
+        case labels::TemplateItem::Fit::Ellipsis:
+            text->setFit(report::TextObject::Fit::Ellipsis);
+            break;
+        }
+        text->setMinimumFontSize(box.minimumFontSize);
+        text->setDropsEmptyAndRepeatedLines(box.dropsEmptyAndRepeatedLines);
     }
     return layout;
 }
