@@ -18,6 +18,7 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "headless/labels/TemplateStore.h"
 #include "ui/FileChooser.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -207,6 +209,7 @@ private slots:
     void alignment();
     void selectingSeveral();
     void zoomAndGrid();
+    void stylesAndAddressBlockAreStored();
     void storingAndNameChecks_data();
     void storingAndNameChecks();
     void refusedItemKeepsTheWizardOpen_data();
@@ -1057,6 +1060,76 @@ void TestSablonForm::zoomAndGrid()
              qPrintable(QString::number(moved.left)));
     QVERIFY2(std::abs(moved.top / step - std::round(moved.top / step)) < 1e-9, qPrintable(QString::number(moved.top)));
     QVERIFY(std::abs(moved.left - (before.first().left - 7)) <= step / 2 + 1e-9);
+}
+
+void TestSablonForm::stylesAndAddressBlockAreStored()
+{
+    const QString name = QStringLiteral("Biçimli Şablon");
+    TSablonForm::setColourChooser([](const QColor &, QWidget *) { return QColor(0x12, 0x34, 0x56); });
+    {
+        Wizard w(*m_dm);
+        w.type("SablonAdiEdit", name);
+        QVERIFY(w.toDesign({QStringLiteral("UNVANI"), QStringLiteral("ADI_SOYADI"), QStringLiteral("IS_IL")}));
+        // New items shrink a text that does not fit.
+        QCOMPARE(w.get<QComboBox>("SigdirCombo")->currentData().toInt(), int(labels::TemplateItem::Fit::Shrink));
+
+        press(w.item(0));
+        QTest::mouseRelease(w.item(0), Qt::LeftButton, {}, QPoint(3, 3));
+        w.get<QFontComboBox>("YaziTipiCombo")->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+        w.click("RenkBtn");
+        auto *align = w.get<QComboBox>("HizaCombo");
+        align->setCurrentIndex(align->findData(int(labels::TemplateItem::Align::Right)));
+        auto *fit = w.get<QComboBox>("SigdirCombo");
+        fit->setCurrentIndex(fit->findData(int(labels::TemplateItem::Fit::Ellipsis)));
+        QCOMPARE(w.item(0)->font().family(), QStringLiteral("DejaVu Serif"));
+
+        // A style change is undone like any other; the item's fields show it again.
+        fit->setCurrentIndex(fit->findData(int(labels::TemplateItem::Fit::Wrap)));
+        key(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.item(0)->style().fit, labels::TemplateItem::Fit::Ellipsis);
+        press(w.item(1));
+        press(w.item(0));
+        QCOMPARE(fit->currentData().toInt(), int(labels::TemplateItem::Fit::Ellipsis));
+
+        w.click("AdresBloguEkleBtn");
+        QCOMPARE(w.form.items().size(), 4);
+        DesignItem *block = w.item(3);
+        QCOMPARE(block->kind(), DesignItem::Kind::AddressBlock);
+        const QRect label(QPoint(0, 0), w.get<QWidget>("EtiketYuzeyi")->size());
+        QVERIFY(label.contains(block->geometry()));
+        m_fx->answers = {Answer::Yes};
+        w.click("SonBtn");
+        QVERIFY(w.form.isSaved());
+    }
+    TSablonForm::setColourChooser({});
+    const QStringList rows = m_reader->rows(
+        QStringLiteral("SELECT DURUM, ALAN_ADI, FONT_ADI, RENK, YATAY_HIZA, SIGDIR, EN_KUCUK_FONT FROM ALANLAR WHERE "
+                       "SABLON_ADI=%1 ORDER BY ALANLAR_ID")
+            .arg(db::Statement::quoted(name)));
+    QCOMPARE(rows, (QStringList{QStringLiteral("0|UNVANI|DejaVu Serif|%1|2|3|").arg(0x123456),
+                                QStringLiteral("0|ADI_SOYADI||||2|"), QStringLiteral("0|IS_IL||||2|"),
+                                QStringLiteral("2|UNVANI;ADI_SOYADI;IS_IL||||2|")}));
+
+    // Opened again as the start of a new template, every style comes back as it was stored.
+    auto stored = TemplateStore::read(&m_dm->VMTS, name);
+    QVERIFY2(stored.ok(), qPrintable(stored.error().message));
+    TSablonForm copy(m_dm.get());
+    copy.loadTemplate(*stored);
+    copy.show();
+    copy.goForward();
+    copy.goForward();
+    QCOMPARE(copy.currentPage(), int(TSablonForm::DesignPage));
+    QList<labels::TemplateItem> again = copy.templateItems();
+    QCOMPARE(again.size(), stored->items.size());
+    for (int i = 0; i < again.size(); ++i) {
+        const labels::TemplateItem &was = stored->items.at(i);
+        QCOMPARE(again.at(i).kind, was.kind);
+        QCOMPARE(again.at(i).text, was.text);
+        QCOMPARE(again.at(i).fontFamily, was.fontFamily);
+        QCOMPARE(again.at(i).colour, was.colour);
+        QCOMPARE(again.at(i).align, was.align);
+        QCOMPARE(again.at(i).fit, was.fit);
+    }
 }
 
 void TestSablonForm::customTexts()

@@ -25,6 +25,7 @@ DesignItem::DesignItem(Kind kind, const QString &text, int identity, QWidget *su
     setMargin(0);
     setIndent(0);
     setCursor(Qt::SizeAllCursor);
+    m_defaultFamily = font().family();
     applyFont();
     applyLook();
 }
@@ -117,7 +118,8 @@ void DesignItem::showDesignRect()
 
 void DesignItem::applyTemplateItem(const labels::TemplateItem &item)
 {
-    setText(item.text);
+    setText(item.kind == Kind::AddressBlock ? item.addressColumns().join(QLatin1Char('\n')) : item.text);
+    setStyle(item.fontFamily, item.colour, item.align, item.fit, item.minimumFontSize);
     m_fontSize = item.fontSize > 0 ? item.fontSize : m_fontSize;
     m_bold = item.bold;
     m_italic = item.italic;
@@ -125,11 +127,31 @@ void DesignItem::applyTemplateItem(const labels::TemplateItem &item)
     setDesignRect(QRectF(item.left, item.top, item.width, item.height));
 }
 
+void DesignItem::setStyle(const QString &fontFamily, int colour, labels::TemplateItem::Align align,
+                          labels::TemplateItem::Fit fit, int minimumFontSize)
+{
+    m_style.fontFamily = fontFamily;
+    m_style.colour = colour;
+    m_style.align = align;
+    m_style.fit = fit;
+    m_style.minimumFontSize = minimumFontSize;
+    const Qt::Alignment across = align == labels::TemplateItem::Align::Centre  ? Qt::AlignHCenter
+                                 : align == labels::TemplateItem::Align::Right ? Qt::AlignRight
+                                                                               : Qt::AlignLeft;
+    setAlignment(across | Qt::AlignTop);
+    applyFont();
+    applyLook();
+}
+
 labels::TemplateItem DesignItem::toTemplateItem() const
 {
-    labels::TemplateItem item;
+    labels::TemplateItem item = m_style;
+    item.id = 0;
+    item.templateId = 0;
     item.kind = m_kind;
-    item.text = text();
+    // An address block shows its columns one per line; the template keeps them in one text.
+    item.text =
+        m_kind == Kind::AddressBlock ? labels::TemplateItem::addressText(text().split(QLatin1Char('\n'))) : text();
     const QRectF rect = designRect();
     item.left = rect.left();
     item.top = rect.top();
@@ -174,6 +196,7 @@ void DesignItem::contextMenuEvent(QContextMenuEvent *event)
 void DesignItem::applyFont()
 {
     QFont f = font();
+    f.setFamily(m_style.fontFamily.isEmpty() ? m_defaultFamily : m_style.fontFamily);
     if (m_zoom == 1.0)
         f.setPointSize(m_fontSize);
     else
@@ -186,12 +209,12 @@ void DesignItem::applyFont()
 void DesignItem::applyLook()
 {
     // A style sheet of its own, so that the program's skin cannot repaint the item's background.
-    setStyleSheet(
-        QStringLiteral("QLabel { background-color: rgb(%1, %2, %3); border: %4px solid black; color: black; }")
-            .arg(m_background.red())
-            .arg(m_background.green())
-            .arg(m_background.blue())
-            .arg(kBorder));
+    setStyleSheet(QStringLiteral("QLabel { background-color: rgb(%1, %2, %3); border: %4px solid black; color: #%5; }")
+                      .arg(m_background.red())
+                      .arg(m_background.green())
+                      .arg(m_background.blue())
+                      .arg(kBorder)
+                      .arg(m_style.colour < 0 ? 0 : m_style.colour, 6, 16, QLatin1Char('0')));
 }
 
 } // namespace lorvan::app

@@ -27,6 +27,11 @@ public:
     // No other item of the same wizard run holds it.
     int identity() const { return m_identity; }
 
+    // The item's own style, kept for the template; the font family and colour also show here.
+    const labels::TemplateItem &style() const { return m_style; }
+    void setStyle(const QString &fontFamily, int colour, labels::TemplateItem::Align align,
+                  labels::TemplateItem::Fit fit, int minimumFontSize);
+
     int fontSize() const { return m_fontSize; }
     bool isBold() const { return m_bold; }
     bool isItalic() const { return m_italic; }
@@ -85,6 +90,9 @@ private:
     bool m_italic = false;
     QColor m_background = idleColour();
     QMenu *m_menu = nullptr;
+    // Only the style members are used: family, colour, alignment, fit, minimum size.
+    labels::TemplateItem m_style;
+    QString m_defaultFamily; // the window's, shown while the item has no family of its own
     double m_zoom = 1.0;
     QRectF m_designRect;
     QRect m_shownRect; // the widget geometry m_designRect was last shown at

@@ -25,8 +25,11 @@
 #include "ui/Style.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCompleter>
+#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -75,6 +78,14 @@ QPushButton *button(const QString &text, const QString &objectName, QWidget *par
     // Enter in a field must not press a page button behind the user's back.
     b->setAutoDefault(false);
     return b;
+}
+
+TSablonForm::ColourChooser &colourChooser()
+{
+    static TSablonForm::ColourChooser chooser = [](const QColor &current, QWidget *parent) {
+        return QColorDialog::getColor(current, parent, QStringLiteral("Yazı Rengi"));
+    };
+    return chooser;
 }
 
 // The KART column name of an entry of the field lists, which show captions.
@@ -403,15 +414,70 @@ QWidget *TSablonForm::buildDesignPage()
     grid->addWidget(m_boldCheck, 3, 2);
     grid->addWidget(m_italicCheck, 3, 3);
 
+    // The item's own style: family, colour, alignment, and what happens when the text does not fit.
+    m_familyCombo = new QFontComboBox(settings);
+    m_familyCombo->setObjectName(QStringLiteral("YaziTipiCombo"));
+    m_familyCombo->setWritingSystem(QFontDatabase::Latin);
+    m_familyCombo->setMaximumWidth(180);
+    grid->addWidget(caption(QStringLiteral("Yazı Tipi"), settings), 4, 0);
+    grid->addWidget(m_familyCombo, 4, 1, 1, 3);
+    m_colourButton = button(QStringLiteral("Renk"), QStringLiteral("RenkBtn"), settings);
+    m_alignCombo = new QComboBox(settings);
+    m_alignCombo->setObjectName(QStringLiteral("HizaCombo"));
+    m_alignCombo->addItem(QStringLiteral("Sola"), int(labels::TemplateItem::Align::Left));
+    m_alignCombo->addItem(QStringLiteral("Ortaya"), int(labels::TemplateItem::Align::Centre));
+    m_alignCombo->addItem(QStringLiteral("Sağa"), int(labels::TemplateItem::Align::Right));
+    grid->addWidget(m_colourButton, 5, 0, 1, 2);
+    grid->addWidget(m_alignCombo, 5, 2, 1, 2);
+    m_fitCombo = new QComboBox(settings);
+    m_fitCombo->setObjectName(QStringLiteral("SigdirCombo"));
+    m_fitCombo->setToolTip(QStringLiteral("Metin kutusuna sığmadığında ne yapılacağı"));
+    m_fitCombo->addItem(QStringLiteral("Yazıyı küçült"), int(labels::TemplateItem::Fit::Shrink));
+    m_fitCombo->addItem(QStringLiteral("Alt satıra geç"), int(labels::TemplateItem::Fit::Wrap));
+    m_fitCombo->addItem(QStringLiteral("Sözcükte kes (…)"), int(labels::TemplateItem::Fit::Ellipsis));
+    m_fitCombo->addItem(QStringLiteral("Eski şablon gibi"), int(labels::TemplateItem::Fit::AsBefore));
+    grid->addWidget(caption(QStringLiteral("Sığmazsa"), settings), 6, 0);
+    grid->addWidget(m_fitCombo, 6, 1, 1, 3);
+    m_minimumFontEdit = new QSpinBox(settings);
+    m_minimumFontEdit->setObjectName(QStringLiteral("EnKucukFontEdit"));
+    m_minimumFontEdit->setRange(1, 72);
+    m_minimumFontEdit->setValue(labels::TemplateItem::kDefaultMinimumFontSize);
+    m_minimumFontEdit->setToolTip(QStringLiteral("Küçültmede inilecek en küçük font"));
+    grid->addWidget(caption(QStringLiteral("En Küçük Font"), settings), 7, 0, 1, 2);
+    grid->addWidget(m_minimumFontEdit, 7, 2, 1, 2);
+
     m_addTextButton = button(QStringLiteral("Özel Metin Ekle"), QStringLiteral("OzelMetinEkleBtn"), settings);
-    grid->addWidget(m_addTextButton, 4, 0, 1, 4);
+    grid->addWidget(m_addTextButton, 8, 0, 1, 4);
+    m_addAddressButton = button(QStringLiteral("Adres Bloğu Ekle"), QStringLiteral("AdresBloguEkleBtn"), settings);
+    m_addAddressButton->setToolTip(
+        QStringLiteral("Seçilen alanları alt alta tek kutuda basar; boş satırlar ve tekrarlanan satırlar atlanır"));
+    grid->addWidget(m_addAddressButton, 9, 0, 1, 4);
     auto *hint = new QLabel(QStringLiteral("Özel metin işlemleri için sağ tıklayınız"), settings);
     hint->setObjectName(QStringLiteral("OzelMetinIpucu"));
     hint->setWordWrap(true);
-    grid->addWidget(hint, 5, 0, 1, 4);
+    grid->addWidget(hint, 10, 0, 1, 4);
     m_previewButton = button(QStringLiteral("Önizleme"), QStringLiteral("OnizlemeBtn"), settings);
-    grid->addWidget(m_previewButton, 6, 0, 1, 4);
-    grid->setRowStretch(7, 1);
+    grid->addWidget(m_previewButton, 11, 0, 1, 4);
+    grid->setRowStretch(12, 1);
+
+    connect(m_familyCombo, &QFontComboBox::currentFontChanged, this,
+            [this] { applyStyle(QStringLiteral("Yazı Tipi")); });
+    connect(m_alignCombo, &QComboBox::currentIndexChanged, this, [this] { applyStyle(QStringLiteral("Hiza")); });
+    connect(m_fitCombo, &QComboBox::currentIndexChanged, this, [this] { applyStyle(QStringLiteral("Sığdırma")); });
+    connect(m_minimumFontEdit, &QSpinBox::valueChanged, this,
+            [this] { applyStyle(QStringLiteral("En Küçük Font"), 2); });
+    connect(m_colourButton, &QPushButton::clicked, this, [this] {
+        DesignItem *item = currentItem();
+        if (!item)
+            return;
+        const int current = item->style().colour;
+        const QColor chosen = colourChooser()(current < 0 ? QColor(Qt::black) : QColor::fromRgb(QRgb(current)), this);
+        if (!chosen.isValid())
+            return;
+        showColour(int(chosen.rgb() & 0xffffff));
+        applyStyle(QStringLiteral("Renk"));
+    });
+    connect(m_addAddressButton, &QPushButton::clicked, this, &TSablonForm::addAddressBlock);
 
     for (DecimalEdit *field : {m_heightEdit, m_widthEdit, m_topEdit, m_leftEdit})
         connect(field, &QLineEdit::textChanged, this, [this, field] { applyField(field); });
@@ -460,7 +526,7 @@ DesignItem *TSablonForm::currentItem() const
     if (m_selected)
         return m_selected;
     for (DesignItem *item : m_items) {
-        if (!item->isCustomText())
+        if (item->kind() == labels::TemplateItem::Kind::CardField)
             return item;
     }
     return nullptr;
@@ -654,7 +720,10 @@ void TSablonForm::enterDesignPage()
             const bool field = stored.kind == labels::TemplateItem::Kind::CardField;
             if (field && !chosen.contains(stored.text))
                 continue;
-            DesignItem *item = field ? makeItem(stored.kind, stored.text) : makeCustomText(stored.text);
+            DesignItem *item = stored.kind == labels::TemplateItem::Kind::CustomText
+                                   ? makeCustomText(stored.text)
+                                   : makeItem(stored.kind, stored.text);
+            item->applyTemplateItem(stored);
             item->setFontSize(stored.fontSize);
             item->setBold(stored.bold);
             item->setItalic(stored.italic);
@@ -668,7 +737,8 @@ void TSablonForm::enterDesignPage()
     QList<DesignItem *> fields;
     QList<DesignItem *> texts;
     for (DesignItem *item : std::as_const(m_items)) {
-        if (item->isCustomText()) {
+        // Custom texts and address blocks stay whatever the field lists say.
+        if (item->kind() != labels::TemplateItem::Kind::CardField) {
             texts.append(item);
         } else if (!chosen.contains(item->text())) {
             if (m_selected == item)
@@ -718,6 +788,8 @@ DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString
     if (identity <= 0)
         identity = m_nextIdentity++;
     auto *item = new DesignItem(kind, text, identity, m_designArea->canvas());
+    // New items shrink a text that does not fit; a loaded or restored item takes its own style after.
+    item->setStyle(QString(), -1, labels::TemplateItem::Align::Left, labels::TemplateItem::Fit::Shrink, 0);
     item->setZoom(zoom());
     connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
     connect(item, &DesignItem::togglePressed, this, &TSablonForm::toggleSelected);
@@ -797,6 +869,70 @@ void TSablonForm::showItemValues(DesignItem *item)
     m_fontEdit->setValue(item->fontSize());
     m_boldCheck->setChecked(item->isBold());
     m_italicCheck->setChecked(item->isItalic());
+    const labels::TemplateItem &style = item->style();
+    m_familyCombo->setCurrentFont(QFont(style.fontFamily.isEmpty() ? font().family() : style.fontFamily));
+    m_alignCombo->setCurrentIndex(m_alignCombo->findData(int(style.align)));
+    m_fitCombo->setCurrentIndex(m_fitCombo->findData(int(style.fit)));
+    m_minimumFontEdit->setValue(style.minimumFontSize > 0 ? style.minimumFontSize
+                                                          : labels::TemplateItem::kDefaultMinimumFontSize);
+    showColour(style.colour);
+}
+
+void TSablonForm::showColour(int colour)
+{
+    m_colour = colour;
+    const QColor shown = colour < 0 ? QColor(Qt::black) : QColor::fromRgb(QRgb(colour));
+    m_colourButton->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(shown.name()));
+}
+
+void TSablonForm::applyStyle(const QString &what, int mergeKey)
+{
+    DesignItem *item = currentItem();
+    if (!item || m_showingValues)
+        return;
+    const labels::TemplateItem &was = item->style();
+    // The window's own font stands for "no family of its own", so that picking nothing stores nothing.
+    QString family = m_familyCombo->currentFont().family();
+    if (was.fontFamily.isEmpty() && family == font().family())
+        family.clear();
+    const auto align = labels::TemplateItem::Align(m_alignCombo->currentData().toInt());
+    const auto fit = labels::TemplateItem::Fit(m_fitCombo->currentData().toInt());
+    int minimum = m_minimumFontEdit->value();
+    if (was.minimumFontSize <= 0 && minimum == labels::TemplateItem::kDefaultMinimumFontSize)
+        minimum = 0;
+    const DesignChange::State before = snapshot();
+    item->setStyle(family, m_colour, align, fit, minimum);
+    recordChange(what, before, mergeKey < 0 ? -1 : (item->identity() << 4) | mergeKey);
+}
+
+void TSablonForm::setColourChooser(ColourChooser chooser)
+{
+    colourChooser() = chooser ? std::move(chooser) : [](const QColor &current, QWidget *parent) {
+        return QColorDialog::getColor(current, parent, QStringLiteral("Yazı Rengi"));
+    };
+}
+
+void TSablonForm::addAddressBlock()
+{
+    QStringList columns;
+    for (int k = 0; k < m_chosenList->count(); ++k)
+        columns << m_chosenList->item(k)->data(kColumnRole).toString();
+    if (columns.isEmpty())
+        return;
+    const DesignChange::State before = snapshot();
+    const QList<QRectF> taken = takenRects();
+    DesignItem *item = makeItem(labels::TemplateItem::Kind::AddressBlock, columns.join(QLatin1Char('\n')));
+    // One line per field at the item's font, as wide as a new field, never higher than the label.
+    const QSizeF label = labelSize();
+    const QSizeF size(std::min(label.width(), double(labels::DesignSurface::newItemWidth(int(label.width())))),
+                      std::min(label.height(), double((item->oneLineHeight() - 2) * columns.size() + 2)));
+    const QPointF first(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
+    const QPointF corner = labels::DesignSurface::freePlace(label, taken, size, first).value_or(QPointF(0, 0));
+    item->setDesignRect(labels::DesignSurface::keptInside(QRectF(corner, size), label));
+    item->raise();
+    selectItem(item);
+    showItemValues(item);
+    recordChange(QStringLiteral("Adres Bloğu Ekle"), before);
 }
 
 void TSablonForm::itemPressed(DesignItem *item, QPoint positionInItem)

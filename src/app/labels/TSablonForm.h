@@ -12,6 +12,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -26,6 +27,7 @@ class QStackedWidget;
 class QComboBox;
 class QToolButton;
 class QUndoStack;
+class QFontComboBox;
 
 namespace lorvan::app {
 
@@ -65,6 +67,11 @@ public:
     void moveToChosen();
     void moveToSource();
     void addCustomText();
+    // One item holding the chosen card fields, one per line, on free room of the label.
+    void addAddressBlock();
+    // The colour button asks through this; tests answer it. Returns an invalid colour on cancel.
+    using ColourChooser = std::function<QColor(const QColor &current, QWidget *parent)>;
+    static void setColourChooser(ColourChooser chooser);
     void changeCustomText();
     void deleteCustomText();
     void preview();
@@ -186,6 +193,16 @@ private:
     QCheckBox *m_boldCheck = nullptr;
     QCheckBox *m_italicCheck = nullptr;
     QPushButton *m_addTextButton = nullptr;
+    QPushButton *m_addAddressButton = nullptr;
+    QFontComboBox *m_familyCombo = nullptr;
+    QPushButton *m_colourButton = nullptr;
+    QComboBox *m_alignCombo = nullptr;
+    QComboBox *m_fitCombo = nullptr;
+    QSpinBox *m_minimumFontEdit = nullptr;
+    // Applies the style controls' values to the current item as one step of the history.
+    void applyStyle(const QString &what, int mergeKey = -1);
+    void showColour(int colour);
+    int m_colour = -1;
     QPushButton *m_previewButton = nullptr;
 
     labels::LabelTemplate m_geometry = labels::LabelTemplate::defaults();

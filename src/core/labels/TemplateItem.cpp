@@ -60,7 +60,18 @@ FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &ownin
         {QStringLiteral("ALAN_ADI"), text},
         {QStringLiteral("KOYU"), bold ? 1 : 0},
         {QStringLiteral("ITALIK"), italic ? 1 : 0},
-        // Defaults stay NULL, so that an item without a style of its own is stored as before.
+    };
+}
+
+bool TemplateItem::hasOwnStyle() const
+{
+    return !fontFamily.isEmpty() || colour >= 0 || align != Align::Left || fit != Fit::AsBefore || minimumFontSize > 0;
+}
+
+FieldValues TemplateItem::styleValues() const
+{
+    return {
+        // Defaults stay NULL, so that an item without a style of its own reads back as before.
         {QStringLiteral("FONT_ADI"), fontFamily.isEmpty() ? QVariant() : QVariant(fontFamily)},
         {QStringLiteral("RENK"), colour < 0 ? QVariant() : QVariant(colour & 0xffffff)},
         {QStringLiteral("YATAY_HIZA"), align == Align::Left ? QVariant() : QVariant(int(align))},

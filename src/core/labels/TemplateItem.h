@@ -55,6 +55,10 @@ struct TemplateItem {
     static TemplateItem fromFields(const FieldLookup &field);
     // Every column but the key, with the owning template's key and (trimmed) name copied in.
     FieldValues fieldValues(int owningTemplateId, const QString &owningTemplateName) const;
+    // The style columns, kept apart: they are written only for an item that has a style of its own,
+    // so an item without one is stored exactly as before they existed.
+    bool hasOwnStyle() const;
+    FieldValues styleValues() const;
 
     friend bool operator==(const TemplateItem &, const TemplateItem &) = default;
 };

@@ -63,6 +63,8 @@ public:
 
     // A template and its items by the template's name (exact, as stored), read through datasets of its own
     // on the transaction.
+    // An item's own style, written to its stored row and committed.
+    static Result<void> writeStyle(db::Transaction *transaction, int itemId, const labels::TemplateItem &item);
     static Result<StoredTemplate> read(db::Transaction *transaction, const QString &name);
     static Result<QList<labels::TemplateItem>> readItems(db::Transaction *transaction, int templateId);
 
