@@ -12,6 +12,7 @@
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/labels/SheetCatalogue.h"
+#include "core/report/PagePainter.h"
 #include "core/report/PdfExport.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
@@ -22,6 +23,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -92,6 +95,7 @@ private slots:
     void storedTemplatePrintsAsBefore();
     void textsFitTheirBoxes_data();
     void textsFitTheirBoxes();
+    void cutTextsAreToldBeforePrinting();
     void catalogueSheetPrintsWhereItsLabelsAre_data();
     void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
@@ -488,6 +492,77 @@ void TestLabelReport::textsFitTheirBoxes()
                                 .arg(boxMm.top())
                                 .arg(boxMm.width())
                                 .arg(boxMm.height())));
+}
+
+void TestLabelReport::cutTextsAreToldBeforePrinting()
+{
+    // Two of three addresses are too long for their box: the print window says so before its
+    // dialog, and the preview marks those labels, while paper and PDF carry no mark.
+    QVERIFY(resetCards());
+    QVERIFY(insertAddressCards(
+        &m_dm->VMTS, {{QStringLiteral("Ayşe"), QString(),
+                       QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"), QString(), QString()},
+                      {QStringLiteral("Ali"), QString(), QStringLiteral("Gül Sk. 3"), QString(), QString()},
+                      {QStringLiteral("Can"), QString(),
+                       QStringLiteral("Şehit Piyade Onbaşı İbrahim Çağlayan Caddesi No 77"), QString(), QString()}}));
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 9;
+    t.name = QStringLiteral("Kısaltılan");
+    labels::TemplateItem street = test::labelItem(Kind::CardField, QStringLiteral("IS_ADRES_1"), 10, 10);
+    street.width = 120;
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, {street}));
+    street.fit = labels::TemplateItem::Fit::Ellipsis;
+    QVERIFY(TemplateStore::writeStyle(&m_dm->VMTS, t.id * 100, street).ok());
+    auto stored = TemplateStore::read(&m_dm->VMTS, t.name);
+    QVERIFY2(stored.ok(), qPrintable(stored.error().message));
+    QCOMPARE(stored->items.first().fit, labels::TemplateItem::Fit::Ellipsis);
+    db::Statement tick(&m_dm->VMTS, QStringLiteral("UPDATE KART SET SEC='E'"));
+    QVERIFY(tick.execute().ok());
+
+    std::optional<report::PreparedReport> printed;
+    LabelOutput::setPrintShower([&](report::PreparedReport pages, QWidget *) -> Result<void> {
+        printed = std::move(pages);
+        return {};
+    });
+    const QString question = QStringLiteral("2 etikette metin kısaltıldı. Yine de yazdırılsın mı ?");
+    m_fx->shown.clear();
+    m_fx->answers = {ui::MessageBox::Answer::No};
+    QVERIFY(LabelPrinting::run(*m_dm, *stored, 96.0 / 25.4, QString(), 1, LabelPrinting::Output::Print, nullptr).ok());
+    QCOMPARE(m_fx->shownTexts(), QStringList{question});
+    QVERIFY(!printed);
+    QVERIFY(!m_dm->EtiketQR.isOpen());
+
+    m_fx->shown.clear();
+    m_fx->answers = {ui::MessageBox::Answer::Yes};
+    QVERIFY(LabelPrinting::run(*m_dm, *stored, 96.0 / 25.4, QString(), 1, LabelPrinting::Output::Print, nullptr).ok());
+    QCOMPARE(m_fx->shownTexts(), QStringList{question});
+    QVERIFY(printed);
+    QCOMPARE(printed->bandsWithCutText(), 2);
+
+    // The screen marks the two cut labels in red; the same page for paper has no red at all.
+    const auto redPixels = [&](bool marked) {
+        QImage page(794, 1123, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        report::PagePainter pagePainter(*printed);
+        pagePainter.setMarkCutText(marked);
+        pagePainter.paint(&painter, 0, 1.0);
+        painter.end();
+        QList<int> columns; // the label columns holding red
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 80 && c.blue() < 80) {
+                    const int column = int((x / 3.78 - 7) / 66);
+                    if (!columns.contains(column))
+                        columns << column;
+                }
+            }
+        std::sort(columns.begin(), columns.end());
+        return columns;
+    };
+    QCOMPARE(redPixels(true), (QList<int>{0, 2}));
+    QVERIFY(redPixels(false).isEmpty());
 }
 
 void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre_data()
