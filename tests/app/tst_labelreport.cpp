@@ -18,6 +18,7 @@
 #include "db/Dataset.h"
 #include "headless/labels/DatasetCardSource.h"
 #include "headless/labels/LabelReport.h"
+#include "headless/labels/ShippedTemplate.h"
 #include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
 
@@ -96,6 +97,7 @@ private slots:
     void textsFitTheirBoxes_data();
     void textsFitTheirBoxes();
     void cutTextsAreToldBeforePrinting();
+    void shippedAddressTemplate();
     void catalogueSheetPrintsWhereItsLabelsAre_data();
     void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
@@ -563,6 +565,60 @@ void TestLabelReport::cutTextsAreToldBeforePrinting()
     };
     QCOMPARE(redPixels(true), (QList<int>{0, 2}));
     QVERIFY(redPixels(false).isEmpty());
+}
+
+void TestLabelReport::shippedAddressTemplate()
+{
+    QVERIFY(resetCards());
+    const QList<AddressCard> cards{
+        {QStringLiteral("Deniz Yapı"), QStringLiteral("DENİZ YAPI"), QStringLiteral("Atatürk Cad. 12"), QString(),
+         QStringLiteral("Muğla")},
+        {QStringLiteral("Şükrü Öztürk"), QStringLiteral("Öztürk Ticaret Ltd."), QString(), QStringLiteral("Kat 2"),
+         QStringLiteral("İzmir")},
+        {QStringLiteral("Gülşen İnce"), QString(),
+         QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"), QString(), QStringLiteral("Ankara")},
+    };
+    QVERIFY(insertAddressCards(&m_dm->VMTS, cards));
+    // The other templates of this database were written with keys of their own, past the generators.
+    for (const char *generator : {"GEN_SABLON_ID", "GEN_ALANLAR_ID"}) {
+        db::Statement skip(&m_dm->VMTS,
+                           QStringLiteral("SELECT GEN_ID(%1, 10000) FROM RDB$DATABASE").arg(QLatin1String(generator)));
+        QVERIFY(skip.scalar().ok());
+    }
+    auto added = ShippedTemplate::addTo(&m_dm->VMTS);
+    QVERIFY2(added.ok(), qPrintable(added.error().message));
+    QVERIFY(added.value());
+    // Added once: a second call finds it.
+    QVERIFY(ShippedTemplate::addTo(&m_dm->VMTS).ok());
+    QVERIFY(!ShippedTemplate::addTo(&m_dm->VMTS).value());
+
+    const QString pdfPath = m_out.filePath(QStringLiteral("shipped.pdf"));
+    auto written = LabelReport::writePdf(&m_dm->VMTS, ShippedTemplate::name(), pdfPath, 1, false,
+                                         ShippedTemplate::kPixelsPerMillimetre);
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    QCOMPARE(written.value(), 3);
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+
+    const QList<QStringList> expected{
+        {QStringLiteral("DENİZ YAPI"), QStringLiteral("Atatürk Cad. 12"), QStringLiteral("Muğla")},
+        {QStringLiteral("Öztürk Ticaret Ltd."), QStringLiteral("Şükrü Öztürk"), QStringLiteral("Kat 2"),
+         QStringLiteral("İzmir")},
+        {QStringLiteral("Gülşen İnce"), QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"),
+         QStringLiteral("Ankara")},
+    };
+    const double ppm = ShippedTemplate::kPixelsPerMillimetre;
+    for (int k = 0; k < cards.size(); ++k) {
+        // Label k of the exact sheet: 7.21 mm + k x (63.5 + 2.54) across, 15.15 mm down.
+        const QRectF label(7.21 + k * (63.5 + 2.54), 15.15, 63.5, 38.1);
+        const QRectF block(label.left() + 8 / ppm, label.top() + 8 / ppm, 224 / ppm, 128 / ppm);
+        const QStringList lines = linesIn(pdf, block);
+        QVERIFY2(lines == expected.at(k), qPrintable(lines.join(QStringLiteral(" / "))));
+        for (const auto &word : pdf.words(0)) {
+            if (label.contains(word.box.center()))
+                QVERIFY2(block.adjusted(-0.2, -0.2, 0.2, 0.2).contains(word.box), qPrintable(word.text));
+        }
+    }
 }
 
 void TestLabelReport::catalogueSheetPrintsWhereItsLabelsAre_data()
