@@ -1,6 +1,8 @@
 // Labels of many selected cards to PDF through the shipped "Etiket" layout (default sheet, three card fields),
 // against drawing the same strings at the same places with a bare QPainter on QPdfWriter. Prints the times,
-// labels per second, peak memory and "ratio <x>" (engine time / bare time).
+// labels per second, peak memory and "ratio <x>" (engine time / bare time). With --address the three fields are
+// one address block that shrinks to fit (settled when the pages are prepared) and the bare painter draws the same
+// three lines one under another.
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/Units.h"
@@ -41,9 +43,25 @@ report::MemoryDataSource makeCards(int count)
     return cards;
 }
 
+bool g_address = false;
+
 QList<labels::TemplateItem> items()
 {
     QList<labels::TemplateItem> list;
+    if (g_address) {
+        labels::TemplateItem block;
+        block.kind = labels::TemplateItem::Kind::AddressBlock;
+        block.text = labels::TemplateItem::addressText(
+            {QString::fromLatin1(kFields[0]), QString::fromLatin1(kFields[1]), QString::fromLatin1(kFields[2])});
+        block.left = kItemLeftPx;
+        block.top = kItemTopsPx[0];
+        block.width = 200;
+        block.height = 64;
+        block.fontSize = 8;
+        block.fit = labels::TemplateItem::Fit::Shrink;
+        list.append(block);
+        return list;
+    }
     for (int i = 0; i < 3; ++i) {
         labels::TemplateItem item;
         item.text = QString::fromLatin1(kFields[i]);
@@ -71,6 +89,7 @@ int drawBare(report::MemoryDataSource &cards, const QString &path)
     font.setHintingPreference(QFont::PreferNoHinting);
     painter.setFont(font);
     const double ascent = QFontMetricsF(font, &writer).ascent();
+    const double lineSpacing = QFontMetricsF(font, &writer).lineSpacing();
     const double gapX = 2, gapY = 1;
     int k = 0;
     int pages = 1;
@@ -83,10 +102,11 @@ int drawBare(report::MemoryDataSource &cards, const QString &path)
         const int row = k % 18 / 3;
         const double x = report::mmToUnits(7 + column * 66) + labels::Units::pixelsToReport(kItemLeftPx, kPixelsPerMm);
         const double y = report::mmToUnits(15 + row * 41);
-        for (int f = 0; f < 3; ++f)
-            painter.drawText(
-                QPointF(x + gapX, y + labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm) + gapY + ascent),
-                cards.value(f).toString());
+        for (int f = 0; f < 3; ++f) {
+            const double top = g_address ? labels::Units::pixelsToReport(kItemTopsPx[0], kPixelsPerMm) + f * lineSpacing
+                                         : labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm);
+            painter.drawText(QPointF(x + gapX, y + top + gapY + ascent), cards.value(f).toString());
+        }
     }
     painter.end();
     return pages;
@@ -104,6 +124,8 @@ double peakMegabytes()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    g_address = arguments.removeAll(QStringLiteral("--address")) > 0;
     QTemporaryDir dir;
     auto geometry = labels::LabelReportGeometry::build(labels::LabelTemplate::defaults(), items(), kPixelsPerMm);
     if (!geometry) {
@@ -121,8 +143,8 @@ int main(int argc, char **argv)
     }
 
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << QByteArray(argv[i]).toInt();
+    for (const QString &argument : std::as_const(arguments))
+        counts << argument.toInt();
     if (counts.isEmpty())
         counts = {10000, 100000};
     double ratio = 0;

@@ -27,8 +27,7 @@ void TestTextFitter::cleanedLines_data()
     QTest::newRow("empty field lines go") << QStringLiteral("Ali\n\n  \nİzmir") << QStringLiteral("Ali\nİzmir");
     QTest::newRow("firm equal to the name, Turkish capitals")
         << QStringLiteral("DENİZ YAPI\nDeniz Yapı\nMuğla") << QStringLiteral("DENİZ YAPI\nMuğla");
-    QTest::newRow("dotless I is not dotted i") << QStringLiteral("Işık\nIŞIK\nişik")
-                                               << QStringLiteral("Işık\nişik");
+    QTest::newRow("dotless I is not dotted i") << QStringLiteral("Işık\nIŞIK\nişik") << QStringLiteral("Işık\nişik");
     QTest::newRow("only the line above counts") << QStringLiteral("A\nB\nA") << QStringLiteral("A\nB\nA");
     QTest::newRow("blanks around are dropped") << QStringLiteral("  Ali  \nAli") << QStringLiteral("Ali");
     QTest::newRow("nothing left") << QStringLiteral("\n \n") << QString();
