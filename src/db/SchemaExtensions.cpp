@@ -38,6 +38,8 @@ const QList<Table> &tables()
           {"URUN", "VARCHAR(120)"},
           {"KAYMA_X", "INTEGER"},
           {"KAYMA_Y", "INTEGER"}}},
+        // Barcode items of label templates: NULL in the rows of text items.
+        {"ALANLAR", {"ALANLAR_ID", "INTEGER NOT NULL"}, {{"BARKOD_TURU", "INTEGER"}, {"BARKOD_ICERIK", "INTEGER"}}},
     };
     return list;
 }

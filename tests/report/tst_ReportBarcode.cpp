@@ -34,12 +34,11 @@ const QString kName = QStringLiteral("Şükrü Çağlayan-İğdeli");
 
 MemoryDataSource oneCard()
 {
-    return MemoryDataSource({QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("ADI_SOYADI"),
-                             QStringLiteral("UNVANI"), QStringLiteral("CEP_TEL_1"), QStringLiteral("MAIL"),
-                             QStringLiteral("BARKOD")},
-                            {{QStringLiteral("Şükrü"), QStringLiteral("Çağlayan-İğdeli"), kName,
-                              QStringLiteral("Işık Gıda A.Ş."), QStringLiteral("0532 123 45 67"),
-                              QStringLiteral("sukru@ornek.com.tr"), QStringLiteral("590123412345")}});
+    return MemoryDataSource(
+        {QStringLiteral("ADI"), QStringLiteral("SOYADI"), QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI"),
+         QStringLiteral("CEP_TEL_1"), QStringLiteral("MAIL"), QStringLiteral("BARKOD")},
+        {{QStringLiteral("Şükrü"), QStringLiteral("Çağlayan-İğdeli"), kName, QStringLiteral("Işık Gıda A.Ş."),
+          QStringLiteral("0532 123 45 67"), QStringLiteral("sukru@ornek.com.tr"), QStringLiteral("590123412345")}});
 }
 
 QString scanName(Symbology symbology)
@@ -98,7 +97,8 @@ QJsonArray readWithVobject(const QByteArray &vcf)
         return {};
     out.close();
     QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {test::sourceFolder() + QStringLiteral("/tests/headless/read_vcf.py"), file});
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {test::sourceFolder() + QStringLiteral("/tests/headless/read_vcf.py"), file});
     if (!p.waitForFinished(120000) || p.exitCode() != 0) {
         qWarning().noquote() << p.readAllStandardError();
         return {};
@@ -174,10 +174,10 @@ void ReportBarcodeTest::printedCodesDecode_data()
     QTest::newRow("DataMatrix, card field with Turkish letters")
         << int(Symbology::DataMatrix) << QStringLiteral("[ADI_SOYADI]") << square << kName;
     QTest::newRow("DataMatrix, fixed text") << int(Symbology::DataMatrix) << fixed << square << fixed;
-    QTest::newRow("Code 128, card field") << int(Symbology::Code128) << QStringLiteral("[MAIL]") << wide
-                                          << QStringLiteral("sukru@ornek.com.tr");
-    QTest::newRow("Code 128, fixed text") << int(Symbology::Code128) << QStringLiteral("LRV-2026/0042") << wide
-                                          << QStringLiteral("LRV-2026/0042");
+    QTest::newRow("Code 128, card field")
+        << int(Symbology::Code128) << QStringLiteral("[MAIL]") << wide << QStringLiteral("sukru@ornek.com.tr");
+    QTest::newRow("Code 128, fixed text")
+        << int(Symbology::Code128) << QStringLiteral("LRV-2026/0042") << wide << QStringLiteral("LRV-2026/0042");
     QTest::newRow("EAN-13, card field of 12 digits: check digit added")
         << int(Symbology::Ean13) << QStringLiteral("[BARKOD]") << wide << QStringLiteral("5901234123457");
     QTest::newRow("EAN-13, 13 digits with the right check digit")
@@ -233,12 +233,12 @@ void ReportBarcodeTest::refusedContentPrintsAMarkedBox_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("content");
     QTest::newRow("EAN-13 of letters") << int(Symbology::Ean13) << QStringLiteral("ABC123") << 0;
-    QTest::newRow("EAN-13 of seven digits (would be an EAN-8)") << int(Symbology::Ean13) << QStringLiteral("1234567")
-                                                                 << 0;
+    QTest::newRow("EAN-13 of seven digits (would be an EAN-8)")
+        << int(Symbology::Ean13) << QStringLiteral("1234567") << 0;
     QTest::newRow("EAN-13 with a wrong check digit") << int(Symbology::Ean13) << QStringLiteral("4006381333932") << 0;
     QTest::newRow("EAN-13 of a Turkish name from the card") << int(Symbology::Ean13) << QStringLiteral("[ADI]") << 0;
-    QTest::newRow("Code 128 of letters it cannot carry") << int(Symbology::Code128) << QStringLiteral("[ADI_SOYADI]")
-                                                          << 0;
+    QTest::newRow("Code 128 of letters it cannot carry")
+        << int(Symbology::Code128) << QStringLiteral("[ADI_SOYADI]") << 0;
     QTest::newRow("EAN-13 of a vCard") << int(Symbology::Ean13) << QString() << 1;
 }
 
@@ -263,7 +263,8 @@ void ReportBarcodeTest::refusedContentPrintsAMarkedBox()
         }
     QVERIFY2(red > region.width() * 2, qPrintable(QString::number(red)));
     const QRectF centre = onPageMm(report, box);
-    const QColor middle = page.pixelColor(QPointF(centre.center().x() * kDpi / 25.4, centre.center().y() * kDpi / 25.4).toPoint());
+    const QColor middle =
+        page.pixelColor(QPointF(centre.center().x() * kDpi / 25.4, centre.center().y() * kDpi / 25.4).toPoint());
     QVERIFY(middle.red() > 150 && middle.green() < 80);
     for (const QString &reader : {u"ean13"_qs, u"code128"_qs, u"qrcode"_qs}) {
         const BarcodeScan::Outcome read = BarcodeScan::decode(region, reader);
@@ -297,7 +298,8 @@ void ReportBarcodeTest::layoutIsWrittenAndReadBack()
         Report read;
         const auto loaded = read.loadFromFile(path);
         QVERIFY2(loaded, qPrintable(loaded ? QString() : loaded.error().message));
-        const auto &a = static_cast<const BarcodeObject &>(*original->pages().front().bands().front().objects().front());
+        const auto &a =
+            static_cast<const BarcodeObject &>(*original->pages().front().bands().front().objects().front());
         const auto &b = static_cast<const BarcodeObject &>(*read.pages().front().bands().front().objects().front());
         QCOMPARE(b.kind(), ReportObject::Kind::Barcode);
         QCOMPARE(b.symbology(), a.symbology());

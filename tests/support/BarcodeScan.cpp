@@ -30,7 +30,7 @@ BarcodeScan::Outcome BarcodeScan::decode(const QImage &image, const QString &sym
     QStringList arguments;
     const QString program = readerFor(symbology);
     if (program == QLatin1String("dmtxread"))
-        arguments << QStringLiteral("-n") << file;
+        arguments << QStringLiteral("-N1") << file;
     else
         arguments << QStringLiteral("--raw") << QStringLiteral("-q") << QStringLiteral("-Sdisable")
                   << QStringLiteral("-S%1.enable").arg(symbology) << file;

@@ -47,7 +47,7 @@ public:
     void setContextMenu(QMenu *menu) { m_menu = menu; }
 
     // The item as a template stores it: kind, text, place and size in design pixels, font.
-    labels::TemplateItem toTemplateItem() const;
+    virtual labels::TemplateItem toTemplateItem() const;
 
 signals:
     void pressed(lorvan::app::DesignItem *item, QPoint positionInItem);
@@ -55,6 +55,7 @@ signals:
     void released(lorvan::app::DesignItem *item);
 
 protected:
+    void setKind(Kind kind) { m_kind = kind; }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

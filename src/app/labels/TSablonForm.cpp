@@ -1,6 +1,7 @@
 #include "app/labels/TSablonForm.h"
 
 #include "app/data/TDM.h"
+#include "app/labels/BarcodeDesignItem.h"
 #include "app/labels/CentimetreRuler.h"
 #include "app/labels/DecimalEdit.h"
 #include "app/labels/DesignItem.h"
@@ -8,6 +9,7 @@
 #include "app/labels/LabelPreview.h"
 #include "app/labels/TextInputBox.h"
 #include "core/StopRequest.h"
+#include "core/barcode/BarcodeEncoder.h"
 #include "core/labels/CardFields.h"
 #include "core/labels/DesignSurface.h"
 #include "core/labels/GlabelsTemplates.h"
@@ -309,7 +311,9 @@ QWidget *TSablonForm::buildDesignPage()
     grid->addWidget(m_italicCheck, 3, 3);
 
     m_addTextButton = button(QStringLiteral("Özel Metin Ekle"), QStringLiteral("OzelMetinEkleBtn"), settings);
-    grid->addWidget(m_addTextButton, 4, 0, 1, 4);
+    grid->addWidget(m_addTextButton, 4, 0, 1, 2);
+    m_addBarcodeButton = button(QStringLiteral("Barkod / QR Ekle"), QStringLiteral("BarkodEkleBtn"), settings);
+    grid->addWidget(m_addBarcodeButton, 4, 2, 1, 2);
     auto *hint = new QLabel(QStringLiteral("Özel metin işlemleri için sağ tıklayınız"), settings);
     hint->setObjectName(QStringLiteral("OzelMetinIpucu"));
     hint->setWordWrap(true);
@@ -326,7 +330,7 @@ QWidget *TSablonForm::buildDesignPage()
             return;
         item->setFontSize(points);
         // The width stays as designed; a custom text's height follows its new line height.
-        if (item->isCustomText())
+        if (item->isCustomText() && !qobject_cast<BarcodeDesignItem *>(item))
             item->resize(item->width(), item->oneLineHeight());
     });
     connect(m_boldCheck, &QCheckBox::toggled, this, [this](bool on) {
@@ -338,6 +342,7 @@ QWidget *TSablonForm::buildDesignPage()
             item->setItalic(on);
     });
     connect(m_addTextButton, &QPushButton::clicked, this, &TSablonForm::addCustomText);
+    connect(m_addBarcodeButton, &QPushButton::clicked, this, &TSablonForm::addBarcode);
     connect(m_previewButton, &QPushButton::clicked, this, &TSablonForm::preview);
 
     auto *layout = new QHBoxLayout(page);
@@ -408,7 +413,7 @@ void TSablonForm::openRun()
     if (m_loadedItems) {
         // The loaded template's card fields, chosen in its order.
         for (const labels::TemplateItem &item : std::as_const(*m_loadedItems)) {
-            if (item.kind != labels::TemplateItem::Kind::CardField)
+            if (item.kind != labels::TemplateItem::Kind::CardField || item.isBarcode())
                 continue;
             const auto found = m_sourceList->findItems(item.text, Qt::MatchExactly);
             if (!found.isEmpty())
@@ -536,10 +541,12 @@ void TSablonForm::enterDesignPage()
         chosen << m_chosenList->item(k)->text();
     if (!m_designBuilt && m_loadedItems) {
         for (const labels::TemplateItem &stored : std::as_const(*m_loadedItems)) {
-            const bool field = stored.kind == labels::TemplateItem::Kind::CardField;
+            const bool field = stored.kind == labels::TemplateItem::Kind::CardField && !stored.isBarcode();
             if (field && !chosen.contains(stored.text))
                 continue;
-            DesignItem *item = field ? makeItem(stored.kind, stored.text) : makeCustomText(stored.text);
+            DesignItem *item = stored.isBarcode() ? makeBarcode(stored)
+                               : field            ? makeItem(stored.kind, stored.text)
+                                                  : makeCustomText(stored.text);
             item->setFontSize(stored.fontSize);
             item->setBold(stored.bold);
             item->setItalic(stored.italic);
@@ -552,7 +559,8 @@ void TSablonForm::enterDesignPage()
     QList<DesignItem *> fields;
     QList<DesignItem *> texts;
     for (DesignItem *item : std::as_const(m_items)) {
-        if (item->isCustomText()) {
+        // Barcodes stand free of the chosen fields, as custom texts do.
+        if (item->isCustomText() || qobject_cast<BarcodeDesignItem *>(item)) {
             texts.append(item);
         } else if (!chosen.contains(item->text())) {
             if (m_selected == item)
@@ -705,7 +713,7 @@ DesignItem *TSablonForm::makeCustomText(const QString &text)
 void TSablonForm::changeCustomText()
 {
     DesignItem *item = m_selected;
-    if (!item || !item->isCustomText())
+    if (!item || !item->isCustomText() || qobject_cast<BarcodeDesignItem *>(item))
         return;
     const auto typed = TextInputBox::ask(
         {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), item->text()}, this);
@@ -719,7 +727,129 @@ void TSablonForm::changeCustomText()
 void TSablonForm::deleteCustomText()
 {
     DesignItem *item = m_selected;
-    if (!item || !item->isCustomText())
+    if (!item || !item->isCustomText() || qobject_cast<BarcodeDesignItem *>(item))
+        return;
+    m_items.removeOne(item);
+    m_selected = nullptr;
+    m_dragging = false;
+    m_selectedCaption->setText(kCaptionPrefix);
+    item->hide();
+    // Later: the command may come from the item's own menu.
+    item->deleteLater();
+}
+
+QStringList TSablonForm::offeredFields() const
+{
+    QStringList fields;
+    for (const QListWidget *list : {m_chosenList, m_sourceList})
+        for (int k = 0; k < list->count(); ++k)
+            fields << list->item(k)->text();
+    return fields;
+}
+
+QString TSablonForm::barcodeRefusal(const BarcodeItemDialog::Choice &choice) const
+{
+    using Content = BarcodeItemDialog::Content;
+    const barcode::SymbologyInfo &info = barcode::symbologyInfo(choice.symbology);
+    switch (choice.content) {
+    case Content::WholeCard:
+        if (!info.twoDimensional)
+            return QStringLiteral("%1 bir kartın tamamını (vCard) taşıyamaz; QR kod ya da DataMatrix seçiniz.")
+                .arg(info.title);
+        return {};
+    case Content::CardField:
+        if (!labels::CardFields::isColumnName(choice.text))
+            return QStringLiteral("Lütfen barkodun basılacağı kart alanını seçiniz..");
+        return {};
+    case Content::FixedText:
+        if (auto encoded = barcode::BarcodeEncoder::encode(choice.symbology, choice.text); !encoded)
+            return encoded.error().message;
+        return {};
+    }
+    return {};
+}
+
+DesignItem *TSablonForm::makeBarcode(const labels::TemplateItem &stored)
+{
+    auto *item = new BarcodeDesignItem(*stored.barcode, stored.kind, stored.text, stored.barcodeOfCard,
+                                       m_nextIdentity++, m_designArea->canvas());
+    connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
+    connect(item, &DesignItem::moved, this, &TSablonForm::itemMoved);
+    connect(item, &DesignItem::released, this, &TSablonForm::itemReleased);
+    auto *menu = new QMenu(item);
+    menu->setObjectName(QStringLiteral("BarkodMenu"));
+    QAction *change = menu->addAction(QStringLiteral("Barkodu Değiştir"));
+    change->setObjectName(QStringLiteral("BarkoduDegistir"));
+    QAction *remove = menu->addAction(QStringLiteral("Barkodu Sil"));
+    remove->setObjectName(QStringLiteral("BarkoduSil"));
+    connect(change, &QAction::triggered, this, &TSablonForm::changeBarcode);
+    connect(remove, &QAction::triggered, this, &TSablonForm::deleteBarcode);
+    item->setContextMenu(menu);
+    m_items.append(item);
+    item->show();
+    return item;
+}
+
+void TSablonForm::addBarcode()
+{
+    BarcodeItemDialog::Request request{QStringLiteral("Barkod / QR Kod"), offeredFields(), {}};
+    const auto choice = BarcodeItemDialog::ask(request, this);
+    if (!choice)
+        return;
+    if (const QString refusal = barcodeRefusal(*choice); !refusal.isEmpty()) {
+        inform(refusal);
+        return;
+    }
+    labels::TemplateItem stored;
+    stored.barcode = choice->symbology;
+    stored.barcodeOfCard = choice->content == BarcodeItemDialog::Content::WholeCard;
+    stored.kind = choice->content == BarcodeItemDialog::Content::CardField ? labels::TemplateItem::Kind::CardField
+                                                                           : labels::TemplateItem::Kind::CustomText;
+    stored.text = choice->text;
+    DesignItem *item = makeBarcode(stored);
+    // A square for the matrix codes, a strip for the linear ones; never more than the label.
+    const QSize label = labels::DesignSurface::size(m_geometry, m_pixelsPerMillimetre);
+    const bool square = barcode::symbologyInfo(choice->symbology).twoDimensional;
+    const auto pixels = [this](double mm) {
+        return widgetCoordinate(labels::Units::millimetresToPixels(mm, m_pixelsPerMillimetre));
+    };
+    const int margin = 2 * labels::DesignSurface::kFirstOffset;
+    const int width = std::max(8, std::min(pixels(square ? 20 : 40), label.width() - margin));
+    const int height = std::max(8, std::min(pixels(square ? 20 : 15), label.height() - margin));
+    item->resize(square ? std::min(width, height) : width, square ? std::min(width, height) : height);
+    item->move(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
+    item->raise();
+}
+
+void TSablonForm::changeBarcode()
+{
+    auto *item = qobject_cast<BarcodeDesignItem *>(m_selected);
+    if (!item)
+        return;
+    BarcodeItemDialog::Choice current;
+    current.symbology = item->symbology();
+    current.content = item->isOfCard()                              ? BarcodeItemDialog::Content::WholeCard
+                      : item->kind() == DesignItem::Kind::CardField ? BarcodeItemDialog::Content::CardField
+                                                                    : BarcodeItemDialog::Content::FixedText;
+    current.text = item->text();
+    const auto choice = BarcodeItemDialog::ask({QStringLiteral("Barkod / QR Kod"), offeredFields(), current}, this);
+    if (!choice)
+        return;
+    if (const QString refusal = barcodeRefusal(*choice); !refusal.isEmpty()) {
+        inform(refusal);
+        return;
+    }
+    item->setCode(choice->symbology,
+                  choice->content == BarcodeItemDialog::Content::CardField ? DesignItem::Kind::CardField
+                                                                           : DesignItem::Kind::CustomText,
+                  choice->text, choice->content == BarcodeItemDialog::Content::WholeCard);
+    m_selectedCaption->setText(kCaptionPrefix + QLatin1Char(' ') + item->toolTip());
+}
+
+void TSablonForm::deleteBarcode()
+{
+    auto *item = qobject_cast<BarcodeDesignItem *>(m_selected);
+    if (!item)
         return;
     m_items.removeOne(item);
     m_selected = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/labels/BarcodeItemDialog.h"
 #include "core/Result.h"
 #include "core/labels/CatalogueSheet.h"
 #include "core/labels/LabelTemplate.h"
@@ -64,6 +65,11 @@ public:
     void addCustomText();
     void changeCustomText();
     void deleteCustomText();
+    // Barcode and QR code items: asked for with BarcodeItemDialog; content that cannot be encoded is refused
+    // with the encoder's message.
+    void addBarcode();
+    void changeBarcode();
+    void deleteBarcode();
     void preview();
     void finish();
 
@@ -102,6 +108,10 @@ private:
 
     DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text);
     DesignItem *makeCustomText(const QString &text);
+    DesignItem *makeBarcode(const labels::TemplateItem &item);
+    // Empty when the choice can be printed; else what the user is told.
+    QString barcodeRefusal(const BarcodeItemDialog::Choice &choice) const;
+    QStringList offeredFields() const;
     void selectItem(DesignItem *item);
     void showItemValues(DesignItem *item);
     void itemPressed(DesignItem *item, QPoint positionInItem);
@@ -148,6 +158,7 @@ private:
     QCheckBox *m_boldCheck = nullptr;
     QCheckBox *m_italicCheck = nullptr;
     QPushButton *m_addTextButton = nullptr;
+    QPushButton *m_addBarcodeButton = nullptr;
     QPushButton *m_previewButton = nullptr;
 
     labels::LabelTemplate m_geometry = labels::LabelTemplate::defaults();

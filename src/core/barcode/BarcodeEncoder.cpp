@@ -90,9 +90,9 @@ Result<BarcodeSymbol> BarcodeEncoder::encode(Symbology symbology, const QString 
                                               .arg(shortened(content)));
             return refused(symbology, QStringLiteral("içerik geçersiz: \"%1\".").arg(shortened(content)));
         default:
-            return refused(symbology, QStringLiteral("kodlayıcı hatası (%1: %2).")
-                                          .arg(status)
-                                          .arg(QString::fromUtf8(symbol->errtxt)));
+            return refused(
+                symbology,
+                QStringLiteral("kodlayıcı hatası (%1: %2).").arg(status).arg(QString::fromUtf8(symbol->errtxt)));
         }
     }
     const zint_vector *vector = symbol->vector;
@@ -117,8 +117,7 @@ Result<BarcodeSymbol> BarcodeEncoder::encode(Symbology symbology, const QString 
                              static_cast<double>(h->diameter) * mm, h->rotation});
     for (const zint_vector_circle *c = vector->circles; c; c = c->next)
         out.circles.append({QPointF(static_cast<double>(c->x) * mm, static_cast<double>(c->y) * mm),
-                            static_cast<double>(c->diameter) * mm, static_cast<double>(c->width) * mm,
-                            c->colour != 0});
+                            static_cast<double>(c->diameter) * mm, static_cast<double>(c->width) * mm, c->colour != 0});
     for (const zint_vector_string *s = vector->strings; s; s = s->next)
         out.captions.append({QPointF(static_cast<double>(s->x) * mm, static_cast<double>(s->y) * mm),
                              static_cast<double>(s->fsize) * mm, s->halign,

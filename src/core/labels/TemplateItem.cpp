@@ -19,12 +19,16 @@ TemplateItem TemplateItem::fromFields(const FieldLookup &field)
     item.fontSize = field(QStringLiteral("FONT_SIZE")).toInt();
     item.bold = field(QStringLiteral("KOYU")).toInt() == 1;
     item.italic = field(QStringLiteral("ITALIK")).toInt() == 1;
+    if (const QVariant code = field(QStringLiteral("BARKOD_TURU")); !code.isNull()) {
+        item.barcode = barcode::symbologyFromNumber(code.toInt());
+        item.barcodeOfCard = field(QStringLiteral("BARKOD_ICERIK")).toInt() == 1;
+    }
     return item;
 }
 
 FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &owningTemplateName) const
 {
-    return {
+    FieldValues values{
         {QStringLiteral("SABLON_ID"), owningTemplateId},
         {QStringLiteral("SABLON_ADI"), text::Trim::blanksAndControls(owningTemplateName)},
         {QStringLiteral("DURUM"), durum()},
@@ -37,6 +41,11 @@ FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &ownin
         {QStringLiteral("KOYU"), bold ? 1 : 0},
         {QStringLiteral("ITALIK"), italic ? 1 : 0},
     };
+    // A text item leaves the barcode columns alone (NULL), so its row is written as it always was.
+    if (barcode)
+        values << FieldValues{{QStringLiteral("BARKOD_TURU"), static_cast<int>(*barcode)},
+                              {QStringLiteral("BARKOD_ICERIK"), barcodeOfCard ? 1 : 0}};
+    return values;
 }
 
 } // namespace lorvan::labels

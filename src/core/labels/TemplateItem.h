@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/barcode/Symbology.h"
 #include "core/labels/FieldLookup.h"
 
 #include <QString>
+
+#include <optional>
 
 namespace lorvan::labels {
 
@@ -24,6 +27,12 @@ struct TemplateItem {
     int fontSize = 8; // FONT_SIZE, points
     bool bold = false; // KOYU
     bool italic = false; // ITALIK
+
+    // A barcode item prints its card field or text as a code instead (BARKOD_TURU, NULL for a text item, as in
+    // every row stored before barcodes); with BARKOD_ICERIK 1 it prints the whole card as a vCard.
+    std::optional<barcode::Symbology> barcode;
+    bool barcodeOfCard = false;
+    bool isBarcode() const { return barcode.has_value(); }
 
     static Kind kindFromDurum(int durum) { return durum == 0 ? Kind::CardField : Kind::CustomText; }
     int durum() const { return kind == Kind::CardField ? 0 : 1; }
