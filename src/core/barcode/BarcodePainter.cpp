@@ -34,11 +34,11 @@ void BarcodePainter::paint(QPainter *painter, const BarcodeSymbol &symbol, const
     painter->scale(scale, scale);
     painter->setPen(Qt::NoPen);
 
-    // One filled path for all modules: a single fill operation in the PDF instead of hundreds of rectangles.
+    // The modules as plain rectangles: the cheapest thing a PDF or a raster device draws.
+    painter->setBrush(foreground);
+    painter->drawRects(symbol.rectangles.constData(), static_cast<int>(symbol.rectangles.size()));
     QPainterPath dark;
     dark.setFillRule(Qt::WindingFill);
-    for (const QRectF &r : symbol.rectangles)
-        dark.addRect(r);
     for (const BarcodeSymbol::Hexagon &h : symbol.hexagons) {
         QPolygonF hexagon;
         const double radius = h.diameter / 2;
@@ -52,7 +52,8 @@ void BarcodePainter::paint(QPainter *painter, const BarcodeSymbol &symbol, const
     for (const BarcodeSymbol::Circle &c : symbol.circles)
         if (!c.background && c.lineWidth <= 0)
             dark.addEllipse(c.centre, c.diameter / 2, c.diameter / 2);
-    painter->fillPath(dark, foreground);
+    if (!dark.isEmpty())
+        painter->fillPath(dark, foreground);
     for (const BarcodeSymbol::Circle &c : symbol.circles) {
         if (c.lineWidth > 0) {
             painter->setPen(QPen(c.background ? QColor(Qt::white) : foreground, c.lineWidth));
