@@ -287,9 +287,9 @@ void ReportBarcodeTest::emptyFieldPrintsNothing()
 
 void ReportBarcodeTest::layoutIsWrittenAndReadBack()
 {
-    Report report = layoutWith(Symbology::DataMatrix, BarcodeObject::Content::Text,
+    Report report = layoutWith(Symbology::QrCode, BarcodeObject::Content::Text,
                                u"Kod: [Kartlar.\"CEP_TEL_1\"] & <Şube>"_qs, kCodeMm);
-    Report vcard = layoutWith(Symbology::QrCode, BarcodeObject::Content::VCard, QString(), QRectF(1, 2, 30, 30));
+    Report vcard = layoutWith(Symbology::DataMatrix, BarcodeObject::Content::VCard, QString(), QRectF(1, 2, 30, 30));
     static_cast<BarcodeObject *>(vcard.pages().front().bands().front().objects().front().get())
         ->setFrame(ReportObject::FrameAll);
     for (const Report *original : {&report, &vcard}) {
@@ -308,6 +308,13 @@ void ReportBarcodeTest::layoutIsWrittenAndReadBack()
         QCOMPARE(b.geometry(), a.geometry());
         QCOMPARE(b.frame(), a.frame());
         QCOMPARE(read.toXml(), original->toXml());
+        // The layout as read from its file prints the code it describes.
+        if (b.content() == BarcodeObject::Content::Text) {
+            const QImage page = printPage(read);
+            QVERIFY(!page.isNull());
+            const auto decoded = BarcodeScan::decode(cropMm(page, onPageMm(read, kCodeMm), 6), u"qrcode"_qs);
+            QCOMPARE(QString::fromUtf8(decoded.data), u"Kod: 0532 123 45 67 & <Şube>"_qs);
+        }
     }
     // The element as a person would write it by hand; an unknown symbology is a clear failure.
     Report byHand;

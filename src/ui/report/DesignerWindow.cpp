@@ -1,6 +1,7 @@
 #include "ui/report/DesignerWindow.h"
 
 #include "core/report/BarcodeObject.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "core/report/LineObject.h"
 #include "core/report/PictureObject.h"
 #include "core/report/ReportRunner.h"
@@ -242,9 +243,14 @@ PreviewWindow::Preparer DesignerWindow::samplePreparer()
             for (const ReportBand &band : page.bands()) {
                 names << band.dataset();
                 for (const auto &object : band.objects()) {
-                    if (object->kind() != ReportObject::Kind::Text)
+                    QString text;
+                    if (object->kind() == ReportObject::Kind::Text)
+                        text = static_cast<const report::TextObject &>(*object).text();
+                    else if (object->kind() == ReportObject::Kind::Barcode)
+                        text = static_cast<const report::BarcodeObject &>(*object).text();
+                    else
                         continue;
-                    auto it = qualified.globalMatch(static_cast<const report::TextObject &>(*object).text());
+                    auto it = qualified.globalMatch(text);
                     while (it.hasNext())
                         names << it.next().captured(1);
                 }
@@ -261,6 +267,7 @@ PreviewWindow::Preparer DesignerWindow::samplePreparer()
             runner.setDataSource(name, source.get());
         }
         runner.setVariableProvider([](const QString &) { return QVariant(QString()); });
+        runner.setVCardMaker(&cardio::CardQrVCard::text);
         return runner.run();
     };
 }
