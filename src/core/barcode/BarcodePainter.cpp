@@ -30,6 +30,8 @@ void BarcodePainter::paint(QPainter *painter, const BarcodeSymbol &symbol, const
         return;
     const double scale = placed.width() / symbol.size.width();
     painter->save();
+    // Edge smoothing would leave faint seams between touching modules on screen; a PDF keeps exact edges anyway.
+    painter->setRenderHint(QPainter::Antialiasing, false);
     painter->translate(placed.topLeft());
     painter->scale(scale, scale);
     painter->setPen(Qt::NoPen);
