@@ -45,8 +45,7 @@ void BarcodeEncoderTest::refusals_data()
         << u"Code 128 oluşturulamadı: içerikte bu sembolün taşıyamadığı harfler var (ş, ğ, ı, İ gibi): \"Kırmızı\". "
            "QR kod ya da DataMatrix seçiniz."_qs;
     QTest::newRow("QR beyond its capacity")
-        << int(Symbology::QrCode) << QString(3000, u'ğ')
-        << u"QR kod oluşturulamadı: içerik çok uzun (6000 bayt)."_qs;
+        << int(Symbology::QrCode) << QString(3000, u'ğ') << u"QR kod oluşturulamadı: içerik çok uzun (6000 bayt)."_qs;
     QTest::newRow("DataMatrix beyond its capacity")
         << int(Symbology::DataMatrix) << QString(1600, u'ş')
         << u"DataMatrix oluşturulamadı: içerik bu sembol için çok uzun (3200 bayt)."_qs;

@@ -1,12 +1,12 @@
 #include "ui/report/DesignerWindow.h"
 
 #include "core/report/BarcodeObject.h"
-#include "headless/cardio/CardQrVCard.h"
 #include "core/report/LineObject.h"
 #include "core/report/PictureObject.h"
 #include "core/report/ReportRunner.h"
 #include "core/report/TextObject.h"
 #include "core/report/Units.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "headless/reportdoc/BandNames.h"
 #include "headless/reportdoc/LayoutChange.h"
 #include "headless/reportdoc/SampleDataSource.h"
