@@ -42,6 +42,7 @@ private slots:
     void initTestCase();
     void appliedToTheEarlierSchema_data();
     void appliedToTheEarlierSchema();
+    void barcodeColumnsJoinTheItemsOfBefore();
 
 private:
     static QStringList columnsOf(Transaction &transaction, const QString &table);
@@ -151,6 +152,42 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
             QVERIFY(rows(transaction, QStringLiteral("SELECT ETIKET_ENI FROM SABLON_OLCU WHERE SABLON_ID=2"))
                     == QStringList{QStringLiteral("6350")});
         }
+    }
+}
+
+void TestSchemaExtensions::barcodeColumnsJoinTheItemsOfBefore()
+{
+    // A database of the earlier schema with a stored item: the barcode columns come at the end of ALANLAR, once,
+    // and the stored row stays as it was with the new columns NULL (a text item).
+    const QString path = m_dir.filePath(QStringLiteral("alanlar.fdb"));
+    QVERIFY(Connection::createDatabase(path, Schema::sql()).ok());
+    ConnectionParams params;
+    params.database = path;
+    QStringList before;
+    {
+        Connection connection;
+        QVERIFY(connection.open(params).ok());
+        Transaction transaction(&connection);
+        before = columnsOf(transaction, QStringLiteral("ALANLAR"));
+        QVERIFY(!before.contains(QStringLiteral("BARKOD_TURU")));
+        Statement item(&transaction, QStringLiteral("INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, SABLON_ADI, DURUM, "
+                                                    "SOL, UST, EN, BOY, FONT_SIZE, ALAN_ADI, KOYU, ITALIK) VALUES "
+                                                    "(1, 1, 'Eski', 0, 10, 12.5, 200, 17, 8, 'ADI_SOYADI', 1, 0)"));
+        QVERIFY(item.execute().ok());
+        QVERIFY(transaction.commit().ok());
+    }
+    for (int round = 1; round <= 2; ++round) {
+        Connection connection;
+        QVERIFY(connection.open(params).ok());
+        QVERIFY(SchemaExtensions::apply(connection).ok());
+        Transaction transaction(&connection);
+        const QStringList expected =
+            before + QStringList{QStringLiteral("BARKOD_TURU"), QStringLiteral("BARKOD_ICERIK")};
+        QCOMPARE(columnsOf(transaction, QStringLiteral("ALANLAR")), expected);
+        QCOMPARE(
+            rows(transaction, QStringLiteral("SELECT ALANLAR_ID, DURUM, SOL, UST, ALAN_ADI, KOYU, "
+                                             "COALESCE(BARKOD_TURU, -1), COALESCE(BARKOD_ICERIK, -1) FROM ALANLAR")),
+            QStringList{QStringLiteral("1|0|10|12.5|ADI_SOYADI|1|-1|-1")});
     }
 }
 

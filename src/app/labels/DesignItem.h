@@ -52,9 +52,9 @@ public:
     void setContextMenu(QMenu *menu) { m_menu = menu; }
 
     // The item as a template stores it: kind, text, place and size in design pixels, font.
-    labels::TemplateItem toTemplateItem() const;
+    virtual labels::TemplateItem toTemplateItem() const;
     // Takes over everything a template stores of an item of the same kind (undo, paste).
-    void applyTemplateItem(const labels::TemplateItem &item);
+    virtual void applyTemplateItem(const labels::TemplateItem &item);
 
     // Place and size in design pixels, fractions kept (arrow keys move by a tenth of a millimetre).
     // The widget shows it rounded and scaled by the zoom. A widget moved straight from outside
@@ -72,6 +72,7 @@ signals:
     void released(lorvan::app::DesignItem *item);
 
 protected:
+    void setKind(Kind kind) { m_kind = kind; }
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -1,6 +1,7 @@
 #include "app/labels/TSablonForm.h"
 
 #include "app/data/TDM.h"
+#include "app/labels/BarcodeDesignItem.h"
 #include "app/labels/CentimetreRuler.h"
 #include "app/labels/DecimalEdit.h"
 #include "app/labels/DesignItem.h"
@@ -8,6 +9,7 @@
 #include "app/labels/LabelPreview.h"
 #include "app/labels/TextInputBox.h"
 #include "core/StopRequest.h"
+#include "core/barcode/BarcodeEncoder.h"
 #include "core/labels/CardFieldCaptions.h"
 #include "core/labels/CardFields.h"
 #include "core/labels/DesignSurface.h"
@@ -452,6 +454,8 @@ QWidget *TSablonForm::buildDesignPage()
     m_addAddressButton->setToolTip(
         QStringLiteral("Seçilen alanları alt alta tek kutuda basar; boş satırlar ve tekrarlanan satırlar atlanır"));
     grid->addWidget(m_addAddressButton, 9, 0, 1, 4);
+    m_addBarcodeButton = button(QStringLiteral("Barkod / QR Ekle"), QStringLiteral("BarkodEkleBtn"), settings);
+    grid->addWidget(m_addBarcodeButton, 10, 0, 1, 4);
     auto *hint = new QLabel(QStringLiteral("Özel metin işlemleri için sağ tıklayınız"), settings);
     hint->setObjectName(QStringLiteral("OzelMetinIpucu"));
     hint->setWordWrap(true);
@@ -488,7 +492,7 @@ QWidget *TSablonForm::buildDesignPage()
         const DesignChange::State before = snapshot();
         item->setFontSize(points);
         // The width stays as designed; a custom text's height follows its new line height.
-        if (item->isCustomText()) {
+        if (item->isCustomText() && !qobject_cast<BarcodeDesignItem *>(item)) {
             const QRectF rect = item->designRect();
             item->setDesignRect(QRectF(rect.topLeft(), QSizeF(rect.width(), item->oneLineHeight())));
         }
@@ -511,6 +515,7 @@ QWidget *TSablonForm::buildDesignPage()
         recordChange(QStringLiteral("İtalik"), before);
     });
     connect(m_addTextButton, &QPushButton::clicked, this, &TSablonForm::addCustomText);
+    connect(m_addBarcodeButton, &QPushButton::clicked, this, &TSablonForm::addBarcode);
     connect(m_previewButton, &QPushButton::clicked, this, &TSablonForm::preview);
 
     auto *layout = new QHBoxLayout(page);
@@ -586,7 +591,7 @@ void TSablonForm::openRun()
     if (m_loadedItems) {
         // The loaded template's card fields, chosen in its order.
         for (const labels::TemplateItem &item : std::as_const(*m_loadedItems)) {
-            if (item.kind != labels::TemplateItem::Kind::CardField)
+            if (item.kind != labels::TemplateItem::Kind::CardField || item.isBarcode())
                 continue;
             for (int row = 0; row < m_sourceList->count(); ++row) {
                 if (m_sourceList->item(row)->data(kColumnRole).toString() == item.text) {
@@ -717,13 +722,10 @@ void TSablonForm::enterDesignPage()
         chosen << m_chosenList->item(k)->data(kColumnRole).toString();
     if (!m_designBuilt && m_loadedItems) {
         for (const labels::TemplateItem &stored : std::as_const(*m_loadedItems)) {
-            const bool field = stored.kind == labels::TemplateItem::Kind::CardField;
+            const bool field = stored.kind == labels::TemplateItem::Kind::CardField && !stored.isBarcode();
             if (field && !chosen.contains(stored.text))
                 continue;
-            DesignItem *item = stored.kind == labels::TemplateItem::Kind::CustomText
-                                   ? makeCustomText(stored.text)
-                                   : makeItem(stored.kind, stored.text);
-            item->applyTemplateItem(stored);
+            DesignItem *item = makeFromStored(stored);
             item->setFontSize(stored.fontSize);
             item->setBold(stored.bold);
             item->setItalic(stored.italic);
@@ -737,8 +739,8 @@ void TSablonForm::enterDesignPage()
     QList<DesignItem *> fields;
     QList<DesignItem *> texts;
     for (DesignItem *item : std::as_const(m_items)) {
-        // Custom texts and address blocks stay whatever the field lists say.
-        if (item->kind() != labels::TemplateItem::Kind::CardField) {
+        // Custom texts, address blocks and barcodes stay whatever the field lists say.
+        if (item->kind() != labels::TemplateItem::Kind::CardField || qobject_cast<BarcodeDesignItem *>(item)) {
             texts.append(item);
         } else if (!chosen.contains(item->text())) {
             if (m_selected == item)
@@ -1061,9 +1063,7 @@ void TSablonForm::restore(const DesignChange::State &state)
             item = *found;
             old.erase(found);
         } else {
-            item = entry.item.kind == labels::TemplateItem::Kind::CustomText
-                       ? makeCustomText(entry.item.text, entry.identity)
-                       : makeItem(entry.item.kind, entry.item.text, entry.identity);
+            item = makeFromStored(entry.item, entry.identity);
             m_items.removeLast();
         }
         item->applyTemplateItem(entry.item);
@@ -1144,9 +1144,7 @@ void TSablonForm::paste()
         }
         placed.left = rect.left();
         placed.top = rect.top();
-        DesignItem *item = placed.kind == labels::TemplateItem::Kind::CustomText ? makeCustomText(placed.text)
-                                                                                 : makeItem(placed.kind, placed.text);
-        item->applyTemplateItem(placed);
+        DesignItem *item = makeFromStored(placed);
         item->raise();
         pasted.append(item);
     }
@@ -1295,7 +1293,7 @@ DesignItem *TSablonForm::makeCustomText(const QString &text, int identity)
 void TSablonForm::changeCustomText()
 {
     DesignItem *item = m_selected;
-    if (!item || !item->isCustomText())
+    if (!item || !item->isCustomText() || qobject_cast<BarcodeDesignItem *>(item))
         return;
     const auto typed = TextInputBox::ask(
         {QStringLiteral("Özel Metninizi Giriniz.."), QStringLiteral("Özel Metin"), item->text()}, this);
@@ -1311,8 +1309,13 @@ void TSablonForm::changeCustomText()
 void TSablonForm::deleteCustomText()
 {
     DesignItem *item = m_selected;
-    if (!item || !item->isCustomText())
+    if (!item || !item->isCustomText() || qobject_cast<BarcodeDesignItem *>(item))
         return;
+    removeItem(item, QStringLiteral("Özel Metni Sil"));
+}
+
+void TSablonForm::removeItem(DesignItem *item, const QString &undoText)
+{
     const DesignChange::State before = snapshot();
     m_items.removeOne(item);
     m_selection.removeOne(item);
@@ -1323,7 +1326,145 @@ void TSablonForm::deleteCustomText()
     // Later: the command may come from the item's own menu.
     item->deleteLater();
     paintSelection();
-    recordChange(QStringLiteral("Özel Metni Sil"), before);
+    recordChange(undoText, before);
+}
+
+QStringList TSablonForm::offeredFields() const
+{
+    QStringList fields;
+    for (const QListWidget *list : {m_chosenList, m_sourceList})
+        for (int k = 0; k < list->count(); ++k)
+            fields << list->item(k)->data(kColumnRole).toString();
+    return fields;
+}
+
+QString TSablonForm::barcodeRefusal(const BarcodeItemDialog::Choice &choice) const
+{
+    using Content = BarcodeItemDialog::Content;
+    const barcode::SymbologyInfo &info = barcode::symbologyInfo(choice.symbology);
+    switch (choice.content) {
+    case Content::WholeCard:
+        if (!info.twoDimensional)
+            return QStringLiteral("%1 bir kartın tamamını (vCard) taşıyamaz; QR kod ya da DataMatrix seçiniz.")
+                .arg(info.title);
+        return {};
+    case Content::CardField:
+        if (!labels::CardFields::isColumnName(choice.text))
+            return QStringLiteral("Lütfen barkodun basılacağı kart alanını seçiniz..");
+        return {};
+    case Content::FixedText:
+        if (auto encoded = barcode::BarcodeEncoder::encode(choice.symbology, choice.text); !encoded)
+            return encoded.error().message;
+        return {};
+    }
+    return {};
+}
+
+DesignItem *TSablonForm::makeFromStored(const labels::TemplateItem &stored, int identity)
+{
+    DesignItem *item = stored.isBarcode() ? makeBarcode(stored, identity)
+                       : stored.kind == labels::TemplateItem::Kind::CustomText
+                           ? makeCustomText(stored.text, identity)
+                           : makeItem(stored.kind, stored.text, identity);
+    item->applyTemplateItem(stored);
+    return item;
+}
+
+DesignItem *TSablonForm::makeBarcode(const labels::TemplateItem &stored, int identity)
+{
+    if (identity <= 0)
+        identity = m_nextIdentity++;
+    auto *item = new BarcodeDesignItem(*stored.barcode, stored.kind, stored.text, stored.barcodeOfCard, identity,
+                                       m_designArea->canvas());
+    item->setZoom(zoom());
+    connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
+    connect(item, &DesignItem::togglePressed, this, &TSablonForm::toggleSelected);
+    connect(item, &DesignItem::moved, this, &TSablonForm::itemMoved);
+    connect(item, &DesignItem::released, this, &TSablonForm::itemReleased);
+    auto *menu = new QMenu(item);
+    menu->setObjectName(QStringLiteral("BarkodMenu"));
+    QAction *change = menu->addAction(QStringLiteral("Barkodu Değiştir"));
+    change->setObjectName(QStringLiteral("BarkoduDegistir"));
+    QAction *remove = menu->addAction(QStringLiteral("Barkodu Sil"));
+    remove->setObjectName(QStringLiteral("BarkoduSil"));
+    connect(change, &QAction::triggered, this, &TSablonForm::changeBarcode);
+    connect(remove, &QAction::triggered, this, &TSablonForm::deleteBarcode);
+    item->setContextMenu(menu);
+    m_items.append(item);
+    item->show();
+    return item;
+}
+
+void TSablonForm::addBarcode()
+{
+    BarcodeItemDialog::Request request{QStringLiteral("Barkod / QR Kod"), offeredFields(), {}};
+    const auto choice = BarcodeItemDialog::ask(request, this);
+    if (!choice)
+        return;
+    if (const QString refusal = barcodeRefusal(*choice); !refusal.isEmpty()) {
+        inform(refusal);
+        return;
+    }
+    const DesignChange::State before = snapshot();
+    const QList<QRectF> taken = takenRects();
+    labels::TemplateItem stored;
+    stored.barcode = choice->symbology;
+    stored.barcodeOfCard = choice->content == BarcodeItemDialog::Content::WholeCard;
+    stored.kind = choice->content == BarcodeItemDialog::Content::CardField ? labels::TemplateItem::Kind::CardField
+                                                                           : labels::TemplateItem::Kind::CustomText;
+    stored.text = choice->text;
+    DesignItem *item = makeBarcode(stored);
+    // A square for the matrix codes, a strip for the linear ones; never more than the label.
+    const QSizeF label = labelSize();
+    const bool square = barcode::symbologyInfo(choice->symbology).twoDimensional;
+    const double margin = 2 * labels::DesignSurface::kFirstOffset;
+    const double width = std::max(
+        8.0, std::min(static_cast<double>(labels::Units::millimetresToPixels(square ? 20 : 40, m_pixelsPerMillimetre)),
+                      label.width() - margin));
+    const double height = std::max(
+        8.0, std::min(static_cast<double>(labels::Units::millimetresToPixels(square ? 20 : 15, m_pixelsPerMillimetre)),
+                      label.height() - margin));
+    const QSizeF size = square ? QSizeF(std::min(width, height), std::min(width, height)) : QSizeF(width, height);
+    // On free room of the label, never over another item; where there is none, at the first place.
+    const QPointF first(labels::DesignSurface::kFirstOffset, labels::DesignSurface::kFirstOffset);
+    const QPointF corner = labels::DesignSurface::freePlace(label, taken, size, first).value_or(first);
+    item->setDesignRect(QRectF(corner, size));
+    item->raise();
+    selectItem(item);
+    recordChange(QStringLiteral("Barkod / QR Ekle"), before);
+}
+
+void TSablonForm::changeBarcode()
+{
+    auto *item = qobject_cast<BarcodeDesignItem *>(m_selected);
+    if (!item)
+        return;
+    BarcodeItemDialog::Choice current;
+    current.symbology = item->symbology();
+    current.content = item->isOfCard()                              ? BarcodeItemDialog::Content::WholeCard
+                      : item->kind() == DesignItem::Kind::CardField ? BarcodeItemDialog::Content::CardField
+                                                                    : BarcodeItemDialog::Content::FixedText;
+    current.text = item->text();
+    const auto choice = BarcodeItemDialog::ask({QStringLiteral("Barkod / QR Kod"), offeredFields(), current}, this);
+    if (!choice)
+        return;
+    if (const QString refusal = barcodeRefusal(*choice); !refusal.isEmpty()) {
+        inform(refusal);
+        return;
+    }
+    const DesignChange::State before = snapshot();
+    item->setCode(choice->symbology,
+                  choice->content == BarcodeItemDialog::Content::CardField ? DesignItem::Kind::CardField
+                                                                           : DesignItem::Kind::CustomText,
+                  choice->text, choice->content == BarcodeItemDialog::Content::WholeCard);
+    m_selectedCaption->setText(kCaptionPrefix + QLatin1Char(' ') + item->toolTip());
+    recordChange(QStringLiteral("Barkodu Değiştir"), before);
+}
+
+void TSablonForm::deleteBarcode()
+{
+    if (auto *item = qobject_cast<BarcodeDesignItem *>(m_selected))
+        removeItem(item, QStringLiteral("Barkodu Sil"));
 }
 
 void TSablonForm::preview()

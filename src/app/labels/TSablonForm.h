@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/labels/BarcodeItemDialog.h"
 #include "app/labels/DesignChange.h"
 #include "core/Result.h"
 #include "core/labels/CatalogueSheet.h"
@@ -74,6 +75,11 @@ public:
     static void setColourChooser(ColourChooser chooser);
     void changeCustomText();
     void deleteCustomText();
+    // Barcode and QR code items: asked for with BarcodeItemDialog; content that cannot be encoded is refused
+    // with the encoder's message.
+    void addBarcode();
+    void changeBarcode();
+    void deleteBarcode();
     void preview();
     void finish();
 
@@ -136,6 +142,14 @@ private:
 
     DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text, int identity = 0);
     DesignItem *makeCustomText(const QString &text, int identity = 0);
+    // Any stored item on the surface, of the kind it says (barcode, custom text, field, address block).
+    DesignItem *makeFromStored(const labels::TemplateItem &stored, int identity = 0);
+    DesignItem *makeBarcode(const labels::TemplateItem &item, int identity = 0);
+    // Takes the item off the surface as one step of the history.
+    void removeItem(DesignItem *item, const QString &undoText);
+    // Empty when the choice can be printed; else what the user is told.
+    QString barcodeRefusal(const BarcodeItemDialog::Choice &choice) const;
+    QStringList offeredFields() const;
     void selectItem(DesignItem *item);
     void toggleSelected(DesignItem *item);
     void paintSelection();
@@ -203,6 +217,7 @@ private:
     void applyStyle(const QString &what, int mergeKey = -1);
     void showColour(int colour);
     int m_colour = -1;
+    QPushButton *m_addBarcodeButton = nullptr;
     QPushButton *m_previewButton = nullptr;
 
     labels::LabelTemplate m_geometry = labels::LabelTemplate::defaults();

@@ -61,6 +61,19 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
                                         "oluşturunuz.")
                              .arg(item.text),
                          {}};
+        if (item.isBarcode()) {
+            LabelCodeBox code;
+            code.left = Units::pixelsToReport(item.left, pixelsPerMillimetre);
+            code.top = Units::pixelsToReport(item.top, pixelsPerMillimetre);
+            code.width = Units::pixelsToReport(item.width, pixelsPerMillimetre);
+            code.height = Units::pixelsToReport(item.height, pixelsPerMillimetre);
+            code.symbology = *item.barcode;
+            code.ofCard = item.barcodeOfCard;
+            if (!code.ofCard)
+                code.text = item.kind == TemplateItem::Kind::CardField ? dataExpression(item.text) : item.text;
+            g.codes.append(code);
+            continue;
+        }
         const QStringList addressColumns = item.addressColumns();
         if (item.kind == TemplateItem::Kind::AddressBlock) {
             for (const QString &column : addressColumns) {

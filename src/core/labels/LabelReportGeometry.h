@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/labels/LabelCodeBox.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateItem.h"
 
@@ -57,6 +58,7 @@ struct LabelReportGeometry {
     double outlineHeight = 0;
 
     QList<LabelTextBox> boxes;
+    QList<LabelCodeBox> codes;
 
     // The name under which the card rows are known to the layout.
     static QString cardSourceName() { return QStringLiteral("EtiketKart"); }

@@ -29,6 +29,10 @@ TemplateItem TemplateItem::fromFields(const FieldLookup &field)
     const int fit = field(QStringLiteral("SIGDIR")).toInt();
     item.fit = fit >= 1 && fit <= 3 ? Fit(fit) : Fit::AsBefore;
     item.minimumFontSize = std::max(0, field(QStringLiteral("EN_KUCUK_FONT")).toInt());
+    if (const QVariant code = field(QStringLiteral("BARKOD_TURU")); !code.isNull()) {
+        item.barcode = barcode::symbologyFromNumber(code.toInt());
+        item.barcodeOfCard = field(QStringLiteral("BARKOD_ICERIK")).toInt() == 1;
+    }
     return item;
 }
 
@@ -48,7 +52,7 @@ QString TemplateItem::addressText(const QStringList &columns) { return columns.j
 
 FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &owningTemplateName) const
 {
-    return {
+    FieldValues values{
         {QStringLiteral("SABLON_ID"), owningTemplateId},
         {QStringLiteral("SABLON_ADI"), text::Trim::blanksAndControls(owningTemplateName)},
         {QStringLiteral("DURUM"), durum()},
@@ -61,6 +65,11 @@ FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &ownin
         {QStringLiteral("KOYU"), bold ? 1 : 0},
         {QStringLiteral("ITALIK"), italic ? 1 : 0},
     };
+    // A text item leaves the barcode columns alone (NULL), so its row is written as it always was.
+    if (barcode)
+        values << FieldValues{{QStringLiteral("BARKOD_TURU"), static_cast<int>(*barcode)},
+                              {QStringLiteral("BARKOD_ICERIK"), barcodeOfCard ? 1 : 0}};
+    return values;
 }
 
 bool TemplateItem::hasOwnStyle() const

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/barcode/Symbology.h"
 #include "core/labels/FieldLookup.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace lorvan::labels {
 
@@ -40,6 +43,12 @@ struct TemplateItem {
     Align align = Align::Left; // YATAY_HIZA
     Fit fit = Fit::AsBefore; // SIGDIR
     int minimumFontSize = 0; // EN_KUCUK_FONT, points; 0: kDefaultMinimumFontSize
+
+    // A barcode item prints its card field or text as a code instead (BARKOD_TURU, NULL for a text item, as in
+    // every row stored before barcodes); with BARKOD_ICERIK 1 it prints the whole card as a vCard.
+    std::optional<barcode::Symbology> barcode;
+    bool barcodeOfCard = false;
+    bool isBarcode() const { return barcode.has_value(); }
 
     static Kind kindFromDurum(int durum)
     {

@@ -1,5 +1,7 @@
 #include "core/report/PagePainter.h"
 
+#include "core/barcode/BarcodeEncoder.h"
+#include "core/barcode/BarcodePainter.h"
 #include "core/report/ReportObject.h"
 #include "core/report/Units.h"
 
@@ -15,7 +17,8 @@ namespace lorvan::report {
 
 namespace {
 constexpr char16_t kCachedLetters = 0x180; // Basic Latin to Latin Extended-A, which holds the Turkish letters
-}
+constexpr qsizetype kCachedSymbols = 512;
+} // namespace
 
 PagePainter::PagePainter(const PreparedReport &report) : m_report(report) { }
 
@@ -124,6 +127,22 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
     }
 }
 
+void PagePainter::drawBarcode(QPainter *painter, const DrawItem &item)
+{
+    const barcode::Symbology symbology = barcode::symbologyFromNumber(item.style);
+    const QString key = QString::number(item.style) + QLatin1Char(':') + item.text;
+    auto found = m_symbols.constFind(key);
+    if (found == m_symbols.constEnd()) {
+        if (m_symbols.size() >= kCachedSymbols)
+            m_symbols.clear();
+        found = m_symbols.insert(key, barcode::BarcodeEncoder::encode(symbology, item.text));
+    }
+    if (found->ok())
+        barcode::BarcodePainter::paint(painter, found->value(), item.rect, QColor::fromRgba(item.penColor));
+    else
+        barcode::BarcodePainter::paintRefused(painter, item.rect);
+}
+
 QString PagePainter::fittingPart(const QFontMetricsF &metrics, const QString &text, double width, bool keepEnd)
 {
     // Whole letters only (a letter with its accents is one), found by halving over the letter bounds.
@@ -212,6 +231,9 @@ void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scal
                 painter->drawImage(item.rect, image);
             break;
         }
+        case DrawItem::Barcode:
+            drawBarcode(painter, item);
+            break;
         }
     }
     painter->restore();

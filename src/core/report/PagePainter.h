@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+#include "core/barcode/BarcodeSymbol.h"
 #include "core/report/PreparedReport.h"
 
 #include <QFont>
@@ -43,12 +45,15 @@ private:
     // is no wider than width.
     static QString fittingPart(const QFontMetricsF &metrics, const QString &text, double width, bool keepEnd);
     void drawText(QPainter *painter, const DrawItem &item);
+    // Encoded when first painted; the preview paints a page many times, so recent symbols are kept.
+    void drawBarcode(QPainter *painter, const DrawItem &item);
 
     const PreparedReport &m_report;
     std::vector<std::optional<Face>> m_faces;
     int m_dpi = 0;
     int m_lastStyle = -1; // the painter already holds this style's font and pen
     bool m_markCutText = false;
+    QHash<QString, Result<barcode::BarcodeSymbol>> m_symbols; // by symbology and data
 };
 
 } // namespace lorvan::report

@@ -2,6 +2,7 @@
 
 #include "core/StopRequest.h"
 
+#include "core/report/BarcodeObject.h"
 #include "core/report/DataSource.h"
 #include "core/report/LineObject.h"
 #include "core/report/MemoryDataSource.h"
@@ -121,6 +122,7 @@ public:
     }
     DataSource *dataSource(const QString &name) override { return m_sources.value(name.toUpper()); }
     DataSource *currentSource() override { return m_current; }
+    void setVCardMaker(const ReportRunner::VCardMaker *maker) { m_vcardMaker = maker; }
     int line(const ReportBand *band) const override { return m_lines.value(band); }
     int currentLine() const override { return m_currentBand ? m_lines.value(m_currentBand) : 0; }
     int pageNumber() const override { return m_pageNumber; }
@@ -662,6 +664,28 @@ private:
         m_page.add(std::move(item));
     }
 
+    void addBarcode(const BarcodeObject &code, const QRectF &rect, DataSource *context)
+    {
+        DrawItem item;
+        item.kind = DrawItem::Barcode;
+        item.rect = rect;
+        item.style = quint16(code.symbology());
+        if (code.content() == BarcodeObject::Content::VCard) {
+            DataSource *row = context ? context : m_current;
+            // No card to describe: empty data, which the painter shows as a refused code.
+            if (row && m_vcardMaker && *m_vcardMaker && !row->eof())
+                item.text = (*m_vcardMaker)(*row);
+        } else {
+            item.text = expand(&code, code.text(), context);
+            if (failed())
+                return;
+            // Nothing to encode (an empty field) prints nothing, as an empty text box does.
+            if (item.text.isEmpty())
+                return;
+        }
+        m_page.add(std::move(item));
+    }
+
     void emitBand(ReportBand &band, double x, double y, DataSource *context)
     {
         const QPointF origin(m_left + x, m_top + y);
@@ -714,6 +738,10 @@ private:
                 addPicture(static_cast<const PictureObject &>(*object), rect, context);
                 addBox(*object, rect);
                 break;
+            case ReportObject::Kind::Barcode:
+                addBox(*object, rect);
+                addBarcode(static_cast<const BarcodeObject &>(*object), rect, context);
+                break;
             case ReportObject::Kind::Line: {
                 DrawItem item;
                 item.kind = DrawItem::Line;
@@ -733,6 +761,7 @@ private:
     QHash<QString, DataSource *> m_sources;
     const ReportRunner::VariableProvider &m_provider;
     const ReportRunner::ProgressHandler &m_progress;
+    const ReportRunner::VCardMaker *m_vcardMaker = nullptr;
     QDateTime m_when;
     PreparedReport m_out;
     std::optional<Error> m_error;
@@ -769,6 +798,7 @@ Result<PreparedReport> ReportRunner::run() const
 {
     const QDateTime when = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
     Run run(m_layout, m_sources, m_provider, m_progress, when, m_memoryLimit);
+    run.setVCardMaker(&m_vcardMaker);
     return run.execute();
 }
 

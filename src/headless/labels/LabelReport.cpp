@@ -1,6 +1,7 @@
 #include "headless/labels/LabelReport.h"
 
 #include "core/labels/LabelGrid.h"
+#include "core/report/BarcodeObject.h"
 #include "core/report/MemoryDataSource.h"
 #include "core/report/PdfExport.h"
 #include "core/report/ReportBand.h"
@@ -11,6 +12,7 @@
 #include "core/text/Trim.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "headless/labels/DatasetCardSource.h"
 #include "headless/labels/LeadingEmptyRows.h"
 #include "headless/labels/RepeatedRows.h"
@@ -158,6 +160,14 @@ Result<report::Report> LabelReport::build(const labels::LabelReportGeometry &geo
         text->setMinimumFontSize(box.minimumFontSize);
         text->setDropsEmptyAndRepeatedLines(box.dropsEmptyAndRepeatedLines);
     }
+    for (const labels::LabelCodeBox &box : geometry.codes) {
+        auto code = std::make_unique<report::BarcodeObject>();
+        code->setGeometry(QRectF(box.left, box.top, box.width, box.height));
+        code->setSymbology(box.symbology);
+        code->setContent(box.ofCard ? report::BarcodeObject::Content::VCard : report::BarcodeObject::Content::Text);
+        code->setText(box.text);
+        band->addObject(std::move(code));
+    }
     return layout;
 }
 
@@ -190,6 +200,7 @@ Result<report::PreparedReport> LabelReport::prepare(const report::Report &layout
     runner.setVariableProvider([empty](const QString &name) {
         return name.compare(kSkip, Qt::CaseInsensitive) == 0 ? QVariant(empty) : QVariant();
     });
+    runner.setVCardMaker(&cardio::CardQrVCard::text);
     return runner.run();
 }
 
