@@ -45,7 +45,8 @@ const QList<Table> &tables()
           {"RENK", "INTEGER"},
           {"YATAY_HIZA", "INTEGER"},
           {"SIGDIR", "INTEGER"},
-          {"EN_KUCUK_FONT", "INTEGER"}}},
+          {"EN_KUCUK_FONT", "INTEGER"},
+          {"ADRES_BLOGU", "INTEGER"}}},
     };
     return list;
 }

@@ -27,11 +27,12 @@ const QStringList kSheetColumns{
 
 // ALANLAR as the first schema made it, and the style columns after them.
 const QStringList kItemColumns{
-    QStringLiteral("ALANLAR_ID"),   QStringLiteral("SABLON_ID"), QStringLiteral("SABLON_ADI"), QStringLiteral("DURUM"),
-    QStringLiteral("SOL"),          QStringLiteral("UST"),       QStringLiteral("EN"),         QStringLiteral("BOY"),
-    QStringLiteral("FONT_SIZE"),    QStringLiteral("ALAN_ADI"),  QStringLiteral("KOYU"),       QStringLiteral("ITALIK"),
-    QStringLiteral("FONT_ADI"),     QStringLiteral("RENK"),      QStringLiteral("YATAY_HIZA"), QStringLiteral("SIGDIR"),
-    QStringLiteral("EN_KUCUK_FONT")};
+    QStringLiteral("ALANLAR_ID"), QStringLiteral("SABLON_ID"),     QStringLiteral("SABLON_ADI"),
+    QStringLiteral("DURUM"),      QStringLiteral("SOL"),           QStringLiteral("UST"),
+    QStringLiteral("EN"),         QStringLiteral("BOY"),           QStringLiteral("FONT_SIZE"),
+    QStringLiteral("ALAN_ADI"),   QStringLiteral("KOYU"),          QStringLiteral("ITALIK"),
+    QStringLiteral("FONT_ADI"),   QStringLiteral("RENK"),          QStringLiteral("YATAY_HIZA"),
+    QStringLiteral("SIGDIR"),     QStringLiteral("EN_KUCUK_FONT"), QStringLiteral("ADRES_BLOGU")};
 
 } // namespace
 
