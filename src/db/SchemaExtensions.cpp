@@ -47,6 +47,7 @@ const QList<Table> &tables()
           {"YATAY_HIZA", "INTEGER"},
           {"SIGDIR", "INTEGER"},
           {"EN_KUCUK_FONT", "INTEGER"},
+          {"ADRES_BLOGU", "INTEGER"},
           // Barcode items: NULL in the rows of text items.
           {"BARKOD_TURU", "INTEGER"},
           {"BARKOD_ICERIK", "INTEGER"}}},

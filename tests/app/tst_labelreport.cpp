@@ -389,7 +389,7 @@ QStringList linesIn(const test::PopplerPdf &pdf, const QRectF &boxMm)
 
 void TestLabelReport::textsFitTheirBoxes_data()
 {
-    QTest::addColumn<int>("kind"); // DURUM
+    QTest::addColumn<int>("kind"); // 0 a card field, 2 an address block
     QTest::addColumn<QString>("text"); // the column, or an address block's columns
     QTest::addColumn<int>("fit");
     QTest::addColumn<QSize>("boxPx"); // width x height at 96 dpi
@@ -452,7 +452,7 @@ void TestLabelReport::textsFitTheirBoxes()
     QVERIFY(resetCards());
     QVERIFY(insertAddressCards(&m_dm->VMTS, {card}));
     labels::TemplateItem item;
-    item.kind = labels::TemplateItem::kindFromDurum(kind);
+    item.kind = labels::TemplateItem::Kind(kind);
     item.text = text;
     item.left = 10;
     item.top = 8;

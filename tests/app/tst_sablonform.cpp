@@ -1103,12 +1103,13 @@ void TestSablonForm::stylesAndAddressBlockAreStored()
     }
     TSablonForm::setColourChooser({});
     const QStringList rows = m_reader->rows(
-        QStringLiteral("SELECT DURUM, ALAN_ADI, FONT_ADI, RENK, YATAY_HIZA, SIGDIR, EN_KUCUK_FONT FROM ALANLAR WHERE "
+        QStringLiteral("SELECT DURUM, ALAN_ADI, FONT_ADI, RENK, YATAY_HIZA, SIGDIR, EN_KUCUK_FONT, ADRES_BLOGU FROM "
+                       "ALANLAR WHERE "
                        "SABLON_ADI=%1 ORDER BY ALANLAR_ID")
             .arg(db::Statement::quoted(name)));
-    QCOMPARE(rows, (QStringList{QStringLiteral("0|UNVANI|DejaVu Serif|%1|2|3|").arg(0x123456),
-                                QStringLiteral("0|ADI_SOYADI||||2|"), QStringLiteral("0|IS_IL||||2|"),
-                                QStringLiteral("2|UNVANI;ADI_SOYADI;IS_IL||||2|")}));
+    QCOMPARE(rows, (QStringList{QStringLiteral("0|UNVANI|DejaVu Serif|%1|2|3||").arg(0x123456),
+                                QStringLiteral("0|ADI_SOYADI||||2||"), QStringLiteral("0|IS_IL||||2||"),
+                                QStringLiteral("1|UNVANI;ADI_SOYADI;IS_IL||||2||1")}));
 
     // Opened again as the start of a new template, every style comes back as it was stored.
     auto stored = TemplateStore::read(&m_dm->VMTS, name);

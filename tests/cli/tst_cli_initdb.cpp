@@ -66,7 +66,7 @@ void TestCliInitDb::createsThenRefuses()
         // The ready address-label template: its exact sheet and one address block that shrinks.
         db::Statement shipped(&t,
                               QStringLiteral("SELECT s.SABLON_ADI, o.ETIKET_ENI, o.ETIKET_BOYU, s.KOLON_SAYISI, "
-                                             "a.DURUM, a.SIGDIR FROM SABLON s JOIN SABLON_OLCU o ON "
+                                             "a.DURUM, a.SIGDIR, a.ADRES_BLOGU FROM SABLON s JOIN SABLON_OLCU o ON "
                                              "o.SABLON_ID = s.SABLON_ID JOIN ALANLAR a ON a.SABLON_ID = s.SABLON_ID"));
         QVERIFY(shipped.open().ok());
         QVERIFY(shipped.next());
@@ -74,8 +74,9 @@ void TestCliInitDb::createsThenRefuses()
         QCOMPARE(shipped.value(1).toInt(), 6350);
         QCOMPARE(shipped.value(2).toInt(), 3810);
         QCOMPARE(shipped.value(3).toInt(), 3);
-        QCOMPARE(shipped.value(4).toInt(), 2);
+        QCOMPARE(shipped.value(4).toInt(), 1);
         QCOMPARE(shipped.value(5).toInt(), 2);
+        QCOMPARE(shipped.value(6).toInt(), 1);
         QVERIFY(!shipped.next());
         (void)t.commit();
     }

@@ -25,13 +25,15 @@ const QStringList kSheetColumns{
     QStringLiteral("YATAY_MESAFE"), QStringLiteral("DIKEY_MESAFE"), QStringLiteral("URUN"),
     QStringLiteral("KAYMA_X"),      QStringLiteral("KAYMA_Y")};
 
-// ALANLAR as the first schema made it, and the style columns after them.
+// ALANLAR as the first schema made it, the style columns after them, then the barcode columns.
 const QStringList kItemColumns{
-    QStringLiteral("ALANLAR_ID"),   QStringLiteral("SABLON_ID"), QStringLiteral("SABLON_ADI"), QStringLiteral("DURUM"),
-    QStringLiteral("SOL"),          QStringLiteral("UST"),       QStringLiteral("EN"),         QStringLiteral("BOY"),
-    QStringLiteral("FONT_SIZE"),    QStringLiteral("ALAN_ADI"),  QStringLiteral("KOYU"),       QStringLiteral("ITALIK"),
-    QStringLiteral("FONT_ADI"),     QStringLiteral("RENK"),      QStringLiteral("YATAY_HIZA"), QStringLiteral("SIGDIR"),
-    QStringLiteral("EN_KUCUK_FONT")};
+    QStringLiteral("ALANLAR_ID"),  QStringLiteral("SABLON_ID"),     QStringLiteral("SABLON_ADI"),
+    QStringLiteral("DURUM"),       QStringLiteral("SOL"),           QStringLiteral("UST"),
+    QStringLiteral("EN"),          QStringLiteral("BOY"),           QStringLiteral("FONT_SIZE"),
+    QStringLiteral("ALAN_ADI"),    QStringLiteral("KOYU"),          QStringLiteral("ITALIK"),
+    QStringLiteral("FONT_ADI"),    QStringLiteral("RENK"),          QStringLiteral("YATAY_HIZA"),
+    QStringLiteral("SIGDIR"),      QStringLiteral("EN_KUCUK_FONT"), QStringLiteral("ADRES_BLOGU"),
+    QStringLiteral("BARKOD_TURU"), QStringLiteral("BARKOD_ICERIK")};
 
 } // namespace
 
@@ -163,13 +165,11 @@ void TestSchemaExtensions::barcodeColumnsJoinTheItemsOfBefore()
     QVERIFY(Connection::createDatabase(path, Schema::sql()).ok());
     ConnectionParams params;
     params.database = path;
-    QStringList before;
     {
         Connection connection;
         QVERIFY(connection.open(params).ok());
         Transaction transaction(&connection);
-        before = columnsOf(transaction, QStringLiteral("ALANLAR"));
-        QVERIFY(!before.contains(QStringLiteral("BARKOD_TURU")));
+        QVERIFY(!columnsOf(transaction, QStringLiteral("ALANLAR")).contains(QStringLiteral("BARKOD_TURU")));
         Statement item(&transaction, QStringLiteral("INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, SABLON_ADI, DURUM, "
                                                     "SOL, UST, EN, BOY, FONT_SIZE, ALAN_ADI, KOYU, ITALIK) VALUES "
                                                     "(1, 1, 'Eski', 0, 10, 12.5, 200, 17, 8, 'ADI_SOYADI', 1, 0)"));
@@ -181,9 +181,7 @@ void TestSchemaExtensions::barcodeColumnsJoinTheItemsOfBefore()
         QVERIFY(connection.open(params).ok());
         QVERIFY(SchemaExtensions::apply(connection).ok());
         Transaction transaction(&connection);
-        const QStringList expected =
-            before + QStringList{QStringLiteral("BARKOD_TURU"), QStringLiteral("BARKOD_ICERIK")};
-        QCOMPARE(columnsOf(transaction, QStringLiteral("ALANLAR")), expected);
+        QCOMPARE(columnsOf(transaction, QStringLiteral("ALANLAR")), kItemColumns);
         QCOMPARE(
             rows(transaction, QStringLiteral("SELECT ALANLAR_ID, DURUM, SOL, UST, ALAN_ADI, KOYU, "
                                              "COALESCE(BARKOD_TURU, -1), COALESCE(BARKOD_ICERIK, -1) FROM ALANLAR")),

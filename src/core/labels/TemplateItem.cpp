@@ -29,6 +29,8 @@ TemplateItem TemplateItem::fromFields(const FieldLookup &field)
     const int fit = field(QStringLiteral("SIGDIR")).toInt();
     item.fit = fit >= 1 && fit <= 3 ? Fit(fit) : Fit::AsBefore;
     item.minimumFontSize = std::max(0, field(QStringLiteral("EN_KUCUK_FONT")).toInt());
+    if (item.kind == Kind::CustomText && field(QStringLiteral("ADRES_BLOGU")).toInt() == 1)
+        item.kind = Kind::AddressBlock;
     if (const QVariant code = field(QStringLiteral("BARKOD_TURU")); !code.isNull()) {
         item.barcode = barcode::symbologyFromNumber(code.toInt());
         item.barcodeOfCard = field(QStringLiteral("BARKOD_ICERIK")).toInt() == 1;
@@ -74,7 +76,8 @@ FieldValues TemplateItem::fieldValues(int owningTemplateId, const QString &ownin
 
 bool TemplateItem::hasOwnStyle() const
 {
-    return !fontFamily.isEmpty() || colour >= 0 || align != Align::Left || fit != Fit::AsBefore || minimumFontSize > 0;
+    return kind == Kind::AddressBlock || !fontFamily.isEmpty() || colour >= 0 || align != Align::Left
+           || fit != Fit::AsBefore || minimumFontSize > 0;
 }
 
 FieldValues TemplateItem::styleValues() const
@@ -86,6 +89,7 @@ FieldValues TemplateItem::styleValues() const
         {QStringLiteral("YATAY_HIZA"), align == Align::Left ? QVariant() : QVariant(int(align))},
         {QStringLiteral("SIGDIR"), fit == Fit::AsBefore ? QVariant() : QVariant(int(fit))},
         {QStringLiteral("EN_KUCUK_FONT"), minimumFontSize <= 0 ? QVariant() : QVariant(minimumFontSize)},
+        {QStringLiteral("ADRES_BLOGU"), kind == Kind::AddressBlock ? QVariant(1) : QVariant()},
     };
 }
 

@@ -14,8 +14,9 @@ namespace lorvan::labels {
 // pixels of the screen the template was drawn on, relative to the label's top-left corner.
 // The wizard stores whole pixels, but the columns are floating point, so a row is kept as read.
 struct TemplateItem {
-    // DURUM: 0 shows a card column, 2 an address block of several card columns, anything else
-    // prints the text as it is.
+    // DURUM: 0 shows a card column, anything else prints the text as it is. An address block of
+    // several card columns is stored with DURUM 1 and ADRES_BLOGU 1, so that a program reading only
+    // DURUM prints its column list as a text rather than failing on it.
     enum class Kind { CardField = 0, CustomText = 1, AddressBlock = 2 };
     // SIGDIR: what happens to a text too large for its box. NULL (AsBefore) draws it as templates
     // always were drawn; the wizard gives new items Shrink.
@@ -50,11 +51,8 @@ struct TemplateItem {
     bool barcodeOfCard = false;
     bool isBarcode() const { return barcode.has_value(); }
 
-    static Kind kindFromDurum(int durum)
-    {
-        return durum == 0 ? Kind::CardField : durum == 2 ? Kind::AddressBlock : Kind::CustomText;
-    }
-    int durum() const { return int(kind); }
+    static Kind kindFromDurum(int durum) { return durum == 0 ? Kind::CardField : Kind::CustomText; }
+    int durum() const { return kind == Kind::CardField ? 0 : 1; }
 
     // An address block's columns in their order; nothing for other kinds.
     QStringList addressColumns() const;
