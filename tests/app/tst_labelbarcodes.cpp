@@ -91,6 +91,7 @@ private slots:
     void refusedChoices_data();
     void refusedChoices();
     void designedCodesAreStoredPrintedAndRead();
+    void codesTakePartInTheHistory();
     void textItemsAreStoredAsBefore();
 
 private:
@@ -145,11 +146,16 @@ bool TestLabelBarcodes::toDesign(TSablonForm &form, const QStringList &fields)
     };
     click("IleriBtn");
     auto *source = form.findChild<QListWidget *>(QStringLiteral("KaynakList"));
+    // The lists show the fields' captions; the tooltip names the column.
     for (const QString &field : fields) {
-        const auto found = source->findItems(field, Qt::MatchExactly);
-        if (found.size() != 1)
+        QListWidgetItem *found = nullptr;
+        for (int i = 0; i < source->count() && !found; ++i) {
+            if (source->item(i)->toolTip() == field)
+                found = source->item(i);
+        }
+        if (!found)
             return false;
-        found.first()->setSelected(true);
+        found->setSelected(true);
         click("EkleBtn");
     }
     click("IleriBtn");
@@ -224,6 +230,61 @@ void TestLabelBarcodes::refusedChoices()
     QCOMPARE(item.barcode, std::optional(Symbology::QrCode));
     QCOMPARE(item.text, QStringLiteral("İyi"));
     QCOMPARE(item.kind, labels::TemplateItem::Kind::CustomText);
+    m_fx->answers = {Answer::Yes};
+    form.reject();
+}
+
+void TestLabelBarcodes::codesTakePartInTheHistory()
+{
+    // A code is an item like any other: added on free room, undone and redone with its code, copied and
+    // pasted as a code, changed and deleted as steps of the history.
+    TSablonForm form(m_dm.get());
+    form.show();
+    QVERIFY(toDesign(form, {QStringLiteral("ADI_SOYADI")}));
+    const auto codes = [&form] {
+        QList<labels::TemplateItem> out;
+        for (DesignItem *item : form.items()) {
+            if (qobject_cast<BarcodeDesignItem *>(item))
+                out.append(item->toTemplateItem());
+        }
+        return out;
+    };
+    m_choices = {Choice{Symbology::QrCode, Content::WholeCard, {}}};
+    QTest::mouseClick(form.findChild<QAbstractButton *>(QStringLiteral("BarkodEkleBtn")), Qt::LeftButton);
+    QCOMPARE(codes().size(), 1);
+    const labels::TemplateItem added = codes().first();
+    const labels::TemplateItem field = form.items().first()->toTemplateItem();
+    QVERIFY(!QRectF(added.left, added.top, added.width, added.height)
+                 .intersects(QRectF(field.left, field.top, field.width, field.height)));
+
+    form.undo();
+    QVERIFY(codes().isEmpty());
+    form.redo();
+    QCOMPARE(codes(), QList<labels::TemplateItem>{added});
+
+    press(form.items().last());
+    form.copySelected();
+    form.paste();
+    QCOMPARE(codes().size(), 2);
+    QCOMPARE(codes().at(1).barcode, std::optional(Symbology::QrCode));
+    QVERIFY(codes().at(1).barcodeOfCard);
+    form.undo();
+    QCOMPARE(codes(), QList<labels::TemplateItem>{added});
+
+    auto *code = qobject_cast<BarcodeDesignItem *>(form.items().last());
+    QVERIFY(code);
+    press(code, Qt::RightButton);
+    m_choices = {Choice{Symbology::Code128, Content::FixedText, QStringLiteral("AB-12")}};
+    code->contextMenu()->findChild<QAction *>(QStringLiteral("BarkoduDegistir"))->trigger();
+    QCOMPARE(codes().first().barcode, std::optional(Symbology::Code128));
+    form.undo();
+    QCOMPARE(codes(), QList<labels::TemplateItem>{added});
+    code = qobject_cast<BarcodeDesignItem *>(form.items().last());
+    press(code, Qt::RightButton);
+    code->contextMenu()->findChild<QAction *>(QStringLiteral("BarkoduSil"))->trigger();
+    QVERIFY(codes().isEmpty());
+    form.undo();
+    QCOMPARE(codes(), QList<labels::TemplateItem>{added});
     m_fx->answers = {Answer::Yes};
     form.reject();
 }
