@@ -21,7 +21,7 @@ PACKAGES=(
   iproute2 file python3 python3-xlrd python3-aiosmtpd python3-icalendar python3-vobject poppler-utils xvfb xauth
   fonts-dejavu-core trayer
   # barcode reader, a notification service and a private D-Bus session for the companion's tests
-  zbar-tools dunst dbus-daemon
+  zbar-tools dmtx-utils dunst dbus-daemon
   # the X window list (xwininfo) and GLib's desktop-entry launcher (gio) that the tray tests read back with
   x11-utils libglib2.0-bin
   # sound of the tray companion's reminders (Qt Multimedia's GStreamer back end)

@@ -1,12 +1,16 @@
-// Labels of many selected cards to PDF through the shipped "Etiket" layout (default sheet, three card fields),
-// against drawing the same strings at the same places with a bare QPainter on QPdfWriter. Prints the times,
-// labels per second, peak memory and "ratio <x>" (engine time / bare time).
+// Labels of many selected cards to PDF through the shipped "Etiket" layout (default sheet, three card fields and a
+// QR code of the card as a vCard), against drawing the same strings at the same places and the same QR code
+// modules (encoded by libzint from the same vCard) with a bare QPainter on QPdfWriter. Prints the times, labels
+// per second, peak memory and "ratio <x>" (engine time / bare time). With --address the three fields are one
+// address block that shrinks to fit (settled when the pages are prepared) and the bare painter draws the same
+// three lines one under another.
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/Units.h"
 #include "core/report/MemoryDataSource.h"
 #include "core/report/PdfExport.h"
 #include "core/report/Units.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "headless/labels/LabelReport.h"
 
 #include <QElapsedTimer>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <sys/resource.h>
+#include <zint.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,6 +35,10 @@ constexpr double kPixelsPerMm = 96.0 / 25.4;
 const char *const kFields[] = {"ADI_SOYADI", "UNVANI", "IS_ADRES_1"};
 constexpr double kItemLeftPx = 19;
 constexpr double kItemTopsPx[] = {8, 30, 52};
+// The QR code in the label's lower right corner, below the three text lines.
+constexpr double kCodeLeftPx = 170;
+constexpr double kCodeTopPx = 78;
+constexpr double kCodeSizePx = 62;
 
 report::MemoryDataSource makeCards(int count)
 {
@@ -41,20 +50,71 @@ report::MemoryDataSource makeCards(int count)
     return cards;
 }
 
+bool g_address = false;
+
 QList<labels::TemplateItem> items()
 {
     QList<labels::TemplateItem> list;
-    for (int i = 0; i < 3; ++i) {
-        labels::TemplateItem item;
-        item.text = QString::fromLatin1(kFields[i]);
-        item.left = kItemLeftPx;
-        item.top = kItemTopsPx[i];
-        item.width = 200;
-        item.height = 20;
-        item.fontSize = 8;
-        list.append(item);
+    if (g_address) {
+        labels::TemplateItem block;
+        block.kind = labels::TemplateItem::Kind::AddressBlock;
+        block.text = labels::TemplateItem::addressText(
+            {QString::fromLatin1(kFields[0]), QString::fromLatin1(kFields[1]), QString::fromLatin1(kFields[2])});
+        block.left = kItemLeftPx;
+        block.top = kItemTopsPx[0];
+        block.width = 200;
+        block.height = 64;
+        block.fontSize = 8;
+        block.fit = labels::TemplateItem::Fit::Shrink;
+        list.append(block);
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            labels::TemplateItem item;
+            item.text = QString::fromLatin1(kFields[i]);
+            item.left = kItemLeftPx;
+            item.top = kItemTopsPx[i];
+            item.width = 200;
+            item.height = 20;
+            item.fontSize = 8;
+            list.append(item);
+        }
     }
+    labels::TemplateItem code;
+    code.kind = labels::TemplateItem::Kind::CustomText;
+    code.barcode = barcode::Symbology::QrCode;
+    code.barcodeOfCard = true;
+    code.left = kCodeLeftPx;
+    code.top = kCodeTopPx;
+    code.width = kCodeSizePx;
+    code.height = kCodeSizePx;
+    list.append(code);
     return list;
+}
+
+// The card's QR code straight from libzint: the dark modules, in the encoder's own units, and its size.
+struct BareSymbol {
+    QList<QRectF> modules;
+    double size = 0;
+};
+
+BareSymbol encodeBare(const QByteArray &data)
+{
+    BareSymbol out;
+    zint_symbol *symbol = ZBarcode_Create();
+    symbol->symbology = BARCODE_QRCODE;
+    symbol->input_mode = DATA_MODE;
+    symbol->output_options = BARCODE_QUIET_ZONES;
+    if (ZBarcode_Encode_and_Buffer_Vector(symbol, reinterpret_cast<const unsigned char *>(data.constData()),
+                                          static_cast<int>(data.size()), 0)
+            < ZINT_ERROR
+        && symbol->vector) {
+        out.size = static_cast<double>(symbol->vector->width);
+        for (const zint_vector_rect *r = symbol->vector->rectangles; r; r = r->next)
+            out.modules.append(QRectF(static_cast<double>(r->x), static_cast<double>(r->y),
+                                      static_cast<double>(r->width), static_cast<double>(r->height)));
+    }
+    ZBarcode_Delete(symbol);
+    return out;
 }
 
 // The same sheets, strings and places, drawn directly.
@@ -70,7 +130,10 @@ int drawBare(report::MemoryDataSource &cards, const QString &path)
     font.setPointSizeF(8 * report::kUnitsPerInch / writer.logicalDpiY());
     font.setHintingPreference(QFont::PreferNoHinting);
     painter.setFont(font);
+    painter.setBrush(Qt::black);
+    const double codeSize = labels::Units::pixelsToReport(kCodeSizePx, kPixelsPerMm);
     const double ascent = QFontMetricsF(font, &writer).ascent();
+    const double lineSpacing = QFontMetricsF(font, &writer).lineSpacing();
     const double gapX = 2, gapY = 1;
     int k = 0;
     int pages = 1;
@@ -83,10 +146,21 @@ int drawBare(report::MemoryDataSource &cards, const QString &path)
         const int row = k % 18 / 3;
         const double x = report::mmToUnits(7 + column * 66) + labels::Units::pixelsToReport(kItemLeftPx, kPixelsPerMm);
         const double y = report::mmToUnits(15 + row * 41);
-        for (int f = 0; f < 3; ++f)
-            painter.drawText(
-                QPointF(x + gapX, y + labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm) + gapY + ascent),
-                cards.value(f).toString());
+        for (int f = 0; f < 3; ++f) {
+            const double top = g_address ? labels::Units::pixelsToReport(kItemTopsPx[0], kPixelsPerMm) + f * lineSpacing
+                                         : labels::Units::pixelsToReport(kItemTopsPx[f], kPixelsPerMm);
+            painter.drawText(QPointF(x + gapX, y + top + gapY + ascent), cards.value(f).toString());
+        }
+        const BareSymbol symbol = encodeBare(cardio::CardQrVCard::text(cards).toUtf8());
+        if (symbol.size > 0) {
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.translate(x + labels::Units::pixelsToReport(kCodeLeftPx, kPixelsPerMm),
+                              y + labels::Units::pixelsToReport(kCodeTopPx, kPixelsPerMm));
+            painter.scale(codeSize / symbol.size, codeSize / symbol.size);
+            painter.drawRects(symbol.modules.constData(), static_cast<int>(symbol.modules.size()));
+            painter.restore();
+        }
     }
     painter.end();
     return pages;
@@ -104,6 +178,8 @@ double peakMegabytes()
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    g_address = arguments.removeAll(QStringLiteral("--address")) > 0;
     QTemporaryDir dir;
     auto geometry = labels::LabelReportGeometry::build(labels::LabelTemplate::defaults(), items(), kPixelsPerMm);
     if (!geometry) {
@@ -121,10 +197,10 @@ int main(int argc, char **argv)
     }
 
     QList<int> counts;
-    for (int i = 1; i < argc; ++i)
-        counts << QByteArray(argv[i]).toInt();
+    for (const QString &argument : std::as_const(arguments))
+        counts << argument.toInt();
     if (counts.isEmpty())
-        counts = {10000, 100000};
+        counts = {2000, 20000}; // every label encodes a QR code: libzint takes about a millisecond for each
     double ratio = 0;
     for (const int count : counts) {
         report::MemoryDataSource cards = makeCards(count);

@@ -24,6 +24,7 @@
 #include "db/Transaction.h"
 #include "headless/cardlist/CardListWorkbook.h"
 #include "headless/cardlist/CardQueries.h"
+#include "headless/labels/ShippedTemplate.h"
 #include "platform/DesktopEntries.h"
 #include "platform/TerminationSignals.h"
 
@@ -94,6 +95,15 @@ int initDb(const QStringList &args)
         created = connection.open(params);
         if (created)
             created = lorvan::db::SchemaExtensions::apply(connection);
+        // A new database starts with one ready address-label template.
+        if (created) {
+            lorvan::db::Transaction transaction(&connection);
+            auto added = lorvan::app::ShippedTemplate::addTo(&transaction);
+            if (added)
+                created = transaction.commit();
+            else
+                created = added.error();
+        }
     }
     if (!created) {
         file.discard();

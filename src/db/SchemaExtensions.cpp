@@ -38,6 +38,19 @@ const QList<Table> &tables()
           {"URUN", "VARCHAR(120)"},
           {"KAYMA_X", "INTEGER"},
           {"KAYMA_Y", "INTEGER"}}},
+        // A label item's own text style, NULL drawing the item as before these columns; then what makes
+        // an item a barcode.
+        {"ALANLAR",
+         {"ALANLAR_ID", "INTEGER NOT NULL PRIMARY KEY"},
+         {{"FONT_ADI", "VARCHAR(100)"},
+          {"RENK", "INTEGER"},
+          {"YATAY_HIZA", "INTEGER"},
+          {"SIGDIR", "INTEGER"},
+          {"EN_KUCUK_FONT", "INTEGER"},
+          {"ADRES_BLOGU", "INTEGER"},
+          // Barcode items: NULL in the rows of text items.
+          {"BARKOD_TURU", "INTEGER"},
+          {"BARKOD_ICERIK", "INTEGER"}}},
     };
     return list;
 }

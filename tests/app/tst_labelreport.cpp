@@ -12,15 +12,20 @@
 #include "core/labels/LabelReportGeometry.h"
 #include "core/labels/ScreenDensity.h"
 #include "core/labels/SheetCatalogue.h"
+#include "core/report/PagePainter.h"
 #include "core/report/PdfExport.h"
 #include "db/Connection.h"
 #include "db/Dataset.h"
+#include "headless/labels/DatasetCardSource.h"
 #include "headless/labels/LabelReport.h"
+#include "headless/labels/ShippedTemplate.h"
 #include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTest>
 
@@ -32,6 +37,16 @@
 using namespace lorvan;
 using namespace lorvan::app;
 using Kind = labels::TemplateItem::Kind;
+
+// A card as an address label sees it.
+struct AddressCard {
+    QString name;
+    QString firm;
+    QString street;
+    QString street2;
+    QString town;
+};
+Q_DECLARE_METATYPE(AddressCard)
 
 namespace {
 
@@ -78,6 +93,11 @@ private slots:
     void cardsStandAtTheirPositions_data();
     void cardsStandAtTheirPositions();
     void longValuesStayInTheirBox();
+    void storedTemplatePrintsAsBefore();
+    void textsFitTheirBoxes_data();
+    void textsFitTheirBoxes();
+    void cutTextsAreToldBeforePrinting();
+    void shippedAddressTemplate();
     void catalogueSheetPrintsWhereItsLabelsAre_data();
     void catalogueSheetPrintsWhereItsLabelsAre();
     void refusals_data();
@@ -253,6 +273,350 @@ void TestLabelReport::longValuesStayInTheirBox()
                                     .arg(word.text)
                                     .arg(word.box.right())
                                     .arg(boxLeft + itemWidthMm)));
+        }
+    }
+}
+
+void TestLabelReport::storedTemplatePrintsAsBefore()
+{
+    // A template as stored before items had styles of their own: card fields and custom texts, bold,
+    // italic, several sizes, a value too long for its box. Its words and their places were taken
+    // from the printout of that time and must not move.
+    QVERIFY(resetCards());
+    const QStringList names{QStringLiteral("Çağrı Işıkoğlu"), QStringLiteral("Şükrü Öztürk"),
+                            QStringLiteral("Gülşen İnce Abdurrahmangiller Karaosmanoğulları")};
+    QVERIFY(test::insertLabelCards(&m_dm->VMTS, 1, names, QStringLiteral("E"), QStringLiteral("Muğla")));
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 7;
+    t.name = QStringLiteral("Eski Biçim");
+    QList<labels::TemplateItem> items = test::nameAndSayin();
+    items[1].bold = true;
+    labels::TemplateItem town = test::labelItem(Kind::CardField, QStringLiteral("IS_IL"), 60, 70);
+    town.fontSize = 14;
+    town.italic = true;
+    town.width = 120;
+    town.height = 30;
+    labels::TemplateItem note = test::labelItem(Kind::CustomText, QStringLiteral("Özel Gönderi"), 100, 110);
+    note.fontSize = 6;
+    note.width = 80;
+    note.height = 12;
+    items << town << note;
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, items));
+
+    const QString pdfPath = m_out.filePath(QStringLiteral("before.pdf"));
+    auto written =
+        LabelReport::writePdf(&m_dm->VMTS, t.name, pdfPath, 2, false, labels::ScreenDensity::pixelsPerMillimetre());
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    QStringList lines;
+    for (const auto &word : pdf.words())
+        lines << QStringLiteral("%1 %2 %3 %4")
+                     .arg(word.page)
+                     .arg(word.box.left(), 0, 'f', 2)
+                     .arg(word.box.top(), 0, 'f', 2)
+                     .arg(word.text);
+
+    const QString fixture =
+        qEnvironmentVariable("LORVAN_TEST_SOURCE_DIR") + QStringLiteral("/tests/app/data/labelwords_before.txt");
+    if (qEnvironmentVariableIsSet("LORVAN_WRITE_LABEL_FIXTURE")) {
+        QFile out(fixture);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(lines.join(QLatin1Char('\n')).toUtf8() + '\n');
+        return;
+    }
+    QFile in(fixture);
+    QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(fixture));
+    const QStringList before = QString::fromUtf8(in.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), before.size());
+    for (int i = 0; i < before.size(); ++i) {
+        const QStringList was = before.at(i).split(QLatin1Char(' '));
+        const QStringList now = lines.at(i).split(QLatin1Char(' '));
+        QCOMPARE(now.mid(3), was.mid(3)); // the word
+        QCOMPARE(now.at(0), was.at(0)); // the sheet
+        QVERIFY2(std::abs(now.at(1).toDouble() - was.at(1).toDouble()) < 0.05
+                     && std::abs(now.at(2).toDouble() - was.at(2).toDouble()) < 0.05,
+                 qPrintable(QStringLiteral("now \"%1\", before \"%2\"").arg(lines.at(i), before.at(i))));
+    }
+}
+
+namespace {
+
+bool insertAddressCards(db::Transaction *tra, const QList<AddressCard> &cards)
+{
+    db::Statement insert(tra,
+                         QStringLiteral("INSERT INTO KART (KART_ID, ADI, UNVANI, IS_ADRES_1, IS_ADRES_2, IS_IL, SEC) "
+                                        "VALUES (:ID, :ADI, :UNVANI, :A1, :A2, :IL, 'E')"));
+    const auto orNull = [](const QString &text) { return text.isNull() ? QVariant() : QVariant(text); };
+    for (int i = 0; i < cards.size(); ++i) {
+        insert.setParam(QStringLiteral("ID"), 500 + i);
+        insert.setParam(QStringLiteral("ADI"), cards.at(i).name);
+        insert.setParam(QStringLiteral("UNVANI"), orNull(cards.at(i).firm));
+        insert.setParam(QStringLiteral("A1"), orNull(cards.at(i).street));
+        insert.setParam(QStringLiteral("A2"), orNull(cards.at(i).street2));
+        insert.setParam(QStringLiteral("IL"), orNull(cards.at(i).town));
+        if (!insert.execute())
+            return false;
+    }
+    return tra->commitRetaining().ok();
+}
+
+// The words of one label's box on the first sheet, joined into lines by their tops.
+QStringList linesIn(const test::PopplerPdf &pdf, const QRectF &boxMm)
+{
+    QList<test::PopplerPdf::Word> inside;
+    for (const auto &word : pdf.words(0)) {
+        if (boxMm.adjusted(-3, -3, 3, 3).contains(word.box.center()))
+            inside << word;
+    }
+    std::sort(inside.begin(), inside.end(), [](const auto &a, const auto &b) {
+        return std::abs(a.box.top() - b.box.top()) > 0.5 ? a.box.top() < b.box.top() : a.box.left() < b.box.left();
+    });
+    QStringList lines;
+    double top = -100;
+    for (const auto &word : inside) {
+        if (std::abs(word.box.top() - top) > 0.5) {
+            lines << word.text;
+            top = word.box.top();
+        } else {
+            lines.last() += QLatin1Char(' ') + word.text;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+void TestLabelReport::textsFitTheirBoxes_data()
+{
+    QTest::addColumn<int>("kind"); // 0 a card field, 2 an address block
+    QTest::addColumn<QString>("text"); // the column, or an address block's columns
+    QTest::addColumn<int>("fit");
+    QTest::addColumn<QSize>("boxPx"); // width x height at 96 dpi
+    QTest::addColumn<AddressCard>("card");
+    QTest::addColumn<QStringList>("lines"); // the lines expected in the box; "…" ends a cut line
+    QTest::addColumn<bool>("cut");
+
+    const QString block = QStringLiteral("UNVANI;ADI_SOYADI;IS_ADRES_1;IS_ADRES_2;IS_IL");
+    const AddressCard firm{QStringLiteral("Deniz Yapı"), QStringLiteral("DENİZ YAPI"),
+                           QStringLiteral("Atatürk Cad. 12"), QString(), QStringLiteral("Muğla")};
+    const AddressCard person{QStringLiteral("Şükrü Öztürk"), QString(), QStringLiteral("Gül Sokak 3"),
+                             QStringLiteral("Kat 2"), QStringLiteral("İzmir")};
+    QTest::newRow("address block: empty lines and the repeated firm line go")
+        << 2 << block << 2 << QSize(220, 120) << firm
+        << QStringList{QStringLiteral("DENİZ YAPI"), QStringLiteral("Atatürk Cad. 12"), QStringLiteral("Muğla")}
+        << false;
+    QTest::newRow("address block of a person")
+        << 2 << block << 2 << QSize(220, 120) << person
+        << QStringList{QStringLiteral("Şükrü Öztürk"), QStringLiteral("Gül Sokak 3"), QStringLiteral("Kat 2"),
+                       QStringLiteral("İzmir")}
+        << false;
+    QTest::newRow("address block too low: shrunk to fit")
+        << 2 << block << 2 << QSize(220, 40) << person
+        << QStringList{QStringLiteral("Şükrü Öztürk"), QStringLiteral("Gül Sokak 3"), QStringLiteral("Kat 2"),
+                       QStringLiteral("İzmir")}
+        << false;
+
+    const AddressCard longStreet{QStringLiteral("Ayşe"), QString(),
+                                 QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"), QString(),
+                                 QString()};
+    QTest::newRow("wrap onto further lines")
+        << 0 << QStringLiteral("IS_ADRES_1") << 1 << QSize(130, 80) << longStreet
+        << QStringList{QStringLiteral("Cumhuriyet"), QStringLiteral("Mahallesi Gazi"), QStringLiteral("Mustafa Kemal"),
+                       QStringLiteral("Bulvarı No 145")}
+        << false;
+    QTest::newRow("wrap: lines beyond the box are cut")
+        << 0 << QStringLiteral("IS_ADRES_1") << 1 << QSize(130, 40) << longStreet
+        << QStringList{QStringLiteral("Cumhuriyet"), QStringLiteral("Mahallesi Gazi…")} << true;
+    QTest::newRow("cut at a word with an ellipsis") << 0 << QStringLiteral("IS_ADRES_1") << 3 << QSize(130, 20)
+                                                    << longStreet << QStringList{QStringLiteral("Cumhuriyet…")} << true;
+    QTest::newRow("a text that fits is left whole")
+        << 0 << QStringLiteral("IS_ADRES_1") << 3 << QSize(130, 20)
+        << AddressCard{QStringLiteral("Ayşe"), QString(), QStringLiteral("Gül Sokak 3"), QString(), QString()}
+        << QStringList{QStringLiteral("Gül Sokak 3")} << false;
+    QTest::newRow("shrink stops at its minimum and cuts")
+        << 0 << QStringLiteral("IS_ADRES_1") << 2 << QSize(60, 20) << longStreet
+        << QStringList{QStringLiteral("Cumhuriyet…")} << true;
+}
+
+void TestLabelReport::textsFitTheirBoxes()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    QFETCH(int, fit);
+    QFETCH(QSize, boxPx);
+    QFETCH(AddressCard, card);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, cut);
+
+    QVERIFY(resetCards());
+    QVERIFY(insertAddressCards(&m_dm->VMTS, {card}));
+    labels::TemplateItem item;
+    item.kind = labels::TemplateItem::Kind(kind);
+    item.text = text;
+    item.left = 10;
+    item.top = 8;
+    item.width = boxPx.width();
+    item.height = boxPx.height();
+    item.fontSize = 10;
+    item.fit = labels::TemplateItem::Fit(fit);
+    item.fontFamily = QStringLiteral("DejaVu Sans");
+    auto geometry = labels::LabelReportGeometry::build(labels::LabelTemplate::defaults(), {item}, 96.0 / 25.4);
+    QVERIFY2(geometry.ok(), qPrintable(geometry.error().message));
+    auto layout = LabelReport::build(*geometry);
+    QVERIFY2(layout.ok(), qPrintable(layout.error().message));
+    db::Dataset cards(&m_dm->VMTS);
+    QVERIFY(LabelReport::openSelectedCards(cards, QString()).ok());
+    DatasetCardSource source(&cards);
+    auto prepared = LabelReport::prepare(*layout, &source, 1);
+    QVERIFY2(prepared.ok(), qPrintable(prepared.error().message));
+    QCOMPARE(prepared->bandsWithCutText(), cut ? 1 : 0);
+    const QString pdfPath = m_out.filePath(QStringLiteral("fit.pdf"));
+    QVERIFY(report::PdfExport::write(*prepared, pdfPath, QStringLiteral("Etiket")).ok());
+    cards.close();
+
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+    const double ppm = 96.0 / 25.4;
+    const QRectF boxMm(7 + item.left / ppm, 15 + item.top / ppm, item.width / ppm, item.height / ppm);
+    const QStringList printed = linesIn(pdf, boxMm);
+    QVERIFY2(printed == lines, qPrintable(printed.join(QStringLiteral(" / "))));
+    // Every letter stands inside the box: nothing spills onto the next label or below.
+    for (const auto &word : pdf.words(0))
+        QVERIFY2(boxMm.adjusted(-0.2, -0.2, 0.2, 0.2).contains(word.box),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 mm, box %6,%7 %8x%9")
+                                .arg(word.text)
+                                .arg(word.box.left())
+                                .arg(word.box.top())
+                                .arg(word.box.width())
+                                .arg(word.box.height())
+                                .arg(boxMm.left())
+                                .arg(boxMm.top())
+                                .arg(boxMm.width())
+                                .arg(boxMm.height())));
+}
+
+void TestLabelReport::cutTextsAreToldBeforePrinting()
+{
+    // Two of three addresses are too long for their box: the print window says so before its
+    // dialog, and the preview marks those labels, while paper and PDF carry no mark.
+    QVERIFY(resetCards());
+    QVERIFY(insertAddressCards(
+        &m_dm->VMTS, {{QStringLiteral("Ayşe"), QString(),
+                       QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"), QString(), QString()},
+                      {QStringLiteral("Ali"), QString(), QStringLiteral("Gül Sk. 3"), QString(), QString()},
+                      {QStringLiteral("Can"), QString(),
+                       QStringLiteral("Şehit Piyade Onbaşı İbrahim Çağlayan Caddesi No 77"), QString(), QString()}}));
+    labels::LabelTemplate t = labels::LabelTemplate::defaults();
+    t.id = 9;
+    t.name = QStringLiteral("Kısaltılan");
+    labels::TemplateItem street = test::labelItem(Kind::CardField, QStringLiteral("IS_ADRES_1"), 10, 10);
+    street.width = 120;
+    QVERIFY(test::insertTemplate(&m_dm->VMTS, t, {street}));
+    street.fit = labels::TemplateItem::Fit::Ellipsis;
+    QVERIFY(TemplateStore::writeStyle(&m_dm->VMTS, t.id * 100, street).ok());
+    auto stored = TemplateStore::read(&m_dm->VMTS, t.name);
+    QVERIFY2(stored.ok(), qPrintable(stored.error().message));
+    QCOMPARE(stored->items.first().fit, labels::TemplateItem::Fit::Ellipsis);
+    db::Statement tick(&m_dm->VMTS, QStringLiteral("UPDATE KART SET SEC='E'"));
+    QVERIFY(tick.execute().ok());
+
+    std::optional<report::PreparedReport> printed;
+    LabelOutput::setPrintShower([&](report::PreparedReport pages, QWidget *) -> Result<void> {
+        printed = std::move(pages);
+        return {};
+    });
+    const QString question = QStringLiteral("2 etikette metin kısaltıldı. Yine de yazdırılsın mı ?");
+    m_fx->shown.clear();
+    m_fx->answers = {ui::MessageBox::Answer::No};
+    QVERIFY(LabelPrinting::run(*m_dm, *stored, 96.0 / 25.4, QString(), 1, LabelPrinting::Output::Print, nullptr).ok());
+    QCOMPARE(m_fx->shownTexts(), QStringList{question});
+    QVERIFY(!printed);
+    QVERIFY(!m_dm->EtiketQR.isOpen());
+
+    m_fx->shown.clear();
+    m_fx->answers = {ui::MessageBox::Answer::Yes};
+    QVERIFY(LabelPrinting::run(*m_dm, *stored, 96.0 / 25.4, QString(), 1, LabelPrinting::Output::Print, nullptr).ok());
+    QCOMPARE(m_fx->shownTexts(), QStringList{question});
+    QVERIFY(printed);
+    QCOMPARE(printed->bandsWithCutText(), 2);
+
+    // The screen marks the two cut labels in red; the same page for paper has no red at all.
+    const auto redPixels = [&](bool marked) {
+        QImage page(794, 1123, QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        report::PagePainter pagePainter(*printed);
+        pagePainter.setMarkCutText(marked);
+        pagePainter.paint(&painter, 0, 1.0);
+        painter.end();
+        QList<int> columns; // the label columns holding red
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 80 && c.blue() < 80) {
+                    const int column = int((x / 3.78 - 7) / 66);
+                    if (!columns.contains(column))
+                        columns << column;
+                }
+            }
+        std::sort(columns.begin(), columns.end());
+        return columns;
+    };
+    QCOMPARE(redPixels(true), (QList<int>{0, 2}));
+    QVERIFY(redPixels(false).isEmpty());
+}
+
+void TestLabelReport::shippedAddressTemplate()
+{
+    QVERIFY(resetCards());
+    const QList<AddressCard> cards{
+        {QStringLiteral("Deniz Yapı"), QStringLiteral("DENİZ YAPI"), QStringLiteral("Atatürk Cad. 12"), QString(),
+         QStringLiteral("Muğla")},
+        {QStringLiteral("Şükrü Öztürk"), QStringLiteral("Öztürk Ticaret Ltd."), QString(), QStringLiteral("Kat 2"),
+         QStringLiteral("İzmir")},
+        {QStringLiteral("Gülşen İnce"), QString(),
+         QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"), QString(), QStringLiteral("Ankara")},
+    };
+    QVERIFY(insertAddressCards(&m_dm->VMTS, cards));
+    // The other templates of this database were written with keys of their own, past the generators.
+    for (const char *generator : {"GEN_SABLON_ID", "GEN_ALANLAR_ID"}) {
+        db::Statement skip(&m_dm->VMTS,
+                           QStringLiteral("SELECT GEN_ID(%1, 10000) FROM RDB$DATABASE").arg(QLatin1String(generator)));
+        QVERIFY(skip.scalar().ok());
+    }
+    auto added = ShippedTemplate::addTo(&m_dm->VMTS);
+    QVERIFY2(added.ok(), qPrintable(added.error().message));
+    QVERIFY(added.value());
+    // Added once: a second call finds it.
+    QVERIFY(ShippedTemplate::addTo(&m_dm->VMTS).ok());
+    QVERIFY(!ShippedTemplate::addTo(&m_dm->VMTS).value());
+
+    const QString pdfPath = m_out.filePath(QStringLiteral("shipped.pdf"));
+    auto written = LabelReport::writePdf(&m_dm->VMTS, ShippedTemplate::name(), pdfPath, 1, false,
+                                         ShippedTemplate::kPixelsPerMillimetre);
+    QVERIFY2(written.ok(), qPrintable(written.error().message));
+    QCOMPARE(written.value(), 3);
+    test::PopplerPdf pdf(pdfPath);
+    QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
+
+    const QList<QStringList> expected{
+        {QStringLiteral("DENİZ YAPI"), QStringLiteral("Atatürk Cad. 12"), QStringLiteral("Muğla")},
+        {QStringLiteral("Öztürk Ticaret Ltd."), QStringLiteral("Şükrü Öztürk"), QStringLiteral("Kat 2"),
+         QStringLiteral("İzmir")},
+        {QStringLiteral("Gülşen İnce"), QStringLiteral("Cumhuriyet Mahallesi Gazi Mustafa Kemal Bulvarı No 145"),
+         QStringLiteral("Ankara")},
+    };
+    const double ppm = ShippedTemplate::kPixelsPerMillimetre;
+    for (int k = 0; k < cards.size(); ++k) {
+        // Label k of the exact sheet: 7.21 mm + k x (63.5 + 2.54) across, 15.15 mm down.
+        const QRectF label(7.21 + k * (63.5 + 2.54), 15.15, 63.5, 38.1);
+        const QRectF block(label.left() + 8 / ppm, label.top() + 8 / ppm, 224 / ppm, 128 / ppm);
+        const QStringList lines = linesIn(pdf, block);
+        QVERIFY2(lines == expected.at(k), qPrintable(lines.join(QStringLiteral(" / "))));
+        for (const auto &word : pdf.words(0)) {
+            if (label.contains(word.box.center()))
+                QVERIFY2(block.adjusted(-0.2, -0.2, 0.2, 0.2).contains(word.box), qPrintable(word.text));
         }
     }
 }

@@ -187,7 +187,7 @@ void TestLabelRoad::makeTemplate(TEtiketForm *etiket, const QString &name, const
                                    child<QLineEdit>(wizard, "SablonAdiEdit")->setText(name);
                                    click(wizard, "IleriBtn");
                                    auto *source = child<QListWidget>(wizard, "KaynakList");
-                                   const auto found = source->findItems(QStringLiteral("ADI_SOYADI"), Qt::MatchExactly);
+                                   const auto found = source->findItems(QStringLiteral("Adı Soyadı"), Qt::MatchExactly);
                                    if (found.size() != 1)
                                        return;
                                    found.first()->setSelected(true);

@@ -18,6 +18,7 @@
 #include "db/Connection.h"
 #include "db/Statement.h"
 #include "db/Transaction.h"
+#include "headless/labels/TemplateStore.h"
 #include "ui/FileChooser.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,7 +36,10 @@
 #include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolButton>
+#include <QUndoStack>
+#include <QWheelEvent>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -83,13 +88,22 @@ struct Wizard {
     {
         auto *source = get<QListWidget>("KaynakList");
         for (const QString &field : fields) {
-            const auto found = source->findItems(field, Qt::MatchExactly);
-            if (found.size() != 1)
+            QListWidgetItem *found = entryOf(source, field);
+            if (!found)
                 return false;
-            found.first()->setSelected(true);
+            found->setSelected(true);
             click("EkleBtn");
         }
         return true;
+    }
+    // The entry of a field list for a column: the lists show captions, the tooltip names the column.
+    static QListWidgetItem *entryOf(QListWidget *list, const QString &column)
+    {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->toolTip() == column)
+                return list->item(i);
+        }
+        return nullptr;
     }
     // Through pages 1 and 2 with the given card fields.
     bool toDesign(const QStringList &fields)
@@ -187,6 +201,15 @@ private slots:
     void previewOfAnUnprintableTemplate();
     void closingQuestions_data();
     void closingQuestions();
+    void undoAndRedo_data();
+    void undoAndRedo();
+    void itemsStayInsideTheLabel_data();
+    void itemsStayInsideTheLabel();
+    void alignment_data();
+    void alignment();
+    void selectingSeveral();
+    void zoomAndGrid();
+    void stylesAndAddressBlockAreStored();
     void storingAndNameChecks_data();
     void storingAndNameChecks();
     void refusedItemKeepsTheWizardOpen_data();
@@ -432,11 +455,21 @@ void TestSablonForm::fieldLists()
     auto entries = [](QListWidget *list) {
         QStringList texts;
         for (int i = 0; i < list->count(); ++i)
-            texts << list->item(i)->text();
+            texts << list->item(i)->toolTip();
         return texts;
     };
 
     QCOMPARE(entries(source), offeredCardFields());
+    // The lists speak the card window's language; the column name is in the tooltip.
+    const struct {
+        const char *column;
+        const char *caption;
+    } captions[] = {{"IS_ADRES_1", "İş Adresi 1"}, {"CEP_TEL_1", "Cep Tel 1"}, {"ADI_SOYADI", "Adı Soyadı"},
+                    {"UNVANI", "Ünvanı"},          {"EV_IL", "Ev İl"},         {"TCKIMLIK", "T.C. Kimlik No"}};
+    for (const auto &c : captions)
+        QCOMPARE(Wizard::entryOf(source, QString::fromLatin1(c.column))->text(), QString::fromUtf8(c.caption));
+    for (int i = 0; i < source->count(); ++i)
+        QVERIFY2(source->item(i)->text() != source->item(i)->toolTip(), qPrintable(source->item(i)->toolTip()));
     QVERIFY(entries(chosen).isEmpty());
     QVERIFY(upper->isEnabled());
     QVERIFY(lower->isEnabled());
@@ -471,7 +504,18 @@ void TestSablonForm::fieldLists()
     QVERIFY(!lower->isEnabled());
     QVERIFY(upper->isEnabled());
     QCOMPARE(source->count(), offeredCardFields().size());
-    QCOMPARE(source->item(1)->text(), QStringLiteral("ADI_SOYADI"));
+    QCOMPARE(source->item(1)->toolTip(), QStringLiteral("ADI_SOYADI"));
+
+    // A double-click moves an entry across and back.
+    QListWidgetItem *mail = Wizard::entryOf(source, QStringLiteral("MAIL"));
+    emit source->itemDoubleClicked(mail);
+    QCOMPARE(entries(chosen), QStringList{QStringLiteral("MAIL")});
+    emit chosen->itemDoubleClicked(chosen->item(0));
+    QVERIFY(entries(chosen).isEmpty());
+    // What the design and the stored template get is the column name.
+    QVERIFY(w.choose({QStringLiteral("IS_ADRES_1")}));
+    w.next();
+    QCOMPARE(w.item(0)->text(), QStringLiteral("IS_ADRES_1"));
 }
 
 void TestSablonForm::fieldListReadsNoCard()
@@ -517,39 +561,44 @@ void TestSablonForm::itemPlacement_data()
 {
     QTest::addColumn<double>("dpi");
     QTest::addColumn<QSize>("surface");
-    QTest::addColumn<QList<QPoint>>("corners");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("columns");
 
-    QList<QPoint> at96;
-    for (int top = 10; top <= 154; top += 18)
-        at96 << QPoint(10, top);
-    // The ninth stands below the 144-pixel edge; only the tenth wraps.
-    at96 << QPoint(20, 28);
-    QTest::newRow("63 x 38 mm at 96 dpi") << 96.0 << QSize(238, 144) << at96;
-
-    QList<QPoint> at120;
-    for (int top = 10; top <= 190; top += 18)
-        at120 << QPoint(10, top);
-    at120 << QPoint(20, 28);
-    QTest::newRow("63 x 38 mm at 120 dpi") << 120.0 << QSize(298, 180) << at120;
+    // Seven lines of 8 points fit under one another on a 38 mm label; the eighth would hang below
+    // its edge, so from eight on the fields stand in columns side by side.
+    QTest::newRow("seven fields at 96 dpi: one column") << 96.0 << QSize(238, 144) << 7 << 1;
+    QTest::newRow("eight fields at 96 dpi: two columns") << 96.0 << QSize(238, 144) << 8 << 2;
+    QTest::newRow("ten fields at 96 dpi: two columns") << 96.0 << QSize(238, 144) << 10 << 2;
+    QTest::newRow("fifteen fields at 96 dpi: three columns") << 96.0 << QSize(238, 144) << 15 << 3;
+    QTest::newRow("ten fields at 120 dpi: two columns") << 120.0 << QSize(298, 180) << 10 << 2;
 }
 
 void TestSablonForm::itemPlacement()
 {
     QFETCH(double, dpi);
     QFETCH(QSize, surface);
-    QFETCH(QList<QPoint>, corners);
+    QFETCH(int, count);
+    QFETCH(int, columns);
     QVERIFY(labels::ScreenDensity::setLogicalDpi(dpi).ok());
 
     Wizard w(*m_dm);
-    const QStringList fields = offeredCardFields().mid(0, corners.size());
+    const QStringList fields = offeredCardFields().mid(0, count);
     QVERIFY(w.toDesign(fields));
     QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->size(), surface);
-    QCOMPARE(w.form.items().size(), corners.size());
-    for (int k = 0; k < corners.size(); ++k) {
+    QCOMPARE(w.form.items().size(), count);
+    const int width = (surface.width() - 10 * (columns + 1)) / columns;
+    // A column holds as many lines as stand inside the label's height.
+    const int perColumn = (surface.height() - 10 - w.item(0)->height()) / 18 + 1;
+    QCOMPARE((count + perColumn - 1) / perColumn, columns);
+    for (int k = 0; k < count; ++k) {
         const DesignItem *item = w.item(k);
-        QCOMPARE(item->pos(), corners.at(k));
+        // Down the column 18 pixels apart, then on to the next column.
+        QCOMPARE(item->pos(), QPoint(10 + (k / perColumn) * (width + 10), 10 + (k % perColumn) * 18));
+        QCOMPARE(item->width(), columns == 1 ? surface.width() - 20 : width);
+        QVERIFY2(QRect(QPoint(0, 0), surface).contains(item->geometry()), qPrintable(item->text()));
+        for (int j = 0; j < k; ++j)
+            QVERIFY2(!item->geometry().intersects(w.item(j)->geometry()), qPrintable(item->text()));
         QCOMPARE(item->text(), fields.at(k));
-        QCOMPARE(item->width(), surface.width() - 20);
         QCOMPARE(item->kind(), DesignItem::Kind::CardField);
         QCOMPARE(item->background(), QColor(192, 192, 192));
         QCOMPARE(item->fontSize(), 8);
@@ -574,7 +623,7 @@ void TestSablonForm::backFromTheDesignKeepsTheItems()
     // Back to the fields: one goes, another comes; back to the sheet: a wider label.
     w.click("GeriBtn");
     QCOMPARE(w.form.currentPage(), int(TSablonForm::FieldsPage));
-    w.get<QListWidget>("SecilenList")->findItems(QStringLiteral("UNVANI"), Qt::MatchExactly).first()->setSelected(true);
+    Wizard::entryOf(w.get<QListWidget>("SecilenList"), QStringLiteral("UNVANI"))->setSelected(true);
     w.click("CikarBtn");
     QVERIFY(w.choose({QStringLiteral("IS_IL")}));
     w.click("GeriBtn");
@@ -667,6 +716,423 @@ void TestSablonForm::selectingTypingAndDragging()
     QCOMPARE(second->size(), QSize(115, 38));
 }
 
+namespace {
+
+// Each item's kind, text, place, size and font, as the template would store them.
+QStringList designOf(const TSablonForm &form)
+{
+    QStringList out;
+    for (const DesignItem *item : form.items()) {
+        const labels::TemplateItem t = item->toTemplateItem();
+        out << QStringLiteral("%1 %2 %3,%4 %5x%6 %7%8%9")
+                   .arg(t.durum())
+                   .arg(t.text)
+                   .arg(t.left, 0, 'f', 3)
+                   .arg(t.top, 0, 'f', 3)
+                   .arg(t.width, 0, 'f', 3)
+                   .arg(t.height, 0, 'f', 3)
+                   .arg(t.fontSize)
+                   .arg(t.bold ? QStringLiteral("B") : QString())
+                   .arg(t.italic ? QStringLiteral("I") : QString());
+    }
+    return out;
+}
+
+void key(Wizard &w, Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(w.get<QWidget>("TasarimAlani"), k, modifiers);
+}
+
+// A drag of the item by the given pixels: press, the skipped first move, the real move, release.
+void drag(DesignItem *item, QPoint by)
+{
+    QTest::mousePress(item, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(item, QPoint(6, 6));
+    QTest::mouseMove(item, QPoint(5, 5) + by);
+    QTest::mouseRelease(item, Qt::LeftButton, {}, QPoint(5, 5) + by);
+}
+
+} // namespace
+
+void TestSablonForm::undoAndRedo_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("move by dragging") << QStringLiteral("drag");
+    QTest::newRow("resize by typing") << QStringLiteral("resize");
+    QTest::newRow("delete key") << QStringLiteral("delete");
+    QTest::newRow("copy and paste") << QStringLiteral("paste");
+    QTest::newRow("arrow keys") << QStringLiteral("arrows");
+    QTest::newRow("align") << QStringLiteral("align");
+    QTest::newRow("font size typed") << QStringLiteral("font");
+    QTest::newRow("bold") << QStringLiteral("bold");
+    QTest::newRow("custom text added") << QStringLiteral("addText");
+    QTest::newRow("custom text deleted from its menu") << QStringLiteral("deleteText");
+}
+
+void TestSablonForm::undoAndRedo()
+{
+    QFETCH(QString, action);
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI")}));
+    m_typed = {QStringLiteral("Sayın")};
+    w.click("OzelMetinEkleBtn");
+    DesignItem *second = w.item(1);
+    press(second);
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(3, 3));
+    w.form.undoStack()->clear();
+    const QStringList start = designOf(w.form);
+
+    if (action == QStringLiteral("drag")) {
+        drag(second, QPoint(12, 20));
+    } else if (action == QStringLiteral("resize")) {
+        // Typing a length letter by letter is one step.
+        w.type("EnEdit", QStringLiteral("3"));
+        w.type("EnEdit", QStringLiteral("30"));
+        w.type("EnEdit", QStringLiteral("30,5"));
+    } else if (action == QStringLiteral("delete")) {
+        key(w, Qt::Key_Delete);
+        QCOMPARE(w.form.items().size(), 2);
+    } else if (action == QStringLiteral("paste")) {
+        key(w, Qt::Key_C, Qt::ControlModifier);
+        key(w, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.form.items().size(), 4);
+        QCOMPARE(w.item(3)->text(), QStringLiteral("UNVANI"));
+    } else if (action == QStringLiteral("arrows")) {
+        key(w, Qt::Key_Right);
+        key(w, Qt::Key_Down, Qt::ShiftModifier);
+    } else if (action == QStringLiteral("align")) {
+        w.click("SagaHizalaBtn");
+    } else if (action == QStringLiteral("font")) {
+        w.get<QSpinBox>("FontEdit")->setValue(1);
+        w.get<QSpinBox>("FontEdit")->setValue(11);
+    } else if (action == QStringLiteral("bold")) {
+        w.get<QCheckBox>("KalinCheck")->setChecked(true);
+    } else if (action == QStringLiteral("addText")) {
+        m_typed = {QStringLiteral("Özel")};
+        w.click("OzelMetinEkleBtn");
+        QCOMPARE(w.form.items().size(), 4);
+    } else if (action == QStringLiteral("deleteText")) {
+        press(w.item(2), QPoint(2, 2), Qt::RightButton);
+        w.item(2)->contextMenu()->findChild<QAction *>(QStringLiteral("OzelMetniSil"))->trigger();
+        QCOMPARE(w.form.items().size(), 2);
+    }
+    QCoreApplication::processEvents();
+    const QStringList changed = designOf(w.form);
+    QVERIFY(changed != start);
+
+    // Ctrl+Z puts everything back, Ctrl+Y does it again, each as one step.
+    key(w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(designOf(w.form), start);
+    QVERIFY(!w.form.undoStack()->canUndo());
+    key(w, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(designOf(w.form), changed);
+    QVERIFY(!w.form.undoStack()->canRedo());
+    // The buttons do the same.
+    w.click("GeriAlBtn");
+    QCOMPARE(designOf(w.form), start);
+    w.click("YineleBtn");
+    QCOMPARE(designOf(w.form), changed);
+
+    // An item brought back by undo is a working item: it is stored and can be selected and moved.
+    key(w, Qt::Key_Z, Qt::ControlModifier);
+    for (DesignItem *item : w.form.items()) {
+        QVERIFY(item->isVisible());
+        press(item);
+        QTest::mouseRelease(item, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(w.form.selectedItem(), item);
+    }
+    QCOMPARE(w.form.templateItems().size(), start.size());
+}
+
+void TestSablonForm::itemsStayInsideTheLabel_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("dragged past the right edge") << QStringLiteral("dragRight");
+    QTest::newRow("dragged past the top edge") << QStringLiteral("dragUp");
+    QTest::newRow("arrow keys at the left edge") << QStringLiteral("arrowLeft");
+    QTest::newRow("pasted beside the bottom edge") << QStringLiteral("pasteBottom");
+}
+
+void TestSablonForm::itemsStayInsideTheLabel()
+{
+    QFETCH(QString, action);
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
+    m_typed = {QStringLiteral("Sayın")};
+    w.click("OzelMetinEkleBtn");
+    DesignItem *text = w.item(1);
+    press(text);
+    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(3, 3));
+    const QRect label(QPoint(0, 0), w.get<QWidget>("EtiketYuzeyi")->size());
+
+    if (action == QStringLiteral("dragRight")) {
+        drag(text, QPoint(400, 0));
+        QCOMPARE(text->geometry().right(), label.right());
+    } else if (action == QStringLiteral("dragUp")) {
+        drag(text, QPoint(0, -300));
+        QCOMPARE(text->y(), 0);
+    } else if (action == QStringLiteral("arrowLeft")) {
+        for (int i = 0; i < 20; ++i)
+            key(w, Qt::Key_Left, Qt::ShiftModifier);
+        QCOMPARE(text->x(), 0);
+    } else if (action == QStringLiteral("pasteBottom")) {
+        w.type("UsttenEdit", QStringLiteral("33"));
+        key(w, Qt::Key_C, Qt::ControlModifier);
+        key(w, Qt::Key_V, Qt::ControlModifier);
+        key(w, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.form.items().size(), 4);
+        // A paste never covers another item while the label has room.
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < i; ++j)
+                QVERIFY(!w.item(i)->geometry().intersects(w.item(j)->geometry()));
+    }
+    for (const DesignItem *item : w.form.items())
+        QVERIFY2(label.contains(item->geometry()), qPrintable(item->text()));
+    // What is shown is what is stored.
+    for (const labels::TemplateItem &stored : w.form.templateItems())
+        QVERIFY(stored.left >= 0 && stored.top >= 0 && stored.left + stored.width <= label.width() + 1e-9
+                && stored.top + stored.height <= label.height() + 1e-9);
+}
+
+void TestSablonForm::alignment_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("both");
+    // Expected corners of the two items: x or y of -1 stays as it was; "W"/"H" rows are computed.
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("one item to the left edge") << QStringLiteral("SolaHizalaBtn") << false << QStringLiteral("left0");
+    QTest::newRow("one item to the right edge") << QStringLiteral("SagaHizalaBtn") << false << QStringLiteral("rightW");
+    QTest::newRow("one item to the top edge") << QStringLiteral("UsteHizalaBtn") << false << QStringLiteral("top0");
+    QTest::newRow("one item to the bottom edge")
+        << QStringLiteral("AltaHizalaBtn") << false << QStringLiteral("bottomH");
+    QTest::newRow("two items to the leftmost") << QStringLiteral("SolaHizalaBtn") << true << QStringLiteral("leftMin");
+    QTest::newRow("two items to the lowest") << QStringLiteral("AltaHizalaBtn") << true << QStringLiteral("bottomMax");
+    QTest::newRow("two items centred across") << QStringLiteral("YatayOrtalaBtn") << true << QStringLiteral("centreX");
+    QTest::newRow("two items centred down") << QStringLiteral("DikeyOrtalaBtn") << true << QStringLiteral("centreY");
+}
+
+void TestSablonForm::alignment()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, both);
+    QFETCH(QString, expect);
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI")}));
+    DesignItem *a = w.item(0);
+    DesignItem *b = w.item(1);
+    press(a);
+    QTest::mouseRelease(a, Qt::LeftButton, {}, QPoint(3, 3));
+    w.type("SoldanEdit", QStringLiteral("5"));
+    w.type("EnEdit", QStringLiteral("20"));
+    press(b);
+    QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(3, 3));
+    w.type("SoldanEdit", QStringLiteral("12"));
+    w.type("EnEdit", QStringLiteral("30"));
+    w.type("UsttenEdit", QStringLiteral("20"));
+    if (both)
+        QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
+    QCOMPARE(w.form.selectedItems().size(), both ? 2 : 1);
+    const QRectF ra = a->designRect();
+    const QRectF rb = b->designRect();
+    w.click(button.toLatin1().constData());
+    const QSizeF label = w.get<QWidget>("EtiketYuzeyi")->size();
+    const QRectF na = a->designRect();
+    const QRectF nb = b->designRect();
+    if (expect == QStringLiteral("left0")) {
+        QCOMPARE(nb.left(), 0.0);
+        QCOMPARE(nb.top(), rb.top());
+    } else if (expect == QStringLiteral("rightW")) {
+        QCOMPARE(nb.right(), label.width());
+    } else if (expect == QStringLiteral("top0")) {
+        QCOMPARE(nb.top(), 0.0);
+        QCOMPARE(nb.left(), rb.left());
+    } else if (expect == QStringLiteral("bottomH")) {
+        QCOMPARE(nb.bottom(), label.height());
+    } else if (expect == QStringLiteral("leftMin")) {
+        QCOMPARE(na.left(), ra.left());
+        QCOMPARE(nb.left(), ra.left());
+        QCOMPARE(nb.top(), rb.top());
+    } else if (expect == QStringLiteral("bottomMax")) {
+        QCOMPARE(nb.bottom(), rb.bottom());
+        QCOMPARE(na.bottom(), rb.bottom());
+    } else if (expect == QStringLiteral("centreX")) {
+        QCOMPARE(na.center().x(), label.width() / 2);
+        QCOMPARE(nb.center().x(), label.width() / 2);
+    } else if (expect == QStringLiteral("centreY")) {
+        QCOMPARE(na.center().y(), label.height() / 2);
+        QCOMPARE(nb.center().y(), label.height() / 2);
+    }
+    if (!both)
+        QCOMPARE(na, ra);
+}
+
+void TestSablonForm::selectingSeveral()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI"), QStringLiteral("UNVANI"), QStringLiteral("IS_IL")}));
+    DesignItem *a = w.item(0);
+    DesignItem *b = w.item(1);
+    DesignItem *c = w.item(2);
+
+    // Ctrl+click adds and takes away.
+    press(a);
+    QTest::mouseRelease(a, Qt::LeftButton, {}, QPoint(3, 3));
+    QTest::mouseClick(c, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
+    QCOMPARE(w.form.selectedItems(), (QList<DesignItem *>{a, c}));
+    QCOMPARE(b->background(), QColor(192, 192, 192));
+    QCOMPARE(c->background(), QColor(255, 0, 0));
+    QTest::mouseClick(a, Qt::LeftButton, Qt::ControlModifier, QPoint(3, 3));
+    QCOMPARE(w.form.selectedItems(), QList<DesignItem *>{c});
+    QCOMPARE(a->background(), QColor(192, 192, 192));
+
+    // A rubber band over the free label picks the items it touches.
+    QWidget *surface = w.get<QWidget>("EtiketYuzeyi");
+    const QPoint from(surface->width() - 3, b->y() + 2);
+    const QPoint to(200, c->y() + 2);
+    QTest::mousePress(surface, Qt::LeftButton, {}, from);
+    QTest::mouseMove(surface, to);
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, to);
+    QCOMPARE(w.form.selectedItems(), (QList<DesignItem *>{b, c}));
+
+    // Dragging one of them moves both; one undo puts both back.
+    const QPoint bAt = b->pos();
+    const QPoint cAt = c->pos();
+    drag(b, QPoint(4, 6));
+    QCOMPARE(b->pos(), bAt + QPoint(4, 6));
+    QCOMPARE(c->pos(), cAt + QPoint(4, 6));
+    QCOMPARE(a->pos(), QPoint(10, 10));
+    key(w, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(b->pos(), bAt);
+    QCOMPARE(c->pos(), cAt);
+
+    // Arrow keys move by a tenth of a millimetre, kept exactly in the stored place.
+    const double ppm = w.form.pixelsPerMillimetre();
+    const double left = b->designRect().left();
+    key(w, Qt::Key_Right);
+    key(w, Qt::Key_Right);
+    QCOMPARE(w.form.templateItems().at(1).left, left + 0.2 * ppm);
+    QCOMPARE(w.form.templateItems().at(2).left, left + 0.2 * ppm);
+
+    // A click on the free label clears the selection; Delete then removes nothing.
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(surface->width() - 2, surface->height() - 2));
+    QVERIFY(w.form.selectedItems().isEmpty());
+    key(w, Qt::Key_Delete);
+    QCOMPARE(w.form.items().size(), 3);
+}
+
+void TestSablonForm::zoomAndGrid()
+{
+    Wizard w(*m_dm);
+    QVERIFY(w.toDesign({QStringLiteral("ADI_SOYADI")}));
+    DesignItem *item = w.item(0);
+    const QSize surface = w.get<QWidget>("EtiketYuzeyi")->size();
+    const QList<labels::TemplateItem> before = w.form.templateItems();
+
+    // Ctrl+wheel zooms the label and its items; what is stored does not change.
+    QWidget *viewport = w.get<QWidget>("EtiketAlani")->findChild<QWidget *>(QStringLiteral("qt_scrollarea_viewport"));
+    QVERIFY(viewport);
+    QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    QCOMPARE(w.form.zoom(), 1.25);
+    QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->width(), int(surface.width() * 1.25));
+    QVERIFY(std::abs(item->width() - before.first().width * 1.25) <= 1);
+    QCOMPARE(w.form.templateItems(), before);
+
+    // Dragging while zoomed moves by the pointer's way in label pixels.
+    drag(item, QPoint(-5, 25));
+    QCOMPARE(w.form.templateItems().first().left, before.first().left - 4);
+    QCOMPARE(w.form.templateItems().first().top, before.first().top + 20);
+    key(w, Qt::Key_Z, Qt::ControlModifier);
+    w.click("SigdirBtn");
+    QVERIFY(w.form.zoom() != 1.25);
+    w.click("GercekBoyutBtn");
+    QCOMPARE(w.form.zoom(), 1.0);
+    QCOMPARE(w.get<QWidget>("EtiketYuzeyi")->size(), surface);
+    QCOMPARE(w.form.templateItems(), before);
+
+    // With the grid on, a dragged item lands on a multiple of half a millimetre.
+    w.get<QCheckBox>("IzgaraCheck")->setChecked(true);
+    drag(item, QPoint(-7, 9));
+    const double step = 0.5 * w.form.pixelsPerMillimetre();
+    const labels::TemplateItem moved = w.form.templateItems().first();
+    QVERIFY2(std::abs(moved.left / step - std::round(moved.left / step)) < 1e-9,
+             qPrintable(QString::number(moved.left)));
+    QVERIFY2(std::abs(moved.top / step - std::round(moved.top / step)) < 1e-9, qPrintable(QString::number(moved.top)));
+    QVERIFY(std::abs(moved.left - (before.first().left - 7)) <= step / 2 + 1e-9);
+}
+
+void TestSablonForm::stylesAndAddressBlockAreStored()
+{
+    const QString name = QStringLiteral("Biçimli Şablon");
+    TSablonForm::setColourChooser([](const QColor &, QWidget *) { return QColor(0x12, 0x34, 0x56); });
+    {
+        Wizard w(*m_dm);
+        w.type("SablonAdiEdit", name);
+        QVERIFY(w.toDesign({QStringLiteral("UNVANI"), QStringLiteral("ADI_SOYADI"), QStringLiteral("IS_IL")}));
+        // New items shrink a text that does not fit.
+        QCOMPARE(w.get<QComboBox>("SigdirCombo")->currentData().toInt(), int(labels::TemplateItem::Fit::Shrink));
+
+        press(w.item(0));
+        QTest::mouseRelease(w.item(0), Qt::LeftButton, {}, QPoint(3, 3));
+        w.get<QFontComboBox>("YaziTipiCombo")->setCurrentFont(QFont(QStringLiteral("DejaVu Serif")));
+        w.click("RenkBtn");
+        auto *align = w.get<QComboBox>("HizaCombo");
+        align->setCurrentIndex(align->findData(int(labels::TemplateItem::Align::Right)));
+        auto *fit = w.get<QComboBox>("SigdirCombo");
+        fit->setCurrentIndex(fit->findData(int(labels::TemplateItem::Fit::Ellipsis)));
+        QCOMPARE(w.item(0)->font().family(), QStringLiteral("DejaVu Serif"));
+
+        // A style change is undone like any other; the item's fields show it again.
+        fit->setCurrentIndex(fit->findData(int(labels::TemplateItem::Fit::Wrap)));
+        key(w, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(w.item(0)->style().fit, labels::TemplateItem::Fit::Ellipsis);
+        press(w.item(1));
+        press(w.item(0));
+        QCOMPARE(fit->currentData().toInt(), int(labels::TemplateItem::Fit::Ellipsis));
+
+        w.click("AdresBloguEkleBtn");
+        QCOMPARE(w.form.items().size(), 4);
+        DesignItem *block = w.item(3);
+        QCOMPARE(block->kind(), DesignItem::Kind::AddressBlock);
+        const QRect label(QPoint(0, 0), w.get<QWidget>("EtiketYuzeyi")->size());
+        QVERIFY(label.contains(block->geometry()));
+        m_fx->answers = {Answer::Yes};
+        w.click("SonBtn");
+        QVERIFY(w.form.isSaved());
+    }
+    TSablonForm::setColourChooser({});
+    const QStringList rows = m_reader->rows(
+        QStringLiteral("SELECT DURUM, ALAN_ADI, FONT_ADI, RENK, YATAY_HIZA, SIGDIR, EN_KUCUK_FONT, ADRES_BLOGU FROM "
+                       "ALANLAR WHERE "
+                       "SABLON_ADI=%1 ORDER BY ALANLAR_ID")
+            .arg(db::Statement::quoted(name)));
+    QCOMPARE(rows, (QStringList{QStringLiteral("0|UNVANI|DejaVu Serif|%1|2|3||").arg(0x123456),
+                                QStringLiteral("0|ADI_SOYADI||||2||"), QStringLiteral("0|IS_IL||||2||"),
+                                QStringLiteral("1|UNVANI;ADI_SOYADI;IS_IL||||2||1")}));
+
+    // Opened again as the start of a new template, every style comes back as it was stored.
+    auto stored = TemplateStore::read(&m_dm->VMTS, name);
+    QVERIFY2(stored.ok(), qPrintable(stored.error().message));
+    TSablonForm copy(m_dm.get());
+    copy.loadTemplate(*stored);
+    copy.show();
+    copy.goForward();
+    copy.goForward();
+    QCOMPARE(copy.currentPage(), int(TSablonForm::DesignPage));
+    QList<labels::TemplateItem> again = copy.templateItems();
+    QCOMPARE(again.size(), stored->items.size());
+    for (int i = 0; i < again.size(); ++i) {
+        const labels::TemplateItem &was = stored->items.at(i);
+        QCOMPARE(again.at(i).kind, was.kind);
+        QCOMPARE(again.at(i).text, was.text);
+        QCOMPARE(again.at(i).fontFamily, was.fontFamily);
+        QCOMPARE(again.at(i).colour, was.colour);
+        QCOMPARE(again.at(i).align, was.align);
+        QCOMPARE(again.at(i).fit, was.fit);
+    }
+}
+
 void TestSablonForm::customTexts()
 {
     Wizard w(*m_dm);
@@ -689,7 +1155,8 @@ void TestSablonForm::customTexts()
     DesignItem *blanks = w.item(1);
     QCOMPARE(blanks->kind(), DesignItem::Kind::CustomText);
     QCOMPARE(blanks->text(), QStringLiteral("   "));
-    QCOMPARE(blanks->pos(), QPoint(10, 10));
+    // Not over the field at the first place: on the free room under it.
+    QCOMPARE(blanks->pos(), QPoint(10, field->geometry().bottom() + 2));
     QVERIFY(blanks->contextMenu());
 
     // The right button selects the text before its menu is used.
@@ -930,7 +1397,9 @@ void TestSablonForm::storingAndNameChecks()
     const QString h = rows.at(0).section(QLatin1Char('|'), 6, 6);
     QCOMPARE(rows.at(0), QStringLiteral("%1|0|ADI_SOYADI|10|10|216|%2|8|0|0").arg(storedName, h));
     QCOMPARE(rows.at(1), QStringLiteral("%1|0|IS_ADRES_1|76|28|216|%2|8|0|1").arg(storedName, h));
-    QVERIFY(rows.at(2).startsWith(QStringLiteral("%1|1|Sayın|10|10|").arg(storedName)));
+    // The custom text was put on the free room under the first field.
+    QVERIFY2(rows.at(2).startsWith(QStringLiteral("%1|1|Sayın|10|%2|").arg(storedName).arg(10 + h.toInt() + 1)),
+             qPrintable(rows.at(2)));
     QVERIFY(h.toInt() > 0);
 
     // The same name again passes page 1 and is refused at "Son"; the name in another case is not

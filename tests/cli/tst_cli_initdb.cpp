@@ -63,6 +63,21 @@ void TestCliInitDb::createsThenRefuses()
         auto tables = st.scalar();
         QVERIFY(tables.ok());
         QCOMPARE(tables.value().toInt(), 7); // the later additions too
+        // The ready address-label template: its exact sheet and one address block that shrinks.
+        db::Statement shipped(&t,
+                              QStringLiteral("SELECT s.SABLON_ADI, o.ETIKET_ENI, o.ETIKET_BOYU, s.KOLON_SAYISI, "
+                                             "a.DURUM, a.SIGDIR, a.ADRES_BLOGU FROM SABLON s JOIN SABLON_OLCU o ON "
+                                             "o.SABLON_ID = s.SABLON_ID JOIN ALANLAR a ON a.SABLON_ID = s.SABLON_ID"));
+        QVERIFY(shipped.open().ok());
+        QVERIFY(shipped.next());
+        QCOMPARE(shipped.value(0).toString(), QStringLiteral("Adres Etiketi 21'li (63,5 x 38,1 mm)"));
+        QCOMPARE(shipped.value(1).toInt(), 6350);
+        QCOMPARE(shipped.value(2).toInt(), 3810);
+        QCOMPARE(shipped.value(3).toInt(), 3);
+        QCOMPARE(shipped.value(4).toInt(), 1);
+        QCOMPARE(shipped.value(5).toInt(), 2);
+        QCOMPARE(shipped.value(6).toInt(), 1);
+        QVERIFY(!shipped.next());
         (void)t.commit();
     }
 

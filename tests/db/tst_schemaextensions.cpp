@@ -25,6 +25,16 @@ const QStringList kSheetColumns{
     QStringLiteral("YATAY_MESAFE"), QStringLiteral("DIKEY_MESAFE"), QStringLiteral("URUN"),
     QStringLiteral("KAYMA_X"),      QStringLiteral("KAYMA_Y")};
 
+// ALANLAR as the first schema made it, the style columns after them, then the barcode columns.
+const QStringList kItemColumns{
+    QStringLiteral("ALANLAR_ID"),  QStringLiteral("SABLON_ID"),     QStringLiteral("SABLON_ADI"),
+    QStringLiteral("DURUM"),       QStringLiteral("SOL"),           QStringLiteral("UST"),
+    QStringLiteral("EN"),          QStringLiteral("BOY"),           QStringLiteral("FONT_SIZE"),
+    QStringLiteral("ALAN_ADI"),    QStringLiteral("KOYU"),          QStringLiteral("ITALIK"),
+    QStringLiteral("FONT_ADI"),    QStringLiteral("RENK"),          QStringLiteral("YATAY_HIZA"),
+    QStringLiteral("SIGDIR"),      QStringLiteral("EN_KUCUK_FONT"), QStringLiteral("ADRES_BLOGU"),
+    QStringLiteral("BARKOD_TURU"), QStringLiteral("BARKOD_ICERIK")};
+
 } // namespace
 
 class TestSchemaExtensions : public QObject {
@@ -34,6 +44,7 @@ private slots:
     void initTestCase();
     void appliedToTheEarlierSchema_data();
     void appliedToTheEarlierSchema();
+    void barcodeColumnsJoinTheItemsOfBefore();
 
 private:
     static QStringList columnsOf(Transaction &transaction, const QString &table);
@@ -103,6 +114,9 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
         QVERIFY(sablon.execute().ok());
         Statement kart(&transaction, QStringLiteral("INSERT INTO KART (KART_ID, ADI) VALUES (1, 'Çağrı')"));
         QVERIFY(kart.execute().ok());
+        Statement alan(&transaction, QStringLiteral("INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, DURUM, SOL, ALAN_ADI, "
+                                                    "FONT_SIZE) VALUES (5, 1, 0, 19, 'ADI_SOYADI', 10)"));
+        QVERIFY(alan.execute().ok());
         QVERIFY(transaction.commit().ok());
         if (!before.isEmpty()) {
             auto run = ScriptRunner(&connection).run(before);
@@ -116,6 +130,11 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
         QVERIFY2(applied.ok(), qPrintable(QStringLiteral("round %1: %2").arg(round).arg(applied.error().message)));
         Transaction transaction(&connection);
         QCOMPARE(columnsOf(transaction, QStringLiteral("SABLON_OLCU")), kSheetColumns);
+        QCOMPARE(columnsOf(transaction, QStringLiteral("ALANLAR")), kItemColumns);
+        // The item stored before keeps its values, and no style of its own.
+        QCOMPARE(rows(transaction, QStringLiteral("SELECT ALANLAR_ID, DURUM, SOL, ALAN_ADI, FONT_SIZE, FONT_ADI, RENK, "
+                                                  "YATAY_HIZA, SIGDIR, EN_KUCUK_FONT FROM ALANLAR")),
+                 QStringList{QStringLiteral("5|0|19|ADI_SOYADI|10|||||")});
         QCOMPARE(rows(transaction, QStringLiteral("SELECT SABLON_ID, SABLON_ADI, ETIKET_ENI FROM SABLON")),
                  QStringList{QStringLiteral("1|Eski|63")});
         QCOMPARE(rows(transaction, QStringLiteral("SELECT ADI_SOYADI FROM KART")),
@@ -135,6 +154,38 @@ void TestSchemaExtensions::appliedToTheEarlierSchema()
             QVERIFY(rows(transaction, QStringLiteral("SELECT ETIKET_ENI FROM SABLON_OLCU WHERE SABLON_ID=2"))
                     == QStringList{QStringLiteral("6350")});
         }
+    }
+}
+
+void TestSchemaExtensions::barcodeColumnsJoinTheItemsOfBefore()
+{
+    // A database of the earlier schema with a stored item: the barcode columns come at the end of ALANLAR, once,
+    // and the stored row stays as it was with the new columns NULL (a text item).
+    const QString path = m_dir.filePath(QStringLiteral("alanlar.fdb"));
+    QVERIFY(Connection::createDatabase(path, Schema::sql()).ok());
+    ConnectionParams params;
+    params.database = path;
+    {
+        Connection connection;
+        QVERIFY(connection.open(params).ok());
+        Transaction transaction(&connection);
+        QVERIFY(!columnsOf(transaction, QStringLiteral("ALANLAR")).contains(QStringLiteral("BARKOD_TURU")));
+        Statement item(&transaction, QStringLiteral("INSERT INTO ALANLAR (ALANLAR_ID, SABLON_ID, SABLON_ADI, DURUM, "
+                                                    "SOL, UST, EN, BOY, FONT_SIZE, ALAN_ADI, KOYU, ITALIK) VALUES "
+                                                    "(1, 1, 'Eski', 0, 10, 12.5, 200, 17, 8, 'ADI_SOYADI', 1, 0)"));
+        QVERIFY(item.execute().ok());
+        QVERIFY(transaction.commit().ok());
+    }
+    for (int round = 1; round <= 2; ++round) {
+        Connection connection;
+        QVERIFY(connection.open(params).ok());
+        QVERIFY(SchemaExtensions::apply(connection).ok());
+        Transaction transaction(&connection);
+        QCOMPARE(columnsOf(transaction, QStringLiteral("ALANLAR")), kItemColumns);
+        QCOMPARE(
+            rows(transaction, QStringLiteral("SELECT ALANLAR_ID, DURUM, SOL, UST, ALAN_ADI, KOYU, "
+                                             "COALESCE(BARKOD_TURU, -1), COALESCE(BARKOD_ICERIK, -1) FROM ALANLAR")),
+            QStringList{QStringLiteral("1|0|10|12.5|ADI_SOYADI|1|-1|-1")});
     }
 }
 

@@ -30,6 +30,8 @@ TemplateItem item(TemplateItem::Kind kind, const QString &text, int left, int to
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<QPointF>)
+
 class TestLabelLayout : public QObject {
     Q_OBJECT
 
@@ -49,6 +51,10 @@ private slots:
     void designSurfaceSize_data();
     void designSurfaceSize();
     void newItemsStackAndWrap();
+    void freePlace_data();
+    void freePlace();
+    void keptInside_data();
+    void keptInside();
 };
 
 void TestLabelLayout::bandOfTheDefaultTemplate()
@@ -271,6 +277,64 @@ void TestLabelLayout::newItemsStackAndWrap()
     QCOMPARE(corners, expected);
     QCOMPARE(DesignSurface::newItemWidth(238), 218);
     QVERIFY(DesignSurface::placeItems(144, 0).isEmpty());
+}
+
+void TestLabelLayout::freePlace_data()
+{
+    QTest::addColumn<QList<QRectF>>("taken");
+    QTest::addColumn<QSizeF>("item");
+    QTest::addColumn<QPointF>("preferred");
+    QTest::addColumn<std::optional<QPointF>>("expected");
+
+    const QSizeF text(40, 15);
+    QTest::newRow("empty label: the preferred corner")
+        << QList<QRectF>{} << text << QPointF(10, 10) << std::optional<QPointF>(QPointF(10, 10));
+    QTest::newRow("preferred corner covered: under the item there")
+        << QList<QRectF>{QRectF(10, 10, 218, 15)} << text << QPointF(10, 10) << std::optional<QPointF>(QPointF(10, 26));
+    QTest::newRow("full-width stack: under its last item")
+        << QList<QRectF>{QRectF(10, 10, 218, 15), QRectF(10, 28, 218, 15), QRectF(10, 46, 218, 15)} << text
+        << QPointF(10, 10) << std::optional<QPointF>(QPointF(10, 62));
+    QTest::newRow("a column on the left: beside it")
+        << QList<QRectF>{QRectF(0, 0, 100, 144)} << text << QPointF(10, 10) << std::optional<QPointF>(QPointF(101, 10));
+    QTest::newRow("no room anywhere") << QList<QRectF>{QRectF(0, 0, 238, 144)} << text << QPointF(10, 10)
+                                      << std::optional<QPointF>();
+    QTest::newRow("larger than the label")
+        << QList<QRectF>{} << QSizeF(300, 10) << QPointF(10, 10) << std::optional<QPointF>();
+}
+
+void TestLabelLayout::freePlace()
+{
+    QFETCH(QList<QRectF>, taken);
+    QFETCH(QSizeF, item);
+    QFETCH(QPointF, preferred);
+    QFETCH(std::optional<QPointF>, expected);
+    const QSizeF label(238, 144);
+    const auto found = DesignSurface::freePlace(label, taken, item, preferred);
+    QCOMPARE(found, expected);
+    if (found) {
+        const QRectF placed(*found, item);
+        QVERIFY(QRectF(QPointF(0, 0), label).contains(placed));
+        for (const QRectF &other : taken)
+            QVERIFY(!other.intersects(placed));
+    }
+}
+
+void TestLabelLayout::keptInside_data()
+{
+    QTest::addColumn<QRectF>("rect");
+    QTest::addColumn<QRectF>("expected");
+    QTest::newRow("inside stays") << QRectF(10, 10, 50, 15) << QRectF(10, 10, 50, 15);
+    QTest::newRow("past the right edge") << QRectF(200, 10, 50, 15) << QRectF(188, 10, 50, 15);
+    QTest::newRow("above and left") << QRectF(-5.5, -3, 50, 15) << QRectF(0, 0, 50, 15);
+    QTest::newRow("below the bottom") << QRectF(10, 140, 50, 15) << QRectF(10, 129, 50, 15);
+    QTest::newRow("wider than the label: at its left edge") << QRectF(30, 10, 300, 15) << QRectF(0, 10, 300, 15);
+}
+
+void TestLabelLayout::keptInside()
+{
+    QFETCH(QRectF, rect);
+    QFETCH(QRectF, expected);
+    QCOMPARE(DesignSurface::keptInside(rect, QSizeF(238, 144)), expected);
 }
 
 QTEST_GUILESS_MAIN(TestLabelLayout)

@@ -258,8 +258,8 @@ void ReportLayoutTest::brokenFileGivesMessageAndEmptyLayout_data()
                               << QStringLiteral("\"visible\" özelliğinin değeri tanınmıyor");
     QTest::newRow("bad colour") << head + "<band type=\"masterData\"><text color=\"#zz0000\"/></band></page></report>"
                                 << QStringLiteral("\"color\"");
-    QTest::newRow("unknown object") << head + "<band type=\"masterData\"><barcode/></band></page></report>"
-                                    << QStringLiteral("bilinmeyen nesne <barcode>");
+    QTest::newRow("unknown object") << head + "<band type=\"masterData\"><chart/></band></page></report>"
+                                    << QStringLiteral("bilinmeyen nesne <chart>");
     QTest::newRow("newer version") << QByteArray(R"(<report version="7"/>)") << QStringLiteral("daha yeni");
     QTest::newRow("junk after the root") << head + "</page></report>\n\x7f\x45LF..."
                                          << QStringLiteral("kök öğeden sonra");

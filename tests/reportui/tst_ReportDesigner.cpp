@@ -1,5 +1,6 @@
 // The layout designer on real layout files: moving and resizing by mouse, keys and the property panel, adding
 // and removing objects and bands, undo and redo, saving over the file, and broken files.
+#include "core/report/BarcodeObject.h"
 #include "core/report/LineObject.h"
 #include "core/report/PictureObject.h"
 #include "core/report/Report.h"
@@ -348,6 +349,8 @@ void ReportDesignerTest::newObjectsTakeTheDefaults_data()
     // A picture no taller than the band it is put on.
     QTest::newRow("picture") << "addPictureButton" << int(ReportObject::Kind::Picture) << "Picture1"
                              << QRectF(0, 0, 30 * kMm, 6 * kMm);
+    QTest::newRow("barcode") << "addBarcodeButton" << int(ReportObject::Kind::Barcode) << "Barcode1"
+                             << QRectF(0, 0, 25 * kMm, 6 * kMm);
 }
 
 void ReportDesignerTest::newObjectsTakeTheDefaults()
@@ -385,8 +388,11 @@ void ReportDesignerTest::panelOffersWhatTheKindHas_data()
     const QStringList sides{"frameLeftCheck", "frameTopCheck", "frameRightCheck", "frameBottomCheck"};
     const QStringList text{"textEdit",    "expressionBox",  "fontBox",   "fontSizeBox", "boldCheck",
                            "italicCheck", "underlineCheck", "hAlignBox", "vAlignBox",   "wordWrapCheck"};
+    const QStringList code{"barcodeDataEdit", "symbologyBox", "barcodeContentBox"};
     QTest::newRow("text box") << "addTextButton" << placement + text + sides + QStringList{"frameWidthBox"}
-                              << QStringList{"pictureFieldEdit"} << "underlineCheck";
+                              << QStringList{"pictureFieldEdit"} + code << "underlineCheck";
+    QTest::newRow("barcode") << "addBarcodeButton" << placement + code + sides + QStringList{"frameWidthBox"}
+                             << text + QStringList{"pictureFieldEdit"} << "symbologyBox";
     QTest::newRow("picture") << "addPictureButton"
                              << placement + sides + QStringList{"pictureFieldEdit", "frameWidthBox"} << text
                              << "pictureFieldEdit";
@@ -419,6 +425,10 @@ void ReportDesignerTest::panelOffersWhatTheKindHas()
     if (edit == "underlineCheck") {
         designer->findChild<QCheckBox *>(edit)->setChecked(true);
         QVERIFY(static_cast<const TextObject *>(object)->underline());
+    } else if (edit == "symbologyBox") {
+        auto *box = designer->findChild<QComboBox *>(edit);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(static_cast<const BarcodeObject *>(object)->symbology(), barcode::Symbology::Ean13);
     } else if (edit == "pictureFieldEdit") {
         QTest::keyClicks(designer->findChild<QLineEdit *>(edit), "KART_RESMI");
         QCOMPARE(static_cast<const PictureObject *>(object)->field(), QStringLiteral("KART_RESMI"));

@@ -3,8 +3,14 @@
 #include "app/labels/CentimetreRuler.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QRubberBand>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace lorvan::app {
 
@@ -32,6 +38,14 @@ LabelDesignArea::LabelDesignArea(QWidget *parent) : QWidget(parent)
     m_surface->setStyleSheet(QStringLiteral("#EtiketYuzeyi { background: white; }"));
     m_surface->move(0, 0);
     m_scroll->setWidget(m_canvas);
+    // The keys of the design go to the area itself, not to the scroll area's own arrow-key scrolling.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    m_canvas->installEventFilter(this);
+    m_surface->installEventFilter(this);
+    m_scroll->viewport()->installEventFilter(this);
+    m_band = new QRubberBand(QRubberBand::Rectangle, m_canvas);
+    m_band->setObjectName(QStringLiteral("SecimCercevesi"));
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -47,14 +61,44 @@ LabelDesignArea::LabelDesignArea(QWidget *parent) : QWidget(parent)
 
 void LabelDesignArea::setPixelsPerMillimetre(double pixels)
 {
-    m_topRuler->setPixelsPerCentimetre(pixels * 10.0);
-    m_leftRuler->setPixelsPerCentimetre(pixels * 10.0);
+    m_pixelsPerMillimetre = pixels;
+    m_topRuler->setPixelsPerCentimetre(pixels * 10.0 * m_zoom);
+    m_leftRuler->setPixelsPerCentimetre(pixels * 10.0 * m_zoom);
 }
 
 void LabelDesignArea::setSurfaceSize(QSize size)
 {
+    m_designSize = size;
+    applySizes();
+}
+
+void LabelDesignArea::setZoom(double zoom)
+{
+    zoom = std::clamp(zoom, kSmallestZoom, kLargestZoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    setPixelsPerMillimetre(m_pixelsPerMillimetre);
+    applySizes();
+    emit zoomChanged(zoom);
+}
+
+double LabelDesignArea::fittingZoom() const
+{
+    const QSize room = m_scroll->viewport()->size();
+    if (m_designSize.width() <= 0 || m_designSize.height() <= 0 || room.isEmpty())
+        return 1.0;
+    const double across = double(room.width() - 4) / m_designSize.width();
+    const double down = double(room.height() - 4) / m_designSize.height();
+    return std::clamp(std::min(across, down), kSmallestZoom, kLargestZoom);
+}
+
+void LabelDesignArea::applySizes()
+{
     // Negative sizes of a nonsense template draw as nothing rather than failing.
-    size = size.expandedTo(QSize(0, 0)).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    const QSize scaled(int(std::clamp(m_designSize.width() * m_zoom, 0.0, double(QWIDGETSIZE_MAX))),
+                       int(std::clamp(m_designSize.height() * m_zoom, 0.0, double(QWIDGETSIZE_MAX))));
+    const QSize size = scaled;
     m_surface->setGeometry(QRect(QPoint(0, 0), size));
     // Room around the surface for items placed beyond its edges.
     m_canvas->resize(size.width() + 200 > QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : size.width() + 200,
@@ -65,6 +109,83 @@ void LabelDesignArea::setMarkers(double leftMillimetres, double topMillimetres)
 {
     m_topRuler->setMarker(leftMillimetres / 10.0);
     m_leftRuler->setMarker(topMillimetres / 10.0);
+}
+
+void LabelDesignArea::keyPressEvent(QKeyEvent *event)
+{
+    const bool coarse = event->modifiers() & Qt::ShiftModifier;
+    if (event->matches(QKeySequence::Undo)) {
+        emit undoRequested();
+    } else if (event->matches(QKeySequence::Redo)
+               || (event->key() == Qt::Key_Y && (event->modifiers() & Qt::ControlModifier))) {
+        emit redoRequested();
+    } else if (event->matches(QKeySequence::Copy)) {
+        emit copyRequested();
+    } else if (event->matches(QKeySequence::Paste)) {
+        emit pasteRequested();
+    } else if (event->key() == Qt::Key_Delete) {
+        emit deleteRequested();
+    } else if (event->key() == Qt::Key_Left) {
+        emit nudgeRequested(-1, 0, coarse);
+    } else if (event->key() == Qt::Key_Right) {
+        emit nudgeRequested(1, 0, coarse);
+    } else if (event->key() == Qt::Key_Up) {
+        emit nudgeRequested(0, -1, coarse);
+    } else if (event->key() == Qt::Key_Down) {
+        emit nudgeRequested(0, 1, coarse);
+    } else {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+bool LabelDesignArea::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int steps = wheel->angleDelta().y() / 120;
+            if (steps != 0)
+                emit zoomStepRequested(steps);
+            return true;
+        }
+        return false;
+    }
+    // The surface stands at the canvas's origin, so its positions are the canvas's.
+    if (watched != m_canvas && watched != m_surface)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        setFocus(Qt::MouseFocusReason);
+        m_banding = true;
+        m_bandOrigin = mouse->position().toPoint();
+        m_band->setGeometry(QRect(m_bandOrigin, QSize()));
+        m_band->show();
+        m_band->raise();
+        return true;
+    }
+    case QEvent::MouseMove:
+        if (!m_banding)
+            return false;
+        m_band->setGeometry(QRect(m_bandOrigin, static_cast<QMouseEvent *>(event)->position().toPoint()).normalized());
+        return true;
+    case QEvent::MouseButtonRelease: {
+        if (!m_banding)
+            return false;
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        m_banding = false;
+        m_band->hide();
+        emit bandSelected(QRect(m_bandOrigin, mouse->position().toPoint()).normalized(),
+                          mouse->modifiers() & Qt::ControlModifier);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 } // namespace lorvan::app

@@ -32,6 +32,12 @@ Result<void> LabelPrinting::run(TDM &dm, const StoredTemplate &stored, double pi
         return pages.error();
     if (output == Output::Preview)
         return LabelOutput::preview(std::move(pages).value(), parent);
+    // Said before the print dialog, so that nobody finds the cut addresses on 300 printed labels.
+    if (const int cut = pages->bandsWithCutText(); cut > 0) {
+        dm.SoruSor.setText(LabelReport::cutTextMessage(cut) + QStringLiteral(". Yine de yazdırılsın mı ?"));
+        if (!dm.SoruSor.confirmed(parent))
+            return {};
+    }
     return LabelOutput::print(std::move(pages).value(), parent);
 }
 

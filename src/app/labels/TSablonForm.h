@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/labels/BarcodeItemDialog.h"
+#include "app/labels/DesignChange.h"
 #include "core/Result.h"
 #include "core/labels/CatalogueSheet.h"
 #include "core/labels/LabelTemplate.h"
@@ -11,7 +13,9 @@
 
 #include <QList>
 #include <QPoint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QGroupBox;
@@ -23,6 +27,8 @@ class QSpinBox;
 class QStackedWidget;
 class QComboBox;
 class QToolButton;
+class QUndoStack;
+class QFontComboBox;
 
 namespace lorvan::app {
 
@@ -62,10 +68,44 @@ public:
     void moveToChosen();
     void moveToSource();
     void addCustomText();
+    // One item holding the chosen card fields, one per line, on free room of the label.
+    void addAddressBlock();
+    // The colour button asks through this; tests answer it. Returns an invalid colour on cancel.
+    using ColourChooser = std::function<QColor(const QColor &current, QWidget *parent)>;
+    static void setColourChooser(ColourChooser chooser);
     void changeCustomText();
     void deleteCustomText();
+    // Barcode and QR code items: asked for with BarcodeItemDialog; content that cannot be encoded is refused
+    // with the encoder's message.
+    void addBarcode();
+    void changeBarcode();
+    void deleteBarcode();
     void preview();
     void finish();
+
+    // Editing tools of the design page. Every change of the items is one step of the undo history.
+    enum class Alignment { Left, Right, Top, Bottom, CentreAcross, CentreDown };
+    QList<DesignItem *> selectedItems() const { return m_selection; }
+    QUndoStack *undoStack() const { return m_undo; }
+    void undo();
+    void redo();
+    void deleteSelected();
+    void copySelected();
+    void paste();
+    // Moves the selected items by a tenth of a millimetre per step, or a millimetre when coarse.
+    void nudge(int dx, int dy, bool coarse);
+    // With one item: to the label's edge; with several: to the outermost edge among them. The
+    // centres are always the label's.
+    void align(Alignment alignment);
+    void setSnapToGrid(bool on);
+    bool snapsToGrid() const { return m_snapToGrid; }
+    void setZoom(double zoom);
+    double zoom() const;
+    void zoomToFit();
+    // Selects the items a rectangle of the surface (design pixels) touches; with add, they join.
+    void selectInRect(const QRectF &designRect, bool add);
+    // A snapping grid of half a millimetre.
+    static constexpr double kGridMillimetres = 0.5;
 
     // Every close but the one after storing asks before the design is dropped.
     void reject() override;
@@ -100,9 +140,28 @@ private:
     bool leaveFieldsPage();
     void enterDesignPage();
 
-    DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text);
-    DesignItem *makeCustomText(const QString &text);
+    DesignItem *makeItem(labels::TemplateItem::Kind kind, const QString &text, int identity = 0);
+    DesignItem *makeCustomText(const QString &text, int identity = 0);
+    // Any stored item on the surface, of the kind it says (barcode, custom text, field, address block).
+    DesignItem *makeFromStored(const labels::TemplateItem &stored, int identity = 0);
+    DesignItem *makeBarcode(const labels::TemplateItem &item, int identity = 0);
+    // Takes the item off the surface as one step of the history.
+    void removeItem(DesignItem *item, const QString &undoText);
+    // Empty when the choice can be printed; else what the user is told.
+    QString barcodeRefusal(const BarcodeItemDialog::Choice &choice) const;
+    QStringList offeredFields() const;
     void selectItem(DesignItem *item);
+    void toggleSelected(DesignItem *item);
+    void paintSelection();
+    void showSelectionValues();
+    // The undo history: the items as they stand, a state put back, a change recorded.
+    void recordChange(const QString &text, const DesignChange::State &before, int mergeKey = -1);
+    DesignChange::State snapshot() const;
+    void restore(const DesignChange::State &state);
+    // Moves the given items together by a design-pixel offset, the group kept inside the label.
+    void moveItems(const QList<DesignItem *> &items, const QList<QRectF> &from, QPointF offset);
+    QSizeF labelSize() const;
+    QList<QRectF> takenRects(const QList<DesignItem *> &except = {}) const;
     void showItemValues(DesignItem *item);
     void itemPressed(DesignItem *item, QPoint positionInItem);
     void itemMoved(DesignItem *item, QPoint positionInItem);
@@ -148,6 +207,17 @@ private:
     QCheckBox *m_boldCheck = nullptr;
     QCheckBox *m_italicCheck = nullptr;
     QPushButton *m_addTextButton = nullptr;
+    QPushButton *m_addAddressButton = nullptr;
+    QFontComboBox *m_familyCombo = nullptr;
+    QPushButton *m_colourButton = nullptr;
+    QComboBox *m_alignCombo = nullptr;
+    QComboBox *m_fitCombo = nullptr;
+    QSpinBox *m_minimumFontEdit = nullptr;
+    // Applies the style controls' values to the current item as one step of the history.
+    void applyStyle(const QString &what, int mergeKey = -1);
+    void showColour(int colour);
+    int m_colour = -1;
+    QPushButton *m_addBarcodeButton = nullptr;
     QPushButton *m_previewButton = nullptr;
 
     labels::LabelTemplate m_geometry = labels::LabelTemplate::defaults();
@@ -165,6 +235,18 @@ private:
     bool m_dragging = false;
     bool m_skipNextMove = false;
     QPoint m_pressPosition;
+
+    QList<DesignItem *> m_selection;
+    QUndoStack *m_undo = nullptr;
+    QList<labels::TemplateItem> m_clipboard;
+    bool m_snapToGrid = false;
+    bool m_showingValues = false; // the fields are being filled by the window, not typed
+    QCheckBox *m_gridCheck = nullptr;
+    QLabel *m_zoomLabel = nullptr;
+    // What a drag started from: the items' places, the grabbed item's widget corner, the state.
+    QList<QRectF> m_dragFrom;
+    QPoint m_dragWidgetStart;
+    DesignChange::State m_dragBefore;
 };
 
 } // namespace lorvan::app

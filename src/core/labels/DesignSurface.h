@@ -4,7 +4,10 @@
 
 #include <QList>
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
+
+#include <optional>
 
 namespace lorvan::labels {
 
@@ -26,6 +29,24 @@ public:
     static QList<QPoint> placeItems(int surfaceHeight, int count);
 
     static int newItemWidth(int surfaceWidth) { return surfaceWidth - kWidthInset; }
+
+    // New card-field items of the given height: stacked as placeItems does while the stack stays
+    // on the label; a stack that would run past the bottom edge is split into side-by-side columns
+    // of equal width instead, so that every item stands inside the label and none covers another.
+    static QList<QRect> stackItems(QSize surface, int count, int itemHeight);
+
+    // The first place, reading from the top-left corner, where an item of this size stands inside
+    // the surface without touching any of the taken rectangles; the preferred corner when it is
+    // free. None when the label has no such room.
+    static std::optional<QPointF> freePlace(QSizeF surface, const QList<QRectF> &taken, QSizeF item,
+                                            QPointF preferred = QPointF(kFirstOffset, kFirstOffset));
+
+    // The rectangle moved (not resized) the least so that it lies inside the surface; one larger
+    // than the surface keeps its top-left corner on the surface's.
+    static QRectF keptInside(const QRectF &rect, QSizeF surface);
+
+    // The value put on the nearest multiple of step.
+    static double snapped(double value, double step);
 };
 
 } // namespace lorvan::labels

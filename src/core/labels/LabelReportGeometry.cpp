@@ -61,6 +61,29 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
                                         "oluşturunuz.")
                              .arg(item.text),
                          {}};
+        if (item.isBarcode()) {
+            LabelCodeBox code;
+            code.left = Units::pixelsToReport(item.left, pixelsPerMillimetre);
+            code.top = Units::pixelsToReport(item.top, pixelsPerMillimetre);
+            code.width = Units::pixelsToReport(item.width, pixelsPerMillimetre);
+            code.height = Units::pixelsToReport(item.height, pixelsPerMillimetre);
+            code.symbology = *item.barcode;
+            code.ofCard = item.barcodeOfCard;
+            if (!code.ofCard)
+                code.text = item.kind == TemplateItem::Kind::CardField ? dataExpression(item.text) : item.text;
+            g.codes.append(code);
+            continue;
+        }
+        const QStringList addressColumns = item.addressColumns();
+        if (item.kind == TemplateItem::Kind::AddressBlock) {
+            for (const QString &column : addressColumns) {
+                if (!CardFields::isColumnName(column))
+                    return Error{QStringLiteral("Şablondaki adres bloğunda \"%1\" bir kart alanı değil; şablonu "
+                                                "silip yeniden oluşturunuz.")
+                                     .arg(column),
+                                 {}};
+            }
+        }
         LabelTextBox box;
         box.width = Units::pixelsToReport(item.width, pixelsPerMillimetre);
         box.height = Units::pixelsToReport(item.height, pixelsPerMillimetre);
@@ -69,8 +92,21 @@ Result<LabelReportGeometry> LabelReportGeometry::build(const LabelTemplate &labe
         box.fontSize = item.fontSize;
         box.bold = item.bold;
         box.italic = item.italic;
-        box.isDataExpression = item.kind == TemplateItem::Kind::CardField;
-        box.text = box.isDataExpression ? dataExpression(item.text) : item.text;
+        box.isDataExpression = item.kind != TemplateItem::Kind::CustomText;
+        if (item.kind == TemplateItem::Kind::AddressBlock) {
+            QStringList lines;
+            for (const QString &column : addressColumns)
+                lines.append(dataExpression(column));
+            box.text = lines.join(QLatin1Char('\n'));
+            box.dropsEmptyAndRepeatedLines = true;
+        } else {
+            box.text = box.isDataExpression ? dataExpression(item.text) : item.text;
+        }
+        box.fontFamily = item.fontFamily;
+        box.colour = item.colour;
+        box.align = item.align;
+        box.fit = item.fit;
+        box.minimumFontSize = item.minimumFontSize > 0 ? item.minimumFontSize : TemplateItem::kDefaultMinimumFontSize;
         g.boxes.append(box);
     }
     return g;

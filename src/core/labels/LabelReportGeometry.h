@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Result.h"
+#include "core/labels/LabelCodeBox.h"
 #include "core/labels/LabelTemplate.h"
 #include "core/labels/TemplateItem.h"
 
@@ -19,9 +20,19 @@ struct LabelTextBox {
     int fontSize = 0;
     bool bold = false;
     bool italic = false;
-    // A literal text, or a data expression such as [EtiketKart."ADI_SOYADI"].
+    // A literal text, or a data expression such as [EtiketKart."ADI_SOYADI"]; an address block
+    // holds one expression per line.
     QString text;
     bool isDataExpression = false;
+
+    // The item's own style; the defaults draw the box as before items had one.
+    QString fontFamily; // empty: the layout's font
+    int colour = -1; // 0xRRGGBB; -1: the layout's colour
+    TemplateItem::Align align = TemplateItem::Align::Left;
+    TemplateItem::Fit fit = TemplateItem::Fit::AsBefore;
+    int minimumFontSize = TemplateItem::kDefaultMinimumFontSize;
+    // An address block leaves out its empty lines and a line repeating the one above.
+    bool dropsEmptyAndRepeatedLines = false;
 };
 
 // Everything the label print layout is given for one template: the page in millimetres, the
@@ -47,6 +58,7 @@ struct LabelReportGeometry {
     double outlineHeight = 0;
 
     QList<LabelTextBox> boxes;
+    QList<LabelCodeBox> codes;
 
     // The name under which the card rows are known to the layout.
     static QString cardSourceName() { return QStringLiteral("EtiketKart"); }

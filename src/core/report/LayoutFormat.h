@@ -19,6 +19,8 @@ namespace lorvan::report::format {
 //               fill="#ffff00">[EtiketKart."ADI_SOYADI"]</text>
 //         <picture left="0" top="0" width="120" height="100" field="KART_RESMI" frame="all"/>
 //         <line left="0" top="20" width="718.2" height="0"/>
+//         <barcode left="0" top="0" width="80" height="80" symbology="datamatrix">[EtiketKart."CEP_TEL_1"]</barcode>
+//         <barcode left="0" top="0" width="80" height="80" content="vcard"/>
 //       </band>
 //     </page>
 //   </report>
@@ -34,5 +36,6 @@ inline constexpr QLatin1StringView kBand("band");
 inline constexpr QLatin1StringView kText("text");
 inline constexpr QLatin1StringView kPicture("picture");
 inline constexpr QLatin1StringView kLine("line");
+inline constexpr QLatin1StringView kBarcode("barcode");
 
 } // namespace lorvan::report::format

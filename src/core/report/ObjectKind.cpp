@@ -1,5 +1,6 @@
 #include "core/report/ObjectKind.h"
 
+#include "core/report/BarcodeObject.h"
 #include "core/report/LayoutFormat.h"
 #include "core/report/LineObject.h"
 #include "core/report/PictureObject.h"
@@ -460,6 +461,77 @@ const ObjectProperty &keepAspectProperty()
     return property;
 }
 
+// ---- barcodes ----
+
+BarcodeObject &asBarcode(ReportObject &o) { return static_cast<BarcodeObject &>(o); }
+const BarcodeObject &asBarcode(const ReportObject &o) { return static_cast<const BarcodeObject &>(o); }
+
+const ObjectProperty &barcodeDataProperty()
+{
+    static const ObjectProperty property = [] {
+        ObjectProperty p;
+        p.type = Type::Content;
+        p.defaultValue = QString();
+        p.get = [](const ReportObject &o) -> QVariant { return asBarcode(o).text(); };
+        p.set = [](ReportObject &o, const QVariant &v) { asBarcode(o).setText(v.toString()); };
+        p.panel.editor = Editor::Line;
+        p.panel.label = QStringLiteral("Veri :");
+        p.panel.objectName = QStringLiteral("barcodeDataEdit");
+        p.panel.undoText = QStringLiteral("Barkod verisi");
+        p.panel.mergeEdits = true;
+        p.panel.toolTip = QStringLiteral("Sabit bir metin ya da alanlar, ör. [Kartlar.\"CEP_TEL_1\"]");
+        return p;
+    }();
+    return property;
+}
+
+const ObjectProperty &symbologyProperty()
+{
+    static const ObjectProperty property = [] {
+        ObjectProperty p;
+        p.attribute = QLatin1StringView("symbology");
+        p.type = Type::Choice;
+        p.defaultValue = int(barcode::Symbology::QrCode);
+        for (const barcode::SymbologyInfo &info : barcode::symbologies()) {
+            p.choices << info.key;
+            p.panel.choiceTexts << info.title;
+        }
+        p.get = [](const ReportObject &o) -> QVariant { return int(asBarcode(o).symbology()); };
+        p.set = [](ReportObject &o, const QVariant &v) {
+            asBarcode(o).setSymbology(barcode::symbologyFromNumber(v.toInt()));
+        };
+        p.panel.editor = Editor::Choice;
+        p.panel.label = QStringLiteral("Sembol :");
+        p.panel.objectName = QStringLiteral("symbologyBox");
+        p.panel.undoText = QStringLiteral("Barkod türü");
+        return p;
+    }();
+    return property;
+}
+
+const ObjectProperty &barcodeContentProperty()
+{
+    static const ObjectProperty property = [] {
+        ObjectProperty p;
+        p.attribute = QLatin1StringView("content");
+        p.type = Type::Choice;
+        p.defaultValue = int(BarcodeObject::Content::Text);
+        p.choices = {QLatin1StringView("text"), QLatin1StringView("vcard")};
+        p.get = [](const ReportObject &o) -> QVariant { return int(asBarcode(o).content()); };
+        p.set = [](ReportObject &o, const QVariant &v) {
+            asBarcode(o).setContent(v.toInt() == 1 ? BarcodeObject::Content::VCard : BarcodeObject::Content::Text);
+        };
+        p.panel.editor = Editor::Choice;
+        p.panel.label = QStringLiteral("İçerik :");
+        p.panel.objectName = QStringLiteral("barcodeContentBox");
+        p.panel.undoText = QStringLiteral("Barkod içeriği");
+        p.panel.choiceTexts = {QStringLiteral("Veri (metin ya da alan)"), QStringLiteral("Kart (vCard)")};
+        p.panel.toolTip = QStringLiteral("Kart (vCard): telefon kamerası kodu okuyunca kişiyi rehbere ekler");
+        return p;
+    }();
+    return property;
+}
+
 QList<ObjectKind> makeKinds()
 {
     QList<ObjectKind> kinds;
@@ -484,6 +556,15 @@ QList<ObjectKind> makeKinds()
     kinds.append(ObjectKind{ReportObject::Kind::Line, format::kLine, QStringLiteral("Çizgi"),
                             [] { return std::unique_ptr<ReportObject>(std::make_unique<LineObject>()); },
                             common(false)});
+
+    ObjectKind code{ReportObject::Kind::Barcode,
+                    format::kBarcode,
+                    QStringLiteral("Barkod"),
+                    [] { return std::unique_ptr<ReportObject>(std::make_unique<BarcodeObject>()); },
+                    {}};
+    code.properties = QList<ObjectKind::Entry>{{&barcodeDataProperty()}} + common(true);
+    code.properties += QList<ObjectKind::Entry>{{&symbologyProperty()}, {&barcodeContentProperty()}};
+    kinds.append(code);
     return kinds;
 }
 

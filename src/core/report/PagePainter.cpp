@@ -1,18 +1,24 @@
 #include "core/report/PagePainter.h"
 
+#include "core/barcode/BarcodeEncoder.h"
+#include "core/barcode/BarcodePainter.h"
 #include "core/report/ReportObject.h"
 #include "core/report/Units.h"
 
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTextBoundaryFinder>
+
+#include <algorithm>
 
 namespace lorvan::report {
 
 namespace {
 constexpr char16_t kCachedLetters = 0x180; // Basic Latin to Latin Extended-A, which holds the Turkish letters
-}
+constexpr qsizetype kCachedSymbols = 512;
+} // namespace
 
 PagePainter::PagePainter(const PreparedReport &report) : m_report(report) { }
 
@@ -121,6 +127,22 @@ void PagePainter::drawText(QPainter *painter, const DrawItem &item)
     }
 }
 
+void PagePainter::drawBarcode(QPainter *painter, const DrawItem &item)
+{
+    const barcode::Symbology symbology = barcode::symbologyFromNumber(item.style);
+    const QString key = QString::number(item.style) + QLatin1Char(':') + item.text;
+    auto found = m_symbols.constFind(key);
+    if (found == m_symbols.constEnd()) {
+        if (m_symbols.size() >= kCachedSymbols)
+            m_symbols.clear();
+        found = m_symbols.insert(key, barcode::BarcodeEncoder::encode(symbology, item.text));
+    }
+    if (found->ok())
+        barcode::BarcodePainter::paint(painter, found->value(), item.rect, QColor::fromRgba(item.penColor));
+    else
+        barcode::BarcodePainter::paintRefused(painter, item.rect);
+}
+
 QString PagePainter::fittingPart(const QFontMetricsF &metrics, const QString &text, double width, bool keepEnd)
 {
     // Whole letters only (a letter with its accents is one), found by halving over the letter bounds.
@@ -159,6 +181,19 @@ void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scal
         switch (item.kind) {
         case DrawItem::Text:
             drawText(painter, item);
+            if (m_markCutText && (item.sides & DrawItem::kTextCut)) {
+                painter->save();
+                painter->setPen(QPen(QColor(220, 0, 0), 1.0, Qt::DashLine));
+                painter->setBrush(Qt::NoBrush);
+                painter->drawRect(item.rect);
+                const double corner = std::min({6.0, item.rect.width(), item.rect.height()});
+                const QPointF tip = item.rect.topRight();
+                painter->setPen(Qt::NoPen);
+                painter->setBrush(QColor(220, 0, 0));
+                painter->drawPolygon(QPolygonF({tip, tip - QPointF(corner, 0), tip + QPointF(0, corner)}));
+                painter->restore();
+                m_lastStyle = -1;
+            }
             break;
         case DrawItem::Box: {
             if (qAlpha(item.fillColor) != 0)
@@ -196,6 +231,9 @@ void PagePainter::paint(QPainter *painter, const PreparedPage &page, double scal
                 painter->drawImage(item.rect, image);
             break;
         }
+        case DrawItem::Barcode:
+            drawBarcode(painter, item);
+            break;
         }
     }
     painter->restore();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Result.h"
+#include "core/barcode/BarcodeSymbol.h"
 #include "core/report/PreparedReport.h"
 
 #include <QFont>
@@ -22,6 +24,10 @@ public:
     void paint(QPainter *painter, int pageIndex, double scale);
     void paint(QPainter *painter, const PreparedPage &page, double scale);
 
+    // On screen only: a text cut to fit its box gets a red frame and a corner mark, so that it is
+    // seen before anything is printed. Paper and PDF never carry the marks.
+    void setMarkCutText(bool on) { m_markCutText = on; }
+
     // Inner space between a text box's edge and its text, in report units.
     static constexpr double kTextGapX = 2.0;
     static constexpr double kTextGapY = 1.0;
@@ -39,11 +45,15 @@ private:
     // is no wider than width.
     static QString fittingPart(const QFontMetricsF &metrics, const QString &text, double width, bool keepEnd);
     void drawText(QPainter *painter, const DrawItem &item);
+    // Encoded when first painted; the preview paints a page many times, so recent symbols are kept.
+    void drawBarcode(QPainter *painter, const DrawItem &item);
 
     const PreparedReport &m_report;
     std::vector<std::optional<Face>> m_faces;
     int m_dpi = 0;
     int m_lastStyle = -1; // the painter already holds this style's font and pen
+    bool m_markCutText = false;
+    QHash<QString, Result<barcode::BarcodeSymbol>> m_symbols; // by symbology and data
 };
 
 } // namespace lorvan::report

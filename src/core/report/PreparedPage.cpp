@@ -23,6 +23,7 @@ QByteArray PreparedPage::serialize() const
             << float(item.rect.width()) << float(item.rect.height());
         switch (item.kind) {
         case DrawItem::Text:
+        case DrawItem::Barcode:
             out << item.text;
             break;
         case DrawItem::Box:
@@ -60,6 +61,7 @@ PreparedPage PreparedPage::deserialize(const QByteArray &data)
         item.rect = QRectF(x, y, w, h);
         switch (item.kind) {
         case DrawItem::Text:
+        case DrawItem::Barcode:
             in >> item.text;
             break;
         case DrawItem::Box:

@@ -39,6 +39,11 @@ public:
 
     void appendPage(const PreparedPage &page);
 
+    // How many printed bands (on a label sheet: how many labels) hold a text that had to be cut to
+    // fit its box. Known for a report just run; a report read from a file counts 0.
+    int bandsWithCutText() const { return m_bandsWithCutText; }
+    void noteBandWithCutText() { ++m_bandsWithCutText; }
+
     // A prepared report kept as a file, to be opened again without the data it was made from.
     Result<void> saveToFile(const QString &path) const;
     static Result<PreparedReport> loadFromFile(const QString &path);
@@ -60,6 +65,7 @@ private:
     QByteArray m_memory;
     std::unique_ptr<QTemporaryFile> m_file;
     qint64 m_memoryLimit = 8 * 1024 * 1024;
+    int m_bandsWithCutText = 0;
 };
 
 } // namespace lorvan::report

@@ -12,7 +12,7 @@ namespace lorvan::report {
 // (in the current column for a band printed in columns).
 class ReportObject {
 public:
-    enum class Kind { Text, Picture, Line };
+    enum class Kind { Text, Picture, Line, Barcode };
     enum FrameSide { FrameNone = 0, FrameLeft = 1, FrameTop = 2, FrameRight = 4, FrameBottom = 8, FrameAll = 15 };
 
     virtual ~ReportObject() = default;

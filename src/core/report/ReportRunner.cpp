@@ -2,13 +2,16 @@
 
 #include "core/StopRequest.h"
 
+#include "core/report/BarcodeObject.h"
 #include "core/report/DataSource.h"
 #include "core/report/LineObject.h"
 #include "core/report/MemoryDataSource.h"
+#include "core/report/PagePainter.h"
 #include "core/report/PictureObject.h"
 #include "core/report/ReportError.h"
 #include "core/report/ScriptContext.h"
 #include "core/report/ScriptHost.h"
+#include "core/report/TextFitter.h"
 #include "core/report/TextObject.h"
 #include "core/report/TextTemplate.h"
 #include "core/report/Units.h"
@@ -119,6 +122,7 @@ public:
     }
     DataSource *dataSource(const QString &name) override { return m_sources.value(name.toUpper()); }
     DataSource *currentSource() override { return m_current; }
+    void setVCardMaker(const ReportRunner::VCardMaker *maker) { m_vcardMaker = maker; }
     int line(const ReportBand *band) const override { return m_lines.value(band); }
     int currentLine() const override { return m_currentBand ? m_lines.value(m_currentBand) : 0; }
     int pageNumber() const override { return m_pageNumber; }
@@ -573,7 +577,9 @@ private:
 
     // --- output ---
 
-    int styleOf(const TextObject &text)
+    int styleOf(const TextObject &text) { return m_out.styleIndex(styleFor(text)); }
+
+    TextStyle styleFor(const TextObject &text)
     {
         TextStyle style;
         style.family = text.fontFamily();
@@ -609,7 +615,7 @@ private:
         if (text.wordWrap())
             style.flags |= Qt::TextWordWrap;
         style.color = text.textColor().rgba();
-        return m_out.styleIndex(style);
+        return style;
     }
 
     void addBox(const ReportObject &object, const QRectF &rect)
@@ -658,9 +664,32 @@ private:
         m_page.add(std::move(item));
     }
 
+    void addBarcode(const BarcodeObject &code, const QRectF &rect, DataSource *context)
+    {
+        DrawItem item;
+        item.kind = DrawItem::Barcode;
+        item.rect = rect;
+        item.style = quint16(code.symbology());
+        if (code.content() == BarcodeObject::Content::VCard) {
+            DataSource *row = context ? context : m_current;
+            // No card to describe: empty data, which the painter shows as a refused code.
+            if (row && m_vcardMaker && *m_vcardMaker && !row->eof())
+                item.text = (*m_vcardMaker)(*row);
+        } else {
+            item.text = expand(&code, code.text(), context);
+            if (failed())
+                return;
+            // Nothing to encode (an empty field) prints nothing, as an empty text box does.
+            if (item.text.isEmpty())
+                return;
+        }
+        m_page.add(std::move(item));
+    }
+
     void emitBand(ReportBand &band, double x, double y, DataSource *context)
     {
         const QPointF origin(m_left + x, m_top + y);
+        bool cutText = false;
         for (const auto &object : band.objects()) {
             if (failed())
                 return;
@@ -670,23 +699,48 @@ private:
             switch (object->kind()) {
             case ReportObject::Kind::Text: {
                 const auto &text = static_cast<const TextObject &>(*object);
-                const QString value = expand(object.get(), text.text(), context);
+                QString value = expand(object.get(), text.text(), context);
                 if (failed())
                     return;
+                if (text.dropsEmptyAndRepeatedLines())
+                    value = TextFitter::dropEmptyAndRepeatedLines(value);
                 addBox(text, rect);
                 if (!value.isEmpty()) {
                     DrawItem item;
                     item.kind = DrawItem::Text;
                     item.rect = rect;
-                    item.text = value;
-                    item.style = quint16(styleOf(text));
-                    m_page.add(std::move(item));
+                    if (text.fit() == TextObject::Fit::None) {
+                        item.text = value;
+                        item.style = quint16(styleOf(text));
+                    } else {
+                        // Settled here, once, so that every output draws the same lines.
+                        TextStyle style = styleFor(text);
+                        const QSizeF room = rect.adjusted(PagePainter::kTextGapX, PagePainter::kTextGapY,
+                                                          -PagePainter::kTextGapX, -PagePainter::kTextGapY)
+                                                .size();
+                        const TextFitter::Result fitted =
+                            TextFitter::fit(value, style, room, text.fit(), text.minimumFontSize());
+                        style.size = fitted.fontSize;
+                        style.flags &= ~Qt::TextWordWrap;
+                        item.text = fitted.text();
+                        item.style = quint16(m_out.styleIndex(style));
+                        if (fitted.cut) {
+                            item.sides |= DrawItem::kTextCut;
+                            cutText = true;
+                        }
+                    }
+                    if (!item.text.isEmpty())
+                        m_page.add(std::move(item));
                 }
                 break;
             }
             case ReportObject::Kind::Picture:
                 addPicture(static_cast<const PictureObject &>(*object), rect, context);
                 addBox(*object, rect);
+                break;
+            case ReportObject::Kind::Barcode:
+                addBox(*object, rect);
+                addBarcode(static_cast<const BarcodeObject &>(*object), rect, context);
                 break;
             case ReportObject::Kind::Line: {
                 DrawItem item;
@@ -699,12 +753,15 @@ private:
             }
             }
         }
+        if (cutText)
+            m_out.noteBandWithCutText();
     }
 
     Report m_layout;
     QHash<QString, DataSource *> m_sources;
     const ReportRunner::VariableProvider &m_provider;
     const ReportRunner::ProgressHandler &m_progress;
+    const ReportRunner::VCardMaker *m_vcardMaker = nullptr;
     QDateTime m_when;
     PreparedReport m_out;
     std::optional<Error> m_error;
@@ -741,6 +798,7 @@ Result<PreparedReport> ReportRunner::run() const
 {
     const QDateTime when = m_printTime.isValid() ? m_printTime : QDateTime::currentDateTime();
     Run run(m_layout, m_sources, m_provider, m_progress, when, m_memoryLimit);
+    run.setVCardMaker(&m_vcardMaker);
     return run.execute();
 }
 

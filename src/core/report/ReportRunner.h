@@ -28,6 +28,8 @@ public:
     using VariableProvider = std::function<QVariant(const QString &name)>;
     // Told of every finished page (the count so far); returning false stops the run.
     using ProgressHandler = std::function<bool(int pages)>;
+    // The current row of a dataset as a vCard, for barcodes whose content is the card.
+    using VCardMaker = std::function<QString(const DataSource &row)>;
 
     explicit ReportRunner(const Report &layout);
 
@@ -35,6 +37,8 @@ public:
     void setDataSource(const QString &name, DataSource *source);
     void setVariableProvider(VariableProvider provider);
     void setProgressHandler(ProgressHandler handler);
+    // Without one, a barcode of the card as a vCard prints as a refused code.
+    void setVCardMaker(VCardMaker maker) { m_vcardMaker = std::move(maker); }
     // The moment [Date] and [Time] print; now unless set.
     void setPrintTime(const QDateTime &when) { m_printTime = when; }
     // Prepared pages beyond this many bytes go to a temporary file.
@@ -47,6 +51,7 @@ private:
     QHash<QString, DataSource *> m_sources; // upper-cased names
     VariableProvider m_provider;
     ProgressHandler m_progress;
+    VCardMaker m_vcardMaker;
     QDateTime m_printTime;
     qint64 m_memoryLimit = 8 * 1024 * 1024;
 };

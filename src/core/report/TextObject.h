@@ -9,6 +9,11 @@ class TextObject : public ReportObject {
 public:
     enum class HAlign { Left, Center, Right, Justify };
     enum class VAlign { Top, Center, Bottom };
+    // What happens to a text that does not fit its box. None draws it as it always was drawn; the
+    // others are settled when the page is prepared, so that preview, paper and PDF show the same
+    // lines: Wrap breaks it into further lines, Shrink lowers the font down to a minimum, Ellipsis
+    // cuts it at a word boundary and ends it with "…". Whatever still does not fit is cut and marked.
+    enum class Fit { None, Wrap, Shrink, Ellipsis };
 
     static constexpr const char *kDefaultFont = "Arial";
     static constexpr double kDefaultFontSize = 10.0;
@@ -40,6 +45,15 @@ public:
     QColor textColor() const { return m_textColor; }
     void setTextColor(const QColor &color) { m_textColor = color; }
 
+    Fit fit() const { return m_fit; }
+    void setFit(Fit fit) { m_fit = fit; }
+    double minimumFontSize() const { return m_minimumFontSize; } // points, for Fit::Shrink
+    void setMinimumFontSize(double points) { m_minimumFontSize = points; }
+    // Lines empty after expansion are left out, and so is a line equal to the one above it: an
+    // address made of fields, some of them empty or repeating the firm's name.
+    bool dropsEmptyAndRepeatedLines() const { return m_dropLines; }
+    void setDropsEmptyAndRepeatedLines(bool on) { m_dropLines = on; }
+
 private:
     QString m_text;
     QString m_fontFamily = QString::fromLatin1(kDefaultFont);
@@ -51,6 +65,9 @@ private:
     VAlign m_vAlign = VAlign::Top;
     bool m_wordWrap = false;
     QColor m_textColor = Qt::black;
+    Fit m_fit = Fit::None;
+    double m_minimumFontSize = 6.0;
+    bool m_dropLines = false;
 };
 
 } // namespace lorvan::report

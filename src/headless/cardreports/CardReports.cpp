@@ -5,6 +5,7 @@
 #include "core/settings/ProgramFolder.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "headless/cardreports/DatasetSource.h"
 
 #include <QDir>
@@ -78,6 +79,7 @@ Result<report::PreparedReport> CardReports::prepare(const report::Report &layout
     DatasetSource source(dataset);
     report::ReportRunner runner(layout);
     runner.setDataSource(datasetName, &source);
+    runner.setVCardMaker(&cardio::CardQrVCard::text);
     runner.setVariableProvider([&provider](const QString &name) {
         const QVariant footer = footerValue(name);
         if (footer.isValid())

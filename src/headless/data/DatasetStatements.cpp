@@ -107,12 +107,15 @@ QStringList sablonInOrder()
 
 QStringList alanlarInsert()
 {
-    return words("ALAN_ADI ALANLAR_ID BOY DURUM EN FONT_SIZE ITALIK KOYU SABLON_ADI SABLON_ID SOL UST");
+    // The barcode columns are added at start when missing (SchemaExtensions); text items leave them NULL.
+    return words("ALAN_ADI ALANLAR_ID BOY DURUM EN FONT_SIZE ITALIK KOYU SABLON_ADI SABLON_ID SOL UST")
+           + words("BARKOD_ICERIK BARKOD_TURU");
 }
 
 QStringList alanlarInOrder()
 {
-    return words("ALANLAR_ID SABLON_ID SABLON_ADI DURUM SOL UST EN BOY FONT_SIZE ALAN_ADI KOYU ITALIK");
+    return words("ALANLAR_ID SABLON_ID SABLON_ADI DURUM SOL UST EN BOY FONT_SIZE ALAN_ADI KOYU ITALIK")
+           + words("BARKOD_TURU BARKOD_ICERIK");
 }
 
 } // namespace columns

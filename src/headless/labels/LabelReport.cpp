@@ -1,6 +1,7 @@
 #include "headless/labels/LabelReport.h"
 
 #include "core/labels/LabelGrid.h"
+#include "core/report/BarcodeObject.h"
 #include "core/report/MemoryDataSource.h"
 #include "core/report/PdfExport.h"
 #include "core/report/ReportBand.h"
@@ -11,6 +12,7 @@
 #include "core/text/Trim.h"
 #include "db/Dataset.h"
 #include "db/Statement.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "headless/labels/DatasetCardSource.h"
 #include "headless/labels/LeadingEmptyRows.h"
 #include "headless/labels/RepeatedRows.h"
@@ -133,6 +135,38 @@ Result<report::Report> LabelReport::build(const labels::LabelReportGeometry &geo
         report::TextObject *text = band->addText(QRectF(box.left, box.top, box.width, box.height), box.text,
                                                  box.fontSize, box.bold, box.italic);
         text->setVisible(true);
+        // An item's own style; an item stored without one keeps the layout's settings.
+        if (!box.fontFamily.isEmpty())
+            text->setFontFamily(box.fontFamily);
+        if (box.colour >= 0)
+            text->setTextColor(QColor::fromRgb(QRgb(box.colour)));
+        if (box.align == labels::TemplateItem::Align::Centre)
+            text->setHAlign(report::TextObject::HAlign::Center);
+        else if (box.align == labels::TemplateItem::Align::Right)
+            text->setHAlign(report::TextObject::HAlign::Right);
+        switch (box.fit) {
+        case labels::TemplateItem::Fit::AsBefore:
+            break;
+        case labels::TemplateItem::Fit::Wrap:
+            text->setFit(report::TextObject::Fit::Wrap);
+            break;
+        case labels::TemplateItem::Fit::Shrink:
+            text->setFit(report::TextObject::Fit::Shrink);
+            break;
+        case labels::TemplateItem::Fit::Ellipsis:
+            text->setFit(report::TextObject::Fit::Ellipsis);
+            break;
+        }
+        text->setMinimumFontSize(box.minimumFontSize);
+        text->setDropsEmptyAndRepeatedLines(box.dropsEmptyAndRepeatedLines);
+    }
+    for (const labels::LabelCodeBox &box : geometry.codes) {
+        auto code = std::make_unique<report::BarcodeObject>();
+        code->setGeometry(QRectF(box.left, box.top, box.width, box.height));
+        code->setSymbology(box.symbology);
+        code->setContent(box.ofCard ? report::BarcodeObject::Content::VCard : report::BarcodeObject::Content::Text);
+        code->setText(box.text);
+        band->addObject(std::move(code));
     }
     return layout;
 }
@@ -166,6 +200,7 @@ Result<report::PreparedReport> LabelReport::prepare(const report::Report &layout
     runner.setVariableProvider([empty](const QString &name) {
         return name.compare(kSkip, Qt::CaseInsensitive) == 0 ? QVariant(empty) : QVariant();
     });
+    runner.setVCardMaker(&cardio::CardQrVCard::text);
     return runner.run();
 }
 

@@ -35,6 +35,8 @@ public:
         return QStringLiteral("Lütfen Etiket Basılacak Kartları Bir Önceki Ekrandan Seçiniz..");
     }
     static QString layoutMissingMessage() { return QStringLiteral("Rapor Dosyası Bulunamıyor.."); }
+    // How many labels of a prepared printout hold a text cut to fit its box.
+    static QString cutTextMessage(int labels) { return QStringLiteral("%1 etikette metin kısaltıldı").arg(labels); }
 
     // SELECT * FROM KART WHERE SEC='E', narrowed by the card selection's filter condition when set;
     // with allCards every card the condition lets through, ticked or not.

@@ -146,6 +146,29 @@ Result<void> TemplateStore::writeSheet(db::Transaction *transaction, int templat
     return success();
 }
 
+Result<void> TemplateStore::writeStyle(db::Transaction *transaction, int itemId, const labels::TemplateItem &item)
+{
+    QStringList assignments;
+    const labels::FieldValues values = item.styleValues();
+    for (const auto &value : values)
+        assignments << value.first + QStringLiteral("=:") + value.first;
+    db::Statement update(
+        transaction,
+        QStringLiteral("UPDATE ALANLAR SET %1 WHERE ALANLAR_ID=:ALANLAR_ID").arg(assignments.join(QLatin1Char(','))));
+    for (const auto &value : values)
+        update.setParam(value.first, value.second);
+    update.setParam(QStringLiteral("ALANLAR_ID"), itemId);
+    if (auto done = update.execute(); !done) {
+        (void)transaction->undo();
+        return done.error();
+    }
+    if (auto committed = transaction->commitRetaining(); !committed) {
+        (void)transaction->undo();
+        return committed.error();
+    }
+    return success();
+}
+
 TemplateStore::TemplateStore(db::Dataset *templates, db::Dataset *items) : m_templates(templates), m_items(items) { }
 
 Result<void> TemplateStore::openTemplates() { return reopenOn(*m_templates, allTemplatesSql()); }
@@ -218,6 +241,12 @@ Result<int> TemplateStore::add(const labels::LabelTemplate &geometry, const QStr
     for (const labels::TemplateItem &item : items) {
         if (auto r = storeRow(*m_items, item.fieldValues(templateId, storedName)); !r)
             return r.error();
+        if (item.hasOwnStyle()) {
+            if (auto styled =
+                    writeStyle(m_items->transaction(), m_items->field(QStringLiteral("ALANLAR_ID")).toInt(), item);
+                !styled)
+                return styled.error();
+        }
     }
     return templateId;
 }

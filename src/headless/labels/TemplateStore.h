@@ -61,6 +61,8 @@ public:
     // everything as it was.
     Result<void> removeCurrent();
 
+    // An item's own style, written to its stored row and committed.
+    static Result<void> writeStyle(db::Transaction *transaction, int itemId, const labels::TemplateItem &item);
     // A template and its items by the template's name (exact, as stored), read through datasets of its own
     // on the transaction.
     static Result<StoredTemplate> read(db::Transaction *transaction, const QString &name);

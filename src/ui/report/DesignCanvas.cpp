@@ -1,5 +1,8 @@
 #include "ui/report/DesignCanvas.h"
 
+#include "core/barcode/BarcodeEncoder.h"
+#include "core/barcode/BarcodePainter.h"
+#include "core/report/BarcodeObject.h"
 #include "core/report/PagePainter.h"
 #include "core/report/PictureObject.h"
 #include "core/report/Report.h"
@@ -8,6 +11,7 @@
 #include "headless/reportdoc/BandNames.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -258,8 +262,37 @@ void DesignCanvas::paintObject(QPainter &painter, const ReportObject &object, co
         painter.drawText(rect, Qt::AlignCenter | Qt::TextWordWrap,
                          QStringLiteral("Resim\n%1")
                              .arg(picture.field().isEmpty() ? QStringLiteral("(alan yok)") : picture.field()));
+    } else if (object.kind() == ReportObject::Kind::Barcode) {
+        paintBarcode(painter, static_cast<const report::BarcodeObject &>(object), rect);
     }
     painter.restore();
+}
+
+void DesignCanvas::paintBarcode(QPainter &painter, const report::BarcodeObject &code, const QRectF &rect) const
+{
+    // A fixed text is drawn as its own code, so that content the symbol cannot carry shows at once as a crossed
+    // box with the reason; data from fields stands as a sample code of the same kind with the data written under.
+    const bool fixed =
+        code.content() == report::BarcodeObject::Content::Text && !code.text().contains(QLatin1Char('['));
+    const QString sample =
+        code.symbology() == barcode::Symbology::Ean13 ? QStringLiteral("590123412345") : QStringLiteral("BEGIN:VCARD");
+    const auto symbol = barcode::BarcodeEncoder::encode(code.symbology(), fixed ? code.text() : sample);
+    const QString caption = code.content() == report::BarcodeObject::Content::VCard ? QStringLiteral("(vCard)")
+                            : fixed                                                 ? QString()
+                                                                                    : code.text();
+    const QRectF area = caption.isEmpty() ? rect : rect.adjusted(0, 0, 0, -QFontMetricsF(font()).height());
+    if (!symbol) {
+        barcode::BarcodePainter::paintRefused(&painter, area);
+        painter.setPen(QColor(200, 0, 0));
+        painter.drawText(area.adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, symbol.error().message);
+        return;
+    }
+    barcode::BarcodePainter::paint(&painter, *symbol, area, code.isVisible() ? Qt::black : QColor(150, 150, 150));
+    if (!caption.isEmpty()) {
+        painter.setPen(QColor(90, 90, 90));
+        painter.drawText(QRectF(rect.left(), area.bottom(), rect.width(), rect.bottom() - area.bottom()),
+                         Qt::AlignCenter, caption);
+    }
 }
 
 void DesignCanvas::paintEvent(QPaintEvent *)

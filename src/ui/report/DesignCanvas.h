@@ -8,6 +8,7 @@
 namespace lorvan::report {
 class Report;
 class ReportBand;
+class BarcodeObject;
 class ReportObject;
 class ReportPage;
 } // namespace lorvan::report
@@ -84,6 +85,7 @@ private:
     QRectF printableRect() const;
     QList<QPair<int, QRectF>> handles(const QRectF &rect) const;
     void paintObject(QPainter &painter, const report::ReportObject &object, const QRectF &rect) const;
+    void paintBarcode(QPainter &painter, const report::BarcodeObject &code, const QRectF &rect) const;
     void updateSize();
     // Selects what lies under a point (handles of the selected object first); returns how a drag from there acts.
     Drag pick(const QPointF &pos);

@@ -1,10 +1,12 @@
 #include "ui/report/DesignerWindow.h"
 
+#include "core/report/BarcodeObject.h"
 #include "core/report/LineObject.h"
 #include "core/report/PictureObject.h"
 #include "core/report/ReportRunner.h"
 #include "core/report/TextObject.h"
 #include "core/report/Units.h"
+#include "headless/cardio/CardQrVCard.h"
 #include "headless/reportdoc/BandNames.h"
 #include "headless/reportdoc/LayoutChange.h"
 #include "headless/reportdoc/SampleDataSource.h"
@@ -66,6 +68,8 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
                            QStringLiteral("Seçili banda çizgi ekle"), this);
     auto *addPicture = button(QStringLiteral("Resim"), QStringLiteral("addPictureButton"),
                               QStringLiteral("Seçili banda resim ekle"), this);
+    auto *addBarcode = button(QStringLiteral("Barkod"), QStringLiteral("addBarcodeButton"),
+                              QStringLiteral("Seçili banda barkod ya da QR kod ekle"), this);
     m_deleteButton = button(QStringLiteral("Sil"), QStringLiteral("deleteButton"),
                             QStringLiteral("Seçili nesneyi sil (Delete)"), this);
     auto *addBand =
@@ -99,8 +103,8 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
 
     auto *bar = new QHBoxLayout;
     for (QWidget *w : std::initializer_list<QWidget *>{save, m_undoButton, m_redoButton, addText, addLine, addPicture,
-                                                       m_deleteButton, addBand, m_removeBandButton, pageSetup,
-                                                       m_pageBox, zoomBox, preview})
+                                                       addBarcode, m_deleteButton, addBand, m_removeBandButton,
+                                                       pageSetup, m_pageBox, zoomBox, preview})
         bar->addWidget(w);
     bar->addStretch(1);
     bar->addWidget(close);
@@ -132,6 +136,7 @@ DesignerWindow::DesignerWindow(QWidget *parent) : QDialog(parent)
     connect(addText, &QPushButton::clicked, this, &DesignerWindow::addText);
     connect(addLine, &QPushButton::clicked, this, &DesignerWindow::addLine);
     connect(addPicture, &QPushButton::clicked, this, &DesignerWindow::addPicture);
+    connect(addBarcode, &QPushButton::clicked, this, &DesignerWindow::addBarcode);
     connect(m_deleteButton, &QPushButton::clicked, this, &DesignerWindow::deleteSelected);
     connect(m_removeBandButton, &QPushButton::clicked, this, &DesignerWindow::removeBand);
     connect(pageSetup, &QPushButton::clicked, this, &DesignerWindow::pageSetup);
@@ -238,9 +243,14 @@ PreviewWindow::Preparer DesignerWindow::samplePreparer()
             for (const ReportBand &band : page.bands()) {
                 names << band.dataset();
                 for (const auto &object : band.objects()) {
-                    if (object->kind() != ReportObject::Kind::Text)
+                    QString text;
+                    if (object->kind() == ReportObject::Kind::Text)
+                        text = static_cast<const report::TextObject &>(*object).text();
+                    else if (object->kind() == ReportObject::Kind::Barcode)
+                        text = static_cast<const report::BarcodeObject &>(*object).text();
+                    else
                         continue;
-                    auto it = qualified.globalMatch(static_cast<const report::TextObject &>(*object).text());
+                    auto it = qualified.globalMatch(text);
                     while (it.hasNext())
                         names << it.next().captured(1);
                 }
@@ -257,6 +267,7 @@ PreviewWindow::Preparer DesignerWindow::samplePreparer()
             runner.setDataSource(name, source.get());
         }
         runner.setVariableProvider([](const QString &) { return QVariant(QString()); });
+        runner.setVCardMaker(&cardio::CardQrVCard::text);
         return runner.run();
     };
 }
@@ -408,6 +419,15 @@ void DesignerWindow::addPicture()
     addObject(std::move(picture), QStringLiteral("Picture"), QStringLiteral("Resim ekle"));
 }
 
+void DesignerWindow::addBarcode()
+{
+    // A QR code of the card: what a printed list or information form most often wants.
+    auto code = std::make_unique<report::BarcodeObject>();
+    code->setGeometry(QRectF(0, 0, 25 * report::kUnitsPerMm, 25 * report::kUnitsPerMm));
+    code->setContent(report::BarcodeObject::Content::VCard);
+    addObject(std::move(code), QStringLiteral("Barcode"), QStringLiteral("Barkod ekle"));
+}
+
 void DesignerWindow::deleteSelected()
 {
     const DesignSelection selected = m_canvas->selection();
@@ -451,6 +471,8 @@ void DesignerWindow::paste()
         prefix = QStringLiteral("Line");
     else if (copy->kind() == ReportObject::Kind::Picture)
         prefix = QStringLiteral("Picture");
+    else if (copy->kind() == ReportObject::Kind::Barcode)
+        prefix = QStringLiteral("Barcode");
     addObject(std::move(copy), prefix, QStringLiteral("Yapıştır"));
 }
 
@@ -500,6 +522,7 @@ void DesignerWindow::showContextMenu(const QPoint &globalPos)
     menu.addAction(QStringLiteral("Metin Ekle"), this, &DesignerWindow::addText);
     menu.addAction(QStringLiteral("Çizgi Ekle"), this, &DesignerWindow::addLine);
     menu.addAction(QStringLiteral("Resim Ekle"), this, &DesignerWindow::addPicture);
+    menu.addAction(QStringLiteral("Barkod Ekle"), this, &DesignerWindow::addBarcode);
     menu.exec(globalPos);
 }
 

@@ -54,6 +54,7 @@ public:
     void addText();
     void addLine();
     void addPicture();
+    void addBarcode();
     void deleteSelected();
     void copySelected();
     void cutSelected();

@@ -34,6 +34,9 @@ void PreviewView::setReport(const report::PreparedReport *report)
 {
     m_report = report;
     m_painter = report ? std::make_unique<report::PagePainter>(*report) : nullptr;
+    // On screen a cut text is marked, so that it is seen before anything is printed.
+    if (m_painter)
+        m_painter->setMarkCutText(true);
     m_cache.clear();
     m_highlightPage = -1;
     m_current = 0;
