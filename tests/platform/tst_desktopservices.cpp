@@ -2,10 +2,10 @@
 // systemd reports it, the process lookup and stop by executable name, the detached start and the
 // user's autostart entry (read back and launched by GLib's own desktop-entry reader).
 
+#include "core/settings/ProgramFolder.h"
 #include "platform/Autostart.h"
 #include "platform/DesktopEntries.h"
 #include "platform/ProcessList.h"
-#include "core/settings/ProgramFolder.h"
 #include "platform/SystemdServiceControl.h"
 
 #include <QCoreApplication>
@@ -117,15 +117,13 @@ void TestDesktopServices::serviceStateThroughSystemctl_data()
                       "echo 'Failed to connect to bus: Host is down' >&2\nexit 1\n")
         << 0 << u"Durum Alınamadı"_qs;
     QTest::newRow("bus refuses the user")
-        << QByteArray("echo 'Failed to connect to bus: Permission denied' >&2\nexit 1\n") << 0
-        << u"Durum Alınamadı"_qs;
+        << QByteArray("echo 'Failed to connect to bus: Permission denied' >&2\nexit 1\n") << 0 << u"Durum Alınamadı"_qs;
     QTest::newRow("killed by a signal") << QByteArray("kill -9 $$\n") << 0 << u"Durum Alınamadı"_qs;
-    QTest::newRow("query refused") << QByteArray("echo 'Failed to get properties: Access denied' >&2\nexit 1\n")
-                                   << 0 << u"Yetersiz ayrıcalıklar"_qs;
-    QTest::newRow("unit not installed")
-        << QByteArray("printf 'LoadState=not-found\\nActiveState=inactive\\n'\n") << 0 << u"Servis bulunamadı"_qs;
-    QTest::newRow("running") << QByteArray("printf 'LoadState=loaded\\nActiveState=active\\n'\n") << 4
-                             << QString();
+    QTest::newRow("query refused") << QByteArray("echo 'Failed to get properties: Access denied' >&2\nexit 1\n") << 0
+                                   << u"Yetersiz ayrıcalıklar"_qs;
+    QTest::newRow("unit not installed") << QByteArray("printf 'LoadState=not-found\\nActiveState=inactive\\n'\n") << 0
+                                        << u"Servis bulunamadı"_qs;
+    QTest::newRow("running") << QByteArray("printf 'LoadState=loaded\\nActiveState=active\\n'\n") << 4 << QString();
 }
 
 void TestDesktopServices::serviceStateThroughSystemctl()

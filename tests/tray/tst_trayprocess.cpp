@@ -503,8 +503,7 @@ void TestTrayProcess::noteMovedHiddenAndShownAgain()
         QCOMPARE(normPos.mid(0, 2), (QStringList{QStringLiteral("669"), QStringLiteral("311")}));
     }
     // Nothing of the note changed in the database.
-    QCOMPARE(m_mainProgram.value(QStringLiteral("SELECT DURUM FROM NOTLAR WHERE NOTLAR_ID = %1").arg(note)).toInt(),
-             0);
+    QCOMPARE(m_mainProgram.value(QStringLiteral("SELECT DURUM FROM NOTLAR WHERE NOTLAR_ID = %1").arg(note)).toInt(), 0);
 
     // The main program stores another note (not for the desktop): the rebuild shows it again, where it
     // was moved to.
