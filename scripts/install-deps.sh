@@ -24,6 +24,8 @@ PACKAGES=(
   zbar-tools dmtx-utils dunst dbus-daemon
   # the X window list (xwininfo) and GLib's desktop-entry launcher (gio) that the tray tests read back with
   x11-utils libglib2.0-bin
+  # the pointer, moved and pressed through the X server, for the tray tests that drag and click
+  xdotool
   # sound of the tray companion's reminders (Qt Multimedia's GStreamer back end)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libreoffice-calc-nogui

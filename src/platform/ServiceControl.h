@@ -24,9 +24,9 @@ public:
 
     virtual ~ServiceControl() = default;
 
-    // The service's current state. Errors: "HATA" (no access to the service manager),
-    // "Yetersiz ayrıcalıklar", "Geçersiz Handle", "Servis Bulunamadı", "Servis bulunamadı",
-    // "Durum Alınamadı".
+    // The service's current state. Errors: "Yetersiz ayrıcalıklar", "Geçersiz Handle",
+    // "Servis Bulunamadı", "Servis bulunamadı", "Durum Alınamadı" (also where no service manager can
+    // be asked at all: no systemctl, no systemd, no bus), "HATA".
     virtual Result<int> queryServiceState(const QString &serviceName) = 0;
     // Asks for the database server's start and waits (within a time limit) until it runs or
     // stopped again; a server that already runs is no error.

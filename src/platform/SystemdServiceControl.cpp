@@ -76,10 +76,14 @@ Result<int> SystemdServiceControl::queryServiceState(const QString &serviceName)
         return int(Running);
     const Run run = systemctl(
         {QStringLiteral("show"), QStringLiteral("-p"), QStringLiteral("LoadState,ActiveState"), serviceName}, 10000);
+    // No systemctl on this machine, or no service manager it could reach (no systemd, no bus): the
+    // state cannot be had, which is not the same as a server that is not there.
     if (!run.started)
-        return Error{QStringLiteral("HATA"), {}};
+        return Error{QStringLiteral("Durum Alınamadı"), {}};
     if (run.exitCode != 0) {
-        if (run.errors.contains(QLatin1String("denied"), Qt::CaseInsensitive))
+        // A bus that refuses the connection is a manager that cannot be asked, not a refused query.
+        if (run.errors.contains(QLatin1String("denied"), Qt::CaseInsensitive)
+            && !run.errors.contains(QLatin1String("connect to bus"), Qt::CaseInsensitive))
             return Error{QStringLiteral("Yetersiz ayrıcalıklar"), {}};
         return Error{QStringLiteral("Durum Alınamadı"), {}};
     }

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QSystemTrayIcon>
 #include <QThread>
 
@@ -411,6 +412,14 @@ void TForm1::HatrlatmalarGster1Click()
     for (const agenda::Reminder &r : m_reminderWindow->reminders())
         captions << r.caption;
     TestReport::line(QStringLiteral("reminder-window %1 %2").arg(captions.size()).arg(captions.join(QLatin1Char('|'))));
+    if (TestReport::isOn()) {
+        // Where the buttons lie in the window, so that a test can press them through the X server.
+        for (const QPushButton *button : m_reminderWindow->findChildren<QPushButton *>()) {
+            const QPoint centre = button->mapTo(m_reminderWindow, button->rect().center());
+            TestReport::line(
+                QStringLiteral("reminder-button %1 %2 %3").arg(button->text()).arg(centre.x()).arg(centre.y()));
+        }
+    }
 }
 
 void TForm1::Programdank1Click()

@@ -56,6 +56,7 @@ private slots:
 
     void startsAndStopsTheCompanion();
     void missingCompanionStartsNothing();
+    void companionWithoutServiceManager();
     void saysWhenTheDesktopHasNoTray_data();
     void saysWhenTheDesktopHasNoTray();
     void closingStoresTheChoice_data();
@@ -174,6 +175,33 @@ void TestTrayAyarForm::missingCompanionStartsNothing()
     QCOMPARE(form.Label2->text(), u"Lorvan Tray programı çalışmıyor"_qs);
     QCOMPARE(form.suiButton1->text(), u"Çalıştır"_qs);
     QVERIFY(m_fx->shown.isEmpty());
+}
+
+void TestTrayAyarForm::companionWithoutServiceManager()
+{
+    // A terminal of this machine's own server, on a machine where no service manager can be asked (no
+    // systemctl on PATH): the companion started from the window says so and stays, without a database.
+    QVERIFY(installCompanion());
+    QVERIFY(m_fx->folder.writeFile(u"IniFile/Client.ini"_qs,
+                                   "[CLIENT]\nDURUM=1\nIP=127.0.0.1\nYOL=" + m_fx->folder.path().toUtf8() + "\n"));
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyBin.path().toLocal8Bit());
+    TTrayAyarForm form;
+    form.show();
+    QTest::mouseClick(form.suiButton1, Qt::LeftButton);
+    qputenv("PATH", path);
+    QTRY_VERIFY_WITH_TIMEOUT(companionReport().contains("service-error Durum Alınamadı\n"), 30000);
+    QVERIFY(!companionReport().contains("ready\n"));
+    form.refreshStatus();
+    QCOMPARE(form.Label2->text(), u"Lorvan Tray programı çalışıyor"_qs);
+    QCOMPARE(form.suiButton1->text(), u"Durdur"_qs);
+
+    // It still ends in order when asked to.
+    m_fx->answers = {Answer::Yes};
+    QTest::mouseClick(form.suiButton1, Qt::LeftButton);
+    QCOMPARE(form.Label2->text(), u"Lorvan Tray programı çalışmıyor"_qs);
+    QVERIFY(companionReport().contains("ended 0\n"));
 }
 
 void TestTrayAyarForm::saysWhenTheDesktopHasNoTray_data()

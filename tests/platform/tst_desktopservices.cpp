@@ -2,6 +2,7 @@
 // systemd reports it, the process lookup and stop by executable name, the detached start and the
 // user's autostart entry (read back and launched by GLib's own desktop-entry reader).
 
+#include "core/settings/ProgramFolder.h"
 #include "platform/Autostart.h"
 #include "platform/DesktopEntries.h"
 #include "platform/ProcessList.h"
@@ -57,6 +58,8 @@ class TestDesktopServices : public QObject {
 private slots:
     void serviceState_data();
     void serviceState();
+    void serviceStateThroughSystemctl_data();
+    void serviceStateThroughSystemctl();
     void serverOfTheProgramFolder_data();
     void serverOfTheProgramFolder();
     void fileNamesCompareWithoutCase_data();
@@ -97,6 +100,54 @@ void TestDesktopServices::serviceState()
         QCOMPARE(r.error().message, error);
     } else {
         QVERIFY(r);
+        QCOMPARE(*r, state);
+    }
+}
+
+void TestDesktopServices::serviceStateThroughSystemctl_data()
+{
+    // What the systemctl found on PATH does; "<none>": there is none. The folder holds nothing else, so
+    // the real systemctl of the machine is out of reach.
+    QTest::addColumn<QByteArray>("systemctl");
+    QTest::addColumn<int>("state"); // 0: error
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no systemctl") << QByteArray("<none>") << 0 << u"Durum Alınamadı"_qs;
+    QTest::newRow("not booted with systemd")
+        << QByteArray("echo \"System has not been booted with systemd as init system (PID 1). Can't operate.\" >&2\n"
+                      "echo 'Failed to connect to bus: Host is down' >&2\nexit 1\n")
+        << 0 << u"Durum Alınamadı"_qs;
+    QTest::newRow("bus refuses the user")
+        << QByteArray("echo 'Failed to connect to bus: Permission denied' >&2\nexit 1\n") << 0 << u"Durum Alınamadı"_qs;
+    QTest::newRow("killed by a signal") << QByteArray("kill -9 $$\n") << 0 << u"Durum Alınamadı"_qs;
+    QTest::newRow("query refused") << QByteArray("echo 'Failed to get properties: Access denied' >&2\nexit 1\n") << 0
+                                   << u"Yetersiz ayrıcalıklar"_qs;
+    QTest::newRow("unit not installed") << QByteArray("printf 'LoadState=not-found\\nActiveState=inactive\\n'\n") << 0
+                                        << u"Servis bulunamadı"_qs;
+    QTest::newRow("running") << QByteArray("printf 'LoadState=loaded\\nActiveState=active\\n'\n") << 4 << QString();
+}
+
+void TestDesktopServices::serviceStateThroughSystemctl()
+{
+    QFETCH(QByteArray, systemctl);
+    QFETCH(int, state);
+    QFETCH(QString, error);
+    QTemporaryDir bin;
+    QTemporaryDir programFolder; // no server of its own runs there
+    if (systemctl != "<none>")
+        QVERIFY(writeScript(bin.filePath(u"systemctl"_qs), systemctl));
+    const QByteArray path = qgetenv("PATH");
+    const QString folder = settings::ProgramFolder::path();
+    qputenv("PATH", bin.path().toLocal8Bit());
+    settings::ProgramFolder::setPath(programFolder.path());
+    platform::SystemdServiceControl control;
+    const Result<int> r = control.queryServiceState(platform::ServiceControl::databaseServiceName());
+    qputenv("PATH", path);
+    settings::ProgramFolder::setPath(folder);
+    if (state == 0) {
+        QVERIFY(!r);
+        QCOMPARE(r.error().message, error);
+    } else {
+        QVERIFY2(r, qPrintable(r ? QString() : r.error().message));
         QCOMPARE(*r, state);
     }
 }

@@ -409,6 +409,9 @@ void TestTrayForm::serviceCheck_data()
                                      << u"Firebird Servisi Çalışıtırılamıyor.."_qs << true;
     QTest::newRow("not installed") << QList<int>{} << u"Servis bulunamadı"_qs << QString() << 0 << 0
                                    << u"Servis bulunamadı"_qs << false;
+    // No systemd, no systemctl, or a bus that cannot be reached.
+    QTest::newRow("no service manager") << QList<int>{} << u"Durum Alınamadı"_qs << QString() << 0 << 0
+                                        << u"Durum Alınamadı"_qs << false;
     QTest::newRow("no right to query") << QList<int>{} << u"HATA"_qs << QString() << 0 << 0 << u"HATA"_qs << false;
     QTest::newRow("start refused") << QList<int>{S::Stopped} << QString()
                                    << u"Interbase Servisi Başlatılamadı. Hata:Erişim reddedildi"_qs << 1 << 0

@@ -3,6 +3,7 @@
 // changes the database as the main program does. What the companion does is read from X (its windows,
 // by title and place, through xwininfo), from the Notify calls it makes, from the database and from
 // the lines it writes to the file named by LORVAN_TRAY_REPORT; FormNot.ini is read back with QSettings.
+// Where the user drags or clicks, the pointer is moved and pressed through the X server (xdotool).
 
 #include "MainProgramSide.h"
 #include "NotificationService.h"
@@ -84,6 +85,40 @@ bool trayHostHolds(const QString &title)
     return false;
 }
 
+// Moves and presses the pointer through the X server's test extension, as a user's mouse would.
+bool pointer(const QStringList &commands)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedChannels);
+    p.start(QStringLiteral("xdotool"), commands);
+    if (!p.waitForStarted()) {
+        qWarning("xdotool is needed (scripts/install-deps.sh)");
+        return false;
+    }
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+bool click(QPoint at)
+{
+    return pointer({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("sleep"), QStringLiteral("0.2"), QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Presses on `from`, moves in a few steps to `to` and lets go there.
+bool drag(QPoint from, QPoint to)
+{
+    QStringList commands{QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                         QStringLiteral("sleep"),     QStringLiteral("0.2"),     QStringLiteral("mousedown"),
+                         QStringLiteral("1")};
+    for (int step = 1; step <= 4; ++step) {
+        const QPoint at = from + (to - from) * step / 4;
+        commands << QStringLiteral("sleep") << QStringLiteral("0.1") << QStringLiteral("mousemove")
+                 << QString::number(at.x()) << QString::number(at.y());
+    }
+    commands << QStringLiteral("sleep") << QStringLiteral("0.2") << QStringLiteral("mouseup") << QStringLiteral("1");
+    return pointer(commands);
+}
+
 // The lines of a desktop entry's group as key -> value.
 QHash<QString, QString> desktopEntry(const QString &path)
 {
@@ -115,6 +150,9 @@ private slots:
     void missedRemindersAreSummedUp_data();
     void missedRemindersAreSummedUp();
     void worksWithoutTrayOrNotificationService();
+    void noteMovedHiddenAndShownAgain();
+    void reminderDismissedInItsWindow();
+    void noServiceManagerToAsk();
 
 private:
     QStringList report() const;
@@ -434,6 +472,138 @@ void TestTrayProcess::worksWithoutTrayOrNotificationService()
     QVERIFY(!trayHostHolds(QStringLiteral("Lorvan Tray")));
     QVERIFY(startTrayHost());
     QTRY_VERIFY_WITH_TIMEOUT(trayHostHolds(QStringLiteral("Lorvan Tray")), 10000);
+}
+
+void TestTrayProcess::noteMovedHiddenAndShownAgain()
+{
+    const int note = m_mainProgram.addNote(QStringLiteral("Taşınacak not"), QStringLiteral("Taşı"), 0);
+    QVERIFY(note);
+    QProcess *companion = startCompanion();
+    QVERIFY(companion->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("ready")), 30000);
+    const QRect designed(569, 231, 152, 151);
+    QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")), QList<QRect>{designed});
+
+    // Dragged by its background (between the text and the subject) a hundred to the right, eighty down.
+    const QPoint grip(75, 125);
+    const QRect moved = designed.translated(100, 80);
+    QVERIFY(drag(designed.topLeft() + grip, moved.topLeft() + grip));
+    QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")), QList<QRect>{moved});
+
+    // Its close mark hides it and writes the moved place, not visible.
+    QVERIFY(click(moved.topLeft() + QPoint(136, 10)));
+    QTRY_VERIFY(windowsTitled(QStringLiteral("AsNotForm")).isEmpty());
+    const QString iniPath = m_folder.filePath(QStringLiteral("IniFile/FormNot.ini"));
+    {
+        QSettings ini(iniPath, QSettings::IniFormat);
+        const QString section = QStringLiteral("NotForm%1/").arg(note);
+        QCOMPARE(ini.value(section + QStringLiteral("Visible")).toString(), QStringLiteral("0"));
+        const QStringList normPos = ini.value(section + QStringLiteral("NormPos")).toStringList();
+        QVERIFY2(normPos.size() >= 2, qPrintable(normPos.join(QLatin1Char(','))));
+        QCOMPARE(normPos.mid(0, 2), (QStringList{QStringLiteral("669"), QStringLiteral("311")}));
+    }
+    // Nothing of the note changed in the database.
+    QCOMPARE(m_mainProgram.value(QStringLiteral("SELECT DURUM FROM NOTLAR WHERE NOTLAR_ID = %1").arg(note)).toInt(), 0);
+
+    // The main program stores another note (not for the desktop): the rebuild shows it again, where it
+    // was moved to.
+    QVERIFY(m_mainProgram.addNote(QStringLiteral("Masaüstünde değil"), QStringLiteral("Gizli"), 1));
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("note-shown %1 669 311").arg(note)), 10000);
+    QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")), QList<QRect>{moved});
+
+    // Shrunk to its tab, then rebuilt again: large, at the same place.
+    QVERIFY(click(moved.topLeft() + QPoint(120, 10)));
+    QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")), QList<QRect>{QRect(moved.topLeft(), QSize(48, 25))});
+    const qsizetype before = report().size();
+    QVERIFY(m_mainProgram.exec(QStringLiteral("UPDATE NOTLAR SET KONU = 'Taşındı' WHERE NOTLAR_ID = %1").arg(note)));
+    QTRY_VERIFY_WITH_TIMEOUT(report().mid(before).contains(QStringLiteral("note-shown %1 669 311").arg(note)), 10000);
+    QTRY_COMPARE(windowsTitled(QStringLiteral("AsNotForm")), QList<QRect>{moved});
+
+    // Ended with the note open: the place stays, now visible.
+    ::kill(static_cast<pid_t>(companion->processId()), SIGTERM);
+    QVERIFY(companion->waitForFinished(10000));
+    QSettings ini(iniPath, QSettings::IniFormat);
+    QCOMPARE(ini.value(QStringLiteral("NotForm%1/Visible").arg(note)).toString(), QStringLiteral("1"));
+    QCOMPARE(ini.value(QStringLiteral("NotForm%1/NormPos").arg(note)).toStringList().mid(0, 2),
+             (QStringList{QStringLiteral("669"), QStringLiteral("311")}));
+}
+
+void TestTrayProcess::reminderDismissedInItsWindow()
+{
+    QProcess *companion = startCompanion();
+    QVERIFY(companion->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("ready")), 30000);
+
+    // Two reminders due; one of them is selected in the window.
+    const QList<int> events{m_mainProgram.addEventDueNow(QStringLiteral("Sonra bakılacak")),
+                            m_mainProgram.addEventDueNow(QStringLiteral("Faturayı öde"))};
+    QVERIFY(events.at(0) && events.at(1));
+    QTRY_VERIFY_WITH_TIMEOUT(!report().filter(QStringLiteral("reminder-window 2 ")).isEmpty(), 10000);
+    QTRY_COMPARE(windowsTitled(QStringLiteral("2 Hatırlatma")).size(), 1);
+    const QRect window = windowsTitled(QStringLiteral("2 Hatırlatma")).constFirst();
+
+    // The "&Çıkar" button, where the companion laid it out.
+    const QStringList buttons = report().filter(QStringLiteral("reminder-button &Çıkar "));
+    QVERIFY2(!buttons.isEmpty(), qPrintable(report().join(QLatin1Char('\n'))));
+    const QStringList words = buttons.constLast().split(QLatin1Char(' '));
+    const QPoint button = window.topLeft() + QPoint(words.at(words.size() - 2).toInt(), words.constLast().toInt());
+
+    // The main program's storage, on a connection of its own, reads what the companion committed.
+    const auto withReminder = [this, &events] {
+        QList<int> out;
+        for (int id : events) {
+            (void)m_mainProgram.transaction()->commitRetaining();
+            const Result<agenda::AgendaEvent> read = m_mainProgram.agenda().row(id);
+            if (read && read->hasReminder() && read->reminderDate.isValid())
+                out.append(id);
+        }
+        return out;
+    };
+    QCOMPARE(withReminder(), events);
+
+    // Pressed once: the selected one is dismissed and stored so; the other stays due and listed.
+    QVERIFY(click(button));
+    QTRY_COMPARE_WITH_TIMEOUT(withReminder().size(), 1, 10000);
+    const int dismissed = events.at(withReminder() == QList<int>{events.at(0)} ? 1 : 0);
+    const QString sql = QStringLiteral("SELECT REMINDERDATE FROM AJANDA WHERE AJANDA_ID = %1");
+    QVERIFY(m_mainProgram.value(sql.arg(dismissed)).isNull());
+    QTRY_COMPARE(windowsTitled(QStringLiteral("1 Hatırlatma")).size(), 1);
+    QVERIFY(windowsTitled(QStringLiteral("2 Hatırlatma")).isEmpty());
+
+    // Pressed again: the one left (now selected) goes too, and so does the window.
+    QVERIFY(click(button));
+    QTRY_VERIFY_WITH_TIMEOUT(withReminder().isEmpty(), 10000);
+    for (int id : events)
+        QVERIFY(m_mainProgram.value(sql.arg(id)).isNull());
+    QTRY_VERIFY(windowsTitled(QStringLiteral("1 Hatırlatma")).isEmpty());
+    // Nothing falls due again from what was dismissed.
+    QTest::qWait(1500);
+    QCOMPARE(report().filter(QStringLiteral("reminder-due ")).size(), 2);
+    QCOMPARE(companion->state(), QProcess::Running);
+}
+
+void TestTrayProcess::noServiceManagerToAsk()
+{
+    // A terminal of this machine's own server, on a machine where nothing answers for its services:
+    // no systemctl on the companion's PATH. The server is not started by this folder.
+    QVERIFY(QDir().mkpath(m_folder.filePath(QStringLiteral("IniFile"))));
+    QFile client(m_folder.filePath(QStringLiteral("IniFile/Client.ini")));
+    QVERIFY(client.open(QIODevice::WriteOnly));
+    client.write("[CLIENT]\nDURUM=1\nIP=127.0.0.1\nYOL=" + m_folder.path().toUtf8() + "\n");
+    client.close();
+    QTemporaryDir emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", emptyBin.path().toLocal8Bit());
+    QProcess *companion = startCompanion();
+    qputenv("PATH", path);
+    QVERIFY(companion->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(reported(QStringLiteral("service-error Durum Alınamadı")), 30000);
+    // It stays, without a database, until the user ends it.
+    QTest::qWait(500);
+    QCOMPARE(companion->state(), QProcess::Running);
+    QVERIFY(!reported(QStringLiteral("ready")));
+    QVERIFY(!reported(QStringLiteral("connect-failed")));
+    QFile::remove(m_folder.filePath(QStringLiteral("IniFile/Client.ini")));
 }
 
 QTEST_GUILESS_MAIN(TestTrayProcess)
