@@ -47,6 +47,28 @@ QString AjandaColumns::updateSql()
         .arg(sets.join(QStringLiteral(",\n")));
 }
 
+QString AjandaColumns::selectList()
+{
+    static const QString list = [] {
+        // The text blobs; WIN1254 has one byte a character, so the length in bytes is the length in
+        // characters that the cast needs.
+        const QStringList textBlobs{QStringLiteral("RECURRENCEINFO"), QStringLiteral("MESSAGE")};
+        QStringList items;
+        for (const QString &c : insertList()) {
+            if (!textBlobs.contains(c)) {
+                items << c;
+                continue;
+            }
+            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %2 THEN CAST(%1 AS VARCHAR(%2)) END AS %1_TEXT")
+                         .arg(c)
+                         .arg(ShortTextBytes);
+            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) > %2 THEN %1 END AS %1").arg(c).arg(ShortTextBytes);
+        }
+        return items.join(QStringLiteral(", "));
+    }();
+    return list;
+}
+
 void AjandaColumns::bind(db::Statement &s, const AgendaEvent &e)
 {
     s.setParam(QStringLiteral("AJANDA_ID"), qint32(e.id));
@@ -105,11 +127,20 @@ AgendaEvent AjandaColumns::read(const std::function<QVariant(const QString &)> &
 
 AgendaEvent AjandaColumns::read(const db::Statement &statement, QHash<QString, int> &positions)
 {
-    return read([&](const QString &name) {
+    auto valueOf = [&](const QString &name) {
         auto it = positions.find(name);
         if (it == positions.end())
             it = positions.insert(name, statement.columnIndex(name));
         return it.value() >= 0 ? statement.value(it.value()) : QVariant();
+    };
+    return read([&](const QString &name) {
+        // A short text blob read within the row (see selectList).
+        if (name == QLatin1String("RECURRENCEINFO") || name == QLatin1String("MESSAGE")) {
+            const QVariant text = valueOf(name + QLatin1String("_TEXT"));
+            if (!text.isNull())
+                return text;
+        }
+        return valueOf(name);
     });
 }
 

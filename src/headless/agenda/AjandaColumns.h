@@ -31,6 +31,12 @@ public:
     // row by ":OLD_AJANDA_ID").
     static QString insertSql();
     static QString updateSql();
+    // The select list of every column, for "SELECT <list> FROM AJANDA ...". A text blob up to
+    // ShortTextBytes comes as text within the row in a column of its own ("<COLUMN>_TEXT"), its
+    // blob column then NULL; reading a blob costs a round trip per row, which for a month of series
+    // costs more than all the rest of the row. read(statement) puts the two back together.
+    static QString selectList();
+    static constexpr int ShortTextBytes = 4000;
 
     // Sets every column's parameter from the event (empty values as NULL).
     static void bind(db::Statement &statement, const AgendaEvent &event);
