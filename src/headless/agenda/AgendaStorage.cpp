@@ -50,7 +50,7 @@ Result<QList<AgendaEvent>> AgendaStorage::select(const QString &sql, const QDate
     if (Result<void> opened = statement.open(); !opened)
         return opened.error();
     QList<AgendaEvent> rows;
-    QHash<QString, int> positions;
+    QList<int> positions;
     while (statement.next())
         rows.append(AjandaColumns::read(statement, positions));
     if (!statement.fetchError().message.isEmpty())
@@ -121,7 +121,7 @@ Result<QList<AgendaEvent>> AgendaStorage::rowsWithSyncId(const QString &uid) con
     if (Result<void> opened = statement.open(); !opened)
         return opened.error();
     QList<AgendaEvent> rows;
-    QHash<QString, int> positions;
+    QList<int> positions;
     while (statement.next())
         rows.append(AjandaColumns::read(statement, positions));
     return rows;

@@ -125,20 +125,26 @@ AgendaEvent AjandaColumns::read(const std::function<QVariant(const QString &)> &
     return e;
 }
 
-AgendaEvent AjandaColumns::read(const db::Statement &statement, QHash<QString, int> &positions)
+AgendaEvent AjandaColumns::read(const db::Statement &statement, QList<int> &positions)
 {
+    // read() asks for the columns in the same order on every row: their positions are found on the
+    // first row and then taken in turn.
+    const bool first = positions.isEmpty();
+    qsizetype asked = 0;
     auto valueOf = [&](const QString &name) {
-        auto it = positions.find(name);
-        if (it == positions.end())
-            it = positions.insert(name, statement.columnIndex(name));
-        return it.value() >= 0 ? statement.value(it.value()) : QVariant();
+        if (first)
+            positions.append(statement.columnIndex(name));
+        const int at = asked < positions.size() ? positions.at(asked) : -1;
+        ++asked;
+        return at >= 0 ? statement.value(at) : QVariant();
     };
     return read([&](const QString &name) {
-        // A short text blob read within the row (see selectList).
+        // A short text blob read within the row (see selectList); the blob column is then NULL
+        // and costs nothing to ask.
         if (name == QLatin1String("RECURRENCEINFO") || name == QLatin1String("MESSAGE")) {
             const QVariant text = valueOf(name + QLatin1String("_TEXT"));
-            if (!text.isNull())
-                return text;
+            const QVariant blob = valueOf(name);
+            return text.isNull() ? blob : text;
         }
         return valueOf(name);
     });

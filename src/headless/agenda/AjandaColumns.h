@@ -2,7 +2,7 @@
 
 #include "core/agenda/AgendaEvent.h"
 
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -43,8 +43,9 @@ public:
 
     // An event from a row, whatever gives the row: value(column name) returns the column's value.
     static AgendaEvent read(const std::function<QVariant(const QString &)> &value);
-    // The current row of an open statement; the column positions are looked up once per statement.
-    static AgendaEvent read(const db::Statement &statement, QHash<QString, int> &positions);
+    // The current row of an open statement; positions starts empty for each statement and keeps the
+    // column positions found on its first row.
+    static AgendaEvent read(const db::Statement &statement, QList<int> &positions);
     // A row of an open dataset (the companion's AjandaTB over "SELECT * FROM AJANDA").
     static AgendaEvent read(const db::Dataset &dataset, int row);
 };
