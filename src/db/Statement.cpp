@@ -10,6 +10,8 @@
 
 #include <ibase.h>
 
+#include <cstring>
+
 using namespace Firebird;
 
 namespace lorvan::db {
@@ -38,6 +40,7 @@ Error Statement::Private::failed(const FbException &e) const
 void Statement::Private::closeCursor()
 {
     onRow = false;
+    timestamps.clear();
     if (!resultSet)
         return;
     FirebirdStatus st;
@@ -316,6 +319,26 @@ QVariant Statement::value(int column) const
 {
     if (!d->onRow || column < 0 || column >= d->columns.size())
         return {};
+    const MessageColumn &c = d->columns.at(column);
+    if (c.type == SQL_TIMESTAMP) {
+        // Making a local time asks the C library, which reads the time zone file each time, and the
+        // rows of a result repeat their times (an event's span starts at its start): each time is
+        // made once per result.
+        const unsigned char *message = d->outBuffer.data();
+        short isNull = 0;
+        std::memcpy(&isNull, message + c.nullOffset, sizeof isNull);
+        if (isNull)
+            return {};
+        quint64 bytes = 0;
+        static_assert(sizeof(ISC_TIMESTAMP) == sizeof bytes);
+        std::memcpy(&bytes, message + c.offset, sizeof bytes);
+        if (const auto it = d->timestamps.constFind(bytes); it != d->timestamps.constEnd())
+            return *it;
+        const QVariant made = FieldCodec::decodeFixed(c, message + c.offset);
+        if (d->timestamps.size() < 4096)
+            d->timestamps.insert(bytes, made);
+        return made;
+    }
     FirebirdStatus st;
     try {
         return FieldCodec::decode(d->columns.at(column), d->outBuffer.data(), [&](const ISC_QUAD &id) {

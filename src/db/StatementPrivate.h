@@ -33,6 +33,8 @@ struct Statement::Private {
 
     Firebird::IResultSet *resultSet = nullptr;
     bool onRow = false;
+    // The timestamps of the open result, by their bytes in the message (see Statement::value).
+    QHash<quint64, QVariant> timestamps;
     Error fetchError;
 
     ~Private();

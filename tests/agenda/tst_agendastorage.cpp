@@ -53,6 +53,8 @@ private slots:
     void newEventColumns();
     void everyChangeCommittedAndAnnounced();
     void periodReadsOnlyRowsMeetingIt();
+    void textBlobsReadWhole_data();
+    void textBlobsReadWhole();
     void changeAndDeleteOneOccurrence();
     void movingRecomputesSpanAndReminder();
     void newRuleDropsOccurrenceRows();
@@ -235,6 +237,63 @@ void TestAgendaStorage::periodReadsOnlyRowsMeetingIt()
         captions << o.event.caption;
     // The moved occurrence is no longer on 6 March, and not in March at all.
     QCOMPARE(captions, (QStringList{QStringLiteral("Gece"), QStringLiteral("Mart"), QStringLiteral("Elle")}));
+}
+
+void TestAgendaStorage::textBlobsReadWhole_data()
+{
+    // Short texts come within the row, longer ones as blobs: every length on either side of the
+    // limit reads back whole, Turkish letters included.
+    QTest::addColumn<int>("messageLength");
+    QTest::addColumn<int>("excludedDays");
+    const int limit = AjandaColumns::ShortTextBytes;
+    QTest::newRow("empty") << 0 << 0;
+    QTest::newRow("one letter") << 1 << 1;
+    QTest::newRow("at the limit") << limit << 10;
+    QTest::newRow("one over") << limit + 1 << 300;
+    QTest::newRow("long") << 5 * limit + 7 << 600;
+}
+
+void TestAgendaStorage::textBlobsReadWhole()
+{
+    QFETCH(int, messageLength);
+    QFETCH(int, excludedDays);
+    QVERIFY(m_db.exec(QStringLiteral("DELETE FROM AJANDA")));
+    AgendaStorage &s = m_db.storage();
+    const QString letters = QStringLiteral("ğüşıöçİĞÜŞÖÇ abc\n");
+    QString message;
+    while (message.size() < messageLength)
+        message += letters;
+    message.truncate(messageLength);
+
+    // A daily series whose first days are excluded one by one: the text of its rule grows by 16
+    // characters a day, and what is shown tells whether all of it was read.
+    const QDateTime first(QDate(2030, 1, 1), QTime(9, 0));
+    QStringList excluded;
+    for (int day = 0; day < excludedDays; ++day)
+        excluded << first.addDays(day).toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    AgendaEvent series = seriesFrom(first, QStringLiteral("FREQ=DAILY;COUNT=700"), QStringLiteral("Seri"));
+    if (!excluded.isEmpty())
+        series.recurrenceInfo += QStringLiteral("\nEXDATE:") + excluded.join(QLatin1Char(','));
+    series.message = message;
+    const Result<int> id = s.insert(series);
+    QVERIFY2(id.ok(), qPrintable(id.error().message));
+    QVERIFY(heardAjanda());
+
+    const Result<AgendaEvent> back = s.row(id.value());
+    QVERIFY(back.ok());
+    QCOMPARE(back->message.size(), message.size());
+    QCOMPARE(back->message, message);
+    QCOMPARE(back->recurrenceInfo, series.recurrenceInfo);
+    QCOMPARE(m_db.committed(QStringLiteral("SELECT RECURRENCEINFO FROM AJANDA WHERE AJANDA_ID = %1").arg(id.value()))
+                 .toString(),
+             series.recurrenceInfo);
+
+    // The first day not excluded is the first shown.
+    const Result<QList<Occurrence>> shown = s.occurrences(first, first.addDays(excludedDays + 1));
+    QVERIFY(shown.ok());
+    QCOMPARE(shown->size(), 1);
+    QCOMPARE(shown->first().event.start, first.addDays(excludedDays));
+    QCOMPARE(shown->first().event.message, message);
 }
 
 void TestAgendaStorage::changeAndDeleteOneOccurrence()

@@ -24,6 +24,7 @@ private slots:
     void cleanupTestCase();
     void roundTrip_data();
     void roundTrip();
+    void timesOverRows();
     void quotedLiteral_data();
     void quotedLiteral();
     void refusedBeforeSending_data();
@@ -147,6 +148,35 @@ void TestValues::roundTrip()
         QCOMPARE(back, value);
     }
     QVERIFY(!select.next());
+}
+
+void TestValues::timesOverRows()
+{
+    // Rows that repeat their times, within a row and from row to row, some of them NULL; the same
+    // statement opened again with other times gives those.
+    Statement select(m_transaction,
+                     QStringLiteral("WITH RECURSIVE R (N) AS (SELECT 0 FROM RDB$DATABASE UNION ALL "
+                                    "SELECT N + 1 FROM R WHERE N < 199) "
+                                    "SELECT N, T, T, CASE WHEN MOD(N, 5) = 0 THEN NULL ELSE T END FROM "
+                                    "(SELECT N, DATEADD(HOUR, MOD(N, 3), DATEADD(DAY, CAST(FLOOR(N / 3) AS INTEGER) "
+                                    "+ :SHIFT, CAST('2024-03-01 00:00' AS DATE))) AS T FROM R)"));
+    for (const int shift : {0, 40}) {
+        select.setParam(QStringLiteral("SHIFT"), qint32(shift));
+        QVERIFY(select.open().ok());
+        int rows = 0;
+        while (select.next()) {
+            const int n = select.value(0).toInt();
+            const QDateTime expected(QDate(2024, 3, 1).addDays(n / 3 + shift), QTime(n % 3, 0));
+            QCOMPARE(select.value(1).toDateTime(), expected);
+            QCOMPARE(select.value(2).toDateTime(), expected);
+            QCOMPARE(select.value(3).isNull(), n % 5 == 0);
+            if (n % 5 != 0)
+                QCOMPARE(select.value(3).toDateTime(), expected);
+            ++rows;
+        }
+        QVERIFY2(select.fetchError().message.isEmpty(), qPrintable(select.fetchError().message));
+        QCOMPARE(rows, 200);
+    }
 }
 
 void TestValues::quotedLiteral_data()

@@ -18,6 +18,11 @@ namespace {
 const QString kSpanCondition = QStringLiteral("((ACTUALSTART < :TO AND ACTUALFINISH >= :FROM) OR ACTUALSTART IS NULL "
                                               "OR ACTUALFINISH IS NULL)");
 
+QString selectFrom()
+{
+    return QStringLiteral("SELECT ") + AjandaColumns::selectList() + QStringLiteral(" FROM AJANDA");
+}
+
 Error noTransaction() { return Error{QStringLiteral("Ajanda için veritabanı bağlantısı yok."), {}}; }
 
 bool timingChanged(const AgendaEvent &before, const AgendaEvent &after)
@@ -45,7 +50,7 @@ Result<QList<AgendaEvent>> AgendaStorage::select(const QString &sql, const QDate
     if (Result<void> opened = statement.open(); !opened)
         return opened.error();
     QList<AgendaEvent> rows;
-    QHash<QString, int> positions;
+    QList<int> positions;
     while (statement.next())
         rows.append(AjandaColumns::read(statement, positions));
     if (!statement.fetchError().message.isEmpty())
@@ -55,14 +60,14 @@ Result<QList<AgendaEvent>> AgendaStorage::select(const QString &sql, const QDate
 
 Result<QList<AgendaEvent>> AgendaStorage::rowsMeeting(const QDateTime &from, const QDateTime &to) const
 {
-    Result<QList<AgendaEvent>> spanning =
-        select(QStringLiteral("SELECT * FROM AJANDA WHERE ") + kSpanCondition, from, to);
+    Result<QList<AgendaEvent>> spanning = select(selectFrom() + QStringLiteral(" WHERE ") + kSpanCondition, from, to);
     if (!spanning)
         return spanning;
     // The changed and deleted occurrences of those series, wherever they were moved to.
     Result<QList<AgendaEvent>> replacing =
-        select(QStringLiteral("SELECT * FROM AJANDA WHERE PARENTID IS NOT NULL AND PARENTID IN "
-                              "(SELECT AJANDA_ID FROM AJANDA WHERE TYPE = 1 AND ")
+        select(selectFrom()
+                   + QStringLiteral(" WHERE PARENTID IS NOT NULL AND PARENTID IN "
+                                    "(SELECT AJANDA_ID FROM AJANDA WHERE TYPE = 1 AND ")
                    + kSpanCondition + QLatin1Char(')'),
                from, to);
     if (!replacing)
@@ -94,11 +99,11 @@ Result<QList<Occurrence>> AgendaStorage::occurrences(const QDateTime &from, cons
     return OccurrenceExpander::expand(rows.value(), from, to);
 }
 
-Result<QList<AgendaEvent>> AgendaStorage::allRows() const { return select(QStringLiteral("SELECT * FROM AJANDA")); }
+Result<QList<AgendaEvent>> AgendaStorage::allRows() const { return select(selectFrom()); }
 
 Result<AgendaEvent> AgendaStorage::row(int id) const
 {
-    Result<QList<AgendaEvent>> rows = select(QStringLiteral("SELECT * FROM AJANDA WHERE AJANDA_ID = %1").arg(id));
+    Result<QList<AgendaEvent>> rows = select(selectFrom() + QStringLiteral(" WHERE AJANDA_ID = %1").arg(id));
     if (!rows)
         return rows.error();
     if (rows->isEmpty())
@@ -111,13 +116,12 @@ Result<QList<AgendaEvent>> AgendaStorage::rowsWithSyncId(const QString &uid) con
 {
     if (!m_transaction)
         return noTransaction();
-    db::Statement statement(m_transaction,
-                            QStringLiteral("SELECT * FROM AJANDA WHERE SYNCID = :SYNCID AND TYPE IN (0, 1)"));
+    db::Statement statement(m_transaction, selectFrom() + QStringLiteral(" WHERE SYNCID = :SYNCID AND TYPE IN (0, 1)"));
     statement.setParam(QStringLiteral("SYNCID"), uid);
     if (Result<void> opened = statement.open(); !opened)
         return opened.error();
     QList<AgendaEvent> rows;
-    QHash<QString, int> positions;
+    QList<int> positions;
     while (statement.next())
         rows.append(AjandaColumns::read(statement, positions));
     return rows;

@@ -47,6 +47,28 @@ QString AjandaColumns::updateSql()
         .arg(sets.join(QStringLiteral(",\n")));
 }
 
+QString AjandaColumns::selectList()
+{
+    static const QString list = [] {
+        // The text blobs; WIN1254 has one byte a character, so the length in bytes is the length in
+        // characters that the cast needs.
+        const QStringList textBlobs{QStringLiteral("RECURRENCEINFO"), QStringLiteral("MESSAGE")};
+        QStringList items;
+        for (const QString &c : insertList()) {
+            if (!textBlobs.contains(c)) {
+                items << c;
+                continue;
+            }
+            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %2 THEN CAST(%1 AS VARCHAR(%2)) END AS %1_TEXT")
+                         .arg(c)
+                         .arg(ShortTextBytes);
+            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) > %2 THEN %1 END AS %1").arg(c).arg(ShortTextBytes);
+        }
+        return items.join(QStringLiteral(", "));
+    }();
+    return list;
+}
+
 void AjandaColumns::bind(db::Statement &s, const AgendaEvent &e)
 {
     s.setParam(QStringLiteral("AJANDA_ID"), qint32(e.id));
@@ -103,13 +125,28 @@ AgendaEvent AjandaColumns::read(const std::function<QVariant(const QString &)> &
     return e;
 }
 
-AgendaEvent AjandaColumns::read(const db::Statement &statement, QHash<QString, int> &positions)
+AgendaEvent AjandaColumns::read(const db::Statement &statement, QList<int> &positions)
 {
+    // read() asks for the columns in the same order on every row: their positions are found on the
+    // first row and then taken in turn.
+    const bool first = positions.isEmpty();
+    qsizetype asked = 0;
+    auto valueOf = [&](const QString &name) {
+        if (first)
+            positions.append(statement.columnIndex(name));
+        const int at = asked < positions.size() ? positions.at(asked) : -1;
+        ++asked;
+        return at >= 0 ? statement.value(at) : QVariant();
+    };
     return read([&](const QString &name) {
-        auto it = positions.find(name);
-        if (it == positions.end())
-            it = positions.insert(name, statement.columnIndex(name));
-        return it.value() >= 0 ? statement.value(it.value()) : QVariant();
+        // A short text blob read within the row (see selectList); the blob column is then NULL
+        // and costs nothing to ask.
+        if (name == QLatin1String("RECURRENCEINFO") || name == QLatin1String("MESSAGE")) {
+            const QVariant text = valueOf(name + QLatin1String("_TEXT"));
+            const QVariant blob = valueOf(name);
+            return text.isNull() ? blob : text;
+        }
+        return valueOf(name);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/agenda/AgendaEvent.h"
 
-#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,14 +31,21 @@ public:
     // row by ":OLD_AJANDA_ID").
     static QString insertSql();
     static QString updateSql();
+    // The select list of every column, for "SELECT <list> FROM AJANDA ...". A text blob up to
+    // ShortTextBytes comes as text within the row in a column of its own ("<COLUMN>_TEXT"), its
+    // blob column then NULL; reading a blob costs a round trip per row, which for a month of series
+    // costs more than all the rest of the row. read(statement) puts the two back together.
+    static QString selectList();
+    static constexpr int ShortTextBytes = 4000;
 
     // Sets every column's parameter from the event (empty values as NULL).
     static void bind(db::Statement &statement, const AgendaEvent &event);
 
     // An event from a row, whatever gives the row: value(column name) returns the column's value.
     static AgendaEvent read(const std::function<QVariant(const QString &)> &value);
-    // The current row of an open statement; the column positions are looked up once per statement.
-    static AgendaEvent read(const db::Statement &statement, QHash<QString, int> &positions);
+    // The current row of an open statement; positions starts empty for each statement and keeps the
+    // column positions found on its first row.
+    static AgendaEvent read(const db::Statement &statement, QList<int> &positions);
     // A row of an open dataset (the companion's AjandaTB over "SELECT * FROM AJANDA").
     static AgendaEvent read(const db::Dataset &dataset, int row);
 };
