@@ -792,6 +792,11 @@ DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString
     auto *item = new DesignItem(kind, text, identity, m_designArea->canvas());
     // New items shrink a text that does not fit; a loaded or restored item takes its own style after.
     item->setStyle(QString(), -1, labels::TemplateItem::Align::Left, labels::TemplateItem::Fit::Shrink, 0);
+    return placeOnSurface(item);
+}
+
+DesignItem *TSablonForm::placeOnSurface(DesignItem *item)
+{
     item->setZoom(zoom());
     connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
     connect(item, &DesignItem::togglePressed, this, &TSablonForm::toggleSelected);
@@ -800,6 +805,19 @@ DesignItem *TSablonForm::makeItem(labels::TemplateItem::Kind kind, const QString
     m_items.append(item);
     item->show();
     return item;
+}
+
+void TSablonForm::giveMenu(DesignItem *item, const ItemMenu &menu)
+{
+    auto *popup = new QMenu(item);
+    popup->setObjectName(menu.name);
+    QAction *change = popup->addAction(menu.changeText);
+    change->setObjectName(menu.changeName);
+    QAction *remove = popup->addAction(menu.removeText);
+    remove->setObjectName(menu.removeName);
+    connect(change, &QAction::triggered, this, menu.change);
+    connect(remove, &QAction::triggered, this, menu.remove);
+    item->setContextMenu(popup);
 }
 
 void TSablonForm::selectItem(DesignItem *item)
@@ -1278,15 +1296,9 @@ void TSablonForm::addCustomText()
 DesignItem *TSablonForm::makeCustomText(const QString &text, int identity)
 {
     DesignItem *item = makeItem(labels::TemplateItem::Kind::CustomText, text, identity);
-    auto *menu = new QMenu(item);
-    menu->setObjectName(QStringLiteral("OzelMetinMenu"));
-    QAction *change = menu->addAction(QStringLiteral("Özel Metni Değiştir"));
-    change->setObjectName(QStringLiteral("OzelMetniDegistir"));
-    QAction *remove = menu->addAction(QStringLiteral("Özel Metni Sil"));
-    remove->setObjectName(QStringLiteral("OzelMetniSil"));
-    connect(change, &QAction::triggered, this, &TSablonForm::changeCustomText);
-    connect(remove, &QAction::triggered, this, &TSablonForm::deleteCustomText);
-    item->setContextMenu(menu);
+    giveMenu(item, {QStringLiteral("OzelMetinMenu"), QStringLiteral("Özel Metni Değiştir"),
+                    QStringLiteral("OzelMetniDegistir"), QStringLiteral("Özel Metni Sil"),
+                    QStringLiteral("OzelMetniSil"), &TSablonForm::changeCustomText, &TSablonForm::deleteCustomText});
     return item;
 }
 
@@ -1376,23 +1388,10 @@ DesignItem *TSablonForm::makeBarcode(const labels::TemplateItem &stored, int ide
         identity = m_nextIdentity++;
     auto *item = new BarcodeDesignItem(*stored.barcode, stored.kind, stored.text, stored.barcodeOfCard, identity,
                                        m_designArea->canvas());
-    item->setZoom(zoom());
-    connect(item, &DesignItem::pressed, this, &TSablonForm::itemPressed);
-    connect(item, &DesignItem::togglePressed, this, &TSablonForm::toggleSelected);
-    connect(item, &DesignItem::moved, this, &TSablonForm::itemMoved);
-    connect(item, &DesignItem::released, this, &TSablonForm::itemReleased);
-    auto *menu = new QMenu(item);
-    menu->setObjectName(QStringLiteral("BarkodMenu"));
-    QAction *change = menu->addAction(QStringLiteral("Barkodu Değiştir"));
-    change->setObjectName(QStringLiteral("BarkoduDegistir"));
-    QAction *remove = menu->addAction(QStringLiteral("Barkodu Sil"));
-    remove->setObjectName(QStringLiteral("BarkoduSil"));
-    connect(change, &QAction::triggered, this, &TSablonForm::changeBarcode);
-    connect(remove, &QAction::triggered, this, &TSablonForm::deleteBarcode);
-    item->setContextMenu(menu);
-    m_items.append(item);
-    item->show();
-    return item;
+    giveMenu(item, {QStringLiteral("BarkodMenu"), QStringLiteral("Barkodu Değiştir"), QStringLiteral("BarkoduDegistir"),
+                    QStringLiteral("Barkodu Sil"), QStringLiteral("BarkoduSil"), &TSablonForm::changeBarcode,
+                    &TSablonForm::deleteBarcode});
+    return placeOnSurface(item);
 }
 
 void TSablonForm::addBarcode()

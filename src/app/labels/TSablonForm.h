@@ -145,6 +145,19 @@ private:
     // Any stored item on the surface, of the kind it says (barcode, custom text, field, address block).
     DesignItem *makeFromStored(const labels::TemplateItem &stored, int identity = 0);
     DesignItem *makeBarcode(const labels::TemplateItem &item, int identity = 0);
+    // Connects a new item to the surface's mouse handling and shows it among the items.
+    DesignItem *placeOnSurface(DesignItem *item);
+    // The right-click menu of custom texts and codes: change and delete.
+    struct ItemMenu {
+        QString name;
+        QString changeText;
+        QString changeName;
+        QString removeText;
+        QString removeName;
+        void (TSablonForm::*change)();
+        void (TSablonForm::*remove)();
+    };
+    void giveMenu(DesignItem *item, const ItemMenu &menu);
     // Takes the item off the surface as one step of the history.
     void removeItem(DesignItem *item, const QString &undoText);
     // Empty when the choice can be printed; else what the user is told.
