@@ -192,10 +192,8 @@ void ReportBarcodeTest::printedCodesDecode()
     QFETCH(QString, expected);
     const Symbology s = barcode::symbologyFromNumber(symbology);
     if (!BarcodeScan::hasReader(scanName(s))) {
-        // The set-up installs every reader; only a machine set up by hand can lack one.
-        if (qEnvironmentVariableIsSet("CI"))
-            QFAIL("no reader for this symbol: run scripts/install-deps.sh");
-        QSKIP("no reader for this symbol on this machine (scripts/install-deps.sh installs it)");
+        // The set-up installs every reader.
+        QFAIL("no reader for this symbol: run scripts/install-deps.sh");
     }
     const Report report = layoutWith(s, BarcodeObject::Content::Text, text, box);
     const QImage page = printPage(report);
