@@ -27,7 +27,7 @@ using namespace lorvan::agenda;
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 20;
 const QDateTime kMonthStart(QDate(2025, 6, 1), QTime(0, 0));
 const QDateTime kMonthEnd(QDate(2025, 7, 1), QTime(0, 0));
 

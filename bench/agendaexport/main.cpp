@@ -41,7 +41,7 @@ bool writeCsv(const QString &path, const QList<Occurrence> &events)
     QTextStream out(&file);
     const QString format = QStringLiteral("dd.MM.yyyy HH:mm");
     for (int n = 0; n < events.size(); ++n) {
-        const AgendaEvent &e = events.at(n).event;
+        const AgendaEvent &e = events.at(n).event();
         out << "Olay " << n << '\n'
             << "Başlık;" << csvField(e.caption) << '\n'
             << "Yer;" << csvField(e.location) << '\n'

@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     QStringList captions;
     QList<QColor> colours;
     for (const SchedulerView::Box &b : boxes) {
-        captions << shown.at(b.occurrence).event.caption;
+        captions << shown.at(b.occurrence).row().caption;
         colours << QColor(0xE8, 0xF0, 0xFF);
     }
 

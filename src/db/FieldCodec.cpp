@@ -228,6 +228,9 @@ QVariant FieldCodec::decode(const MessageColumn &c, const unsigned char *message
     const unsigned char *p = message + c.offset;
     if (isText(c.type)) {
         const QByteArray bytes = textBytes(c, p);
+        // OCTETS holds bytes, not characters of any code page.
+        if ((c.charSet & 0xFF) == OctetsCharSet)
+            return bytes;
         return decodeText(bytes.constData(), bytes.size());
     }
     if (isBlob(c.type))

@@ -30,6 +30,9 @@ struct MessageColumn {
 
 class FieldCodec {
 public:
+    // The character set of binary text (CHAR/VARCHAR ... CHARACTER SET OCTETS): read as bytes.
+    static constexpr unsigned OctetsCharSet = 1;
+
     using BlobReader = std::function<QByteArray(const ISC_QUAD &id)>;
     using BlobWriter = std::function<ISC_QUAD(const QByteArray &bytes)>;
 

@@ -85,7 +85,7 @@ QList<Shown> yearOf(AgendaStorage &storage)
         storage.occurrences(QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0)))
             .value();
     for (const Occurrence &o : list) {
-        const AgendaEvent &e = o.event;
+        const AgendaEvent &e = o.event();
         out.append({e.caption, e.start, e.finish, e.isAllDay(), e.location, e.message, e.state, e.hasReminder(),
                     e.hasReminder() ? e.reminderMinutes : 0});
     }
@@ -189,7 +189,7 @@ void TestAgendaExport::fillSample(AgendaStorage &s)
         if (o.isOfSeries())
             ofWeekly << o;
     QCOMPARE(ofWeekly.size(), 6);
-    AgendaEvent moved = ofWeekly.at(2).event;
+    AgendaEvent moved = ofWeekly.at(2).event();
     moved.caption = u"Haftalık (çarşamba)"_qs;
     moved.start = QDateTime(QDate(2026, 1, 21), QTime(14, 0));
     moved.finish = QDateTime(QDate(2026, 1, 21), QTime(15, 30));

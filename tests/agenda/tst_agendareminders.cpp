@@ -175,7 +175,7 @@ void TestAgendaReminders::seriesSkipsOccurrencesWithOwnRows()
     QCOMPARE(shown.size(), 3);
     // Today's occurrence is deleted on its own, tomorrow's moved to the afternoon with its own reminder.
     QVERIFY(m_db.storage().deleteOccurrence(shown.at(0)).ok());
-    AgendaEvent moved = shown.at(1).event;
+    AgendaEvent moved = shown.at(1).event();
     moved.start = at(1, 15, 0);
     moved.finish = at(1, 16, 0);
     QVERIFY(m_db.storage().changeOccurrence(shown.at(1), moved).ok());

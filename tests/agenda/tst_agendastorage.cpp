@@ -162,7 +162,7 @@ void TestAgendaStorage::everyChangeCommittedAndAnnounced()
     QVERIFY(week.ok());
     QCOMPARE(week->size(), 5);
 
-    AgendaEvent moved = week->at(1).event;
+    AgendaEvent moved = week->at(1).event();
     moved.start = moved.start.addSecs(3600);
     moved.finish = moved.finish.addSecs(3600);
     QVERIFY(s.changeOccurrence(week->at(1), moved).ok());
@@ -213,7 +213,7 @@ void TestAgendaStorage::periodReadsOnlyRowsMeetingIt()
         if (o.patternId == endless)
             marchOccurrence = o;
     QVERIFY(marchOccurrence.isOfSeries());
-    AgendaEvent toMay = marchOccurrence.event;
+    AgendaEvent toMay = marchOccurrence.event();
     toMay.start = QDateTime(QDate(2027, 5, 20), QTime(9, 0));
     toMay.finish = toMay.start.addSecs(3600);
     const Result<int> movedId = s.changeOccurrence(marchOccurrence, toMay);
@@ -234,7 +234,7 @@ void TestAgendaStorage::periodReadsOnlyRowsMeetingIt()
     QVERIFY(marchShown.ok());
     QStringList captions;
     for (const Occurrence &o : marchShown.value())
-        captions << o.event.caption;
+        captions << o.row().caption;
     // The moved occurrence is no longer on 6 March, and not in March at all.
     QCOMPARE(captions, (QStringList{QStringLiteral("Gece"), QStringLiteral("Mart"), QStringLiteral("Elle")}));
 }
@@ -292,8 +292,8 @@ void TestAgendaStorage::textBlobsReadWhole()
     const Result<QList<Occurrence>> shown = s.occurrences(first, first.addDays(excludedDays + 1));
     QVERIFY(shown.ok());
     QCOMPARE(shown->size(), 1);
-    QCOMPARE(shown->first().event.start, first.addDays(excludedDays));
-    QCOMPARE(shown->first().event.message, message);
+    QCOMPARE(shown->first().start, first.addDays(excludedDays));
+    QCOMPARE(shown->first().row().message, message);
 }
 
 void TestAgendaStorage::changeAndDeleteOneOccurrence()
@@ -308,7 +308,7 @@ void TestAgendaStorage::changeAndDeleteOneOccurrence()
     QList<Occurrence> shown = s.occurrences(from, to).value();
     QCOMPARE(shown.size(), 5);
 
-    AgendaEvent changed = shown.at(1).event;
+    AgendaEvent changed = shown.at(1).event();
     changed.caption = QStringLiteral("Günlük kontrol (öğleden sonra)");
     changed.start = changed.start.addSecs(5 * 3600);
     changed.finish = changed.finish.addSecs(5 * 3600);
@@ -324,16 +324,16 @@ void TestAgendaStorage::changeAndDeleteOneOccurrence()
     shown = s.occurrences(from, to).value();
     QCOMPARE(shown.size(), 4);
     // The changed one stands at its new time, before the day of its old place's neighbour.
-    QCOMPARE(shown.at(1).event.caption, changed.caption);
-    QCOMPARE(shown.at(1).event.start, first.addDays(1).addSecs(5 * 3600));
+    QCOMPARE(shown.at(1).row().caption, changed.caption);
+    QCOMPARE(shown.at(1).start, first.addDays(1).addSecs(5 * 3600));
     QCOMPARE(shown.at(1).index, 1);
     QVERIFY(!shown.at(1).isGenerated());
-    QCOMPARE(shown.at(2).event.caption, QStringLiteral("Günlük kontrol"));
+    QCOMPARE(shown.at(2).row().caption, QStringLiteral("Günlük kontrol"));
     QCOMPARE(shown.at(2).index, 2);
     QCOMPARE(shown.at(3).index, 4);
 
     // Changing the changed one again updates its row; deleting it turns that row into a deletion.
-    AgendaEvent again = shown.at(1).event;
+    AgendaEvent again = shown.at(1).event();
     again.location = QStringLiteral("Kadıköy");
     QCOMPARE(s.changeOccurrence(shown.at(1), again).value(), changedId.value());
     QCOMPARE(m_db.committed(QStringLiteral("SELECT LOCATION") + row).toString(), QStringLiteral("Kadıköy"));
@@ -394,9 +394,9 @@ void TestAgendaStorage::unreadableRecurrenceShownPlain()
         QVERIFY(shown.ok());
         int found = 0;
         for (const Occurrence &o : shown.value())
-            if (o.event.caption == QStringLiteral("Bozuk seri")) {
+            if (o.row().caption == QStringLiteral("Bozuk seri")) {
                 ++found;
-                QCOMPARE(o.event.start, from.addSecs(10 * 3600));
+                QCOMPARE(o.start, from.addSecs(10 * 3600));
                 QVERIFY(!o.isOfSeries());
             }
         QCOMPARE(found, 1);

@@ -51,7 +51,7 @@ QList<QDateTime> starts(const QList<Occurrence> &list)
 {
     QList<QDateTime> out;
     for (const Occurrence &o : list)
-        out << o.event.start;
+        out << o.start;
     return out;
 }
 
@@ -129,13 +129,13 @@ void TestRecurrence::sameAsLibical()
     for (const Occurrence &o : shown) {
         QCOMPARE(o.patternId, 7);
         QVERIFY(o.isGenerated());
-        QCOMPARE(o.event.finish, o.event.start.addSecs(3600));
+        QCOMPARE(o.finish, o.start.addSecs(3600));
     }
     // The numbers count from the series' first start, so each is the occurrence's place in it.
     const Result<Recurrence> r = Recurrence::parse(rule);
     QVERIFY(r.ok());
     for (const Occurrence &o : shown)
-        QCOMPARE(r->startOf(dtstart, o.index), o.event.start);
+        QCOMPARE(r->startOf(dtstart, o.index), o.start);
 }
 
 void TestRecurrence::lastWeekdayAndDay31()
@@ -206,7 +206,7 @@ void TestRecurrence::changedAndDeletedOccurrences()
     const QList<Occurrence> shown = OccurrenceExpander::expand({series, moved, dropped}, kYearStart, kYearEnd);
     QCOMPARE(starts(shown), (QList<QDateTime>{first, first.addDays(3), moved.start}));
     QCOMPARE(shown.at(1).index, 3);
-    QCOMPARE(shown.at(2).event.caption, u"Ertelendi"_qs);
+    QCOMPARE(shown.at(2).row().caption, u"Ertelendi"_qs);
     QCOMPARE(shown.at(2).patternId, 10);
     QCOMPARE(shown.at(2).index, 1);
     QVERIFY(!shown.at(2).isGenerated());
@@ -261,7 +261,7 @@ void TestRecurrence::unreadableRuleIsPlainEventLoggedOnce()
         for (int view = 0; view < 3; ++view) {
             const QList<Occurrence> shown = OccurrenceExpander::expand({broken}, kYearStart, kYearEnd);
             QCOMPARE(shown.size(), 1);
-            QCOMPARE(shown.first().event.start, start);
+            QCOMPARE(shown.first().start, start);
             QVERIFY(!shown.first().isOfSeries());
         }
         QCOMPARE(OccurrenceExpander::actualSpan(broken), qMakePair(start, start.addSecs(3600)));
@@ -335,9 +335,20 @@ void TestRecurrence::farFromFirstStart_data()
         {"weekly mon wed fri", u"FREQ=WEEKLY;BYDAY=MO,WE,FR"_qs, wed, june, july},
         {"every 2 weeks on tuesday", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=TU"_qs, wed, june, july},
         {"weekly first start off its days", u"FREQ=WEEKLY;BYDAY=MO,FR"_qs, wed, june, july},
+        {"every 2 weeks mon and fri, 300 times", u"FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR;COUNT=300"_qs, wed, june, july},
+        {"every 3 days on weekdays", u"FREQ=DAILY;INTERVAL=3;BYDAY=MO,TU,WE,TH,FR"_qs, wed, june, july},
+        {"every 2 days, at 8 and 20", u"FREQ=DAILY;INTERVAL=2;BYHOUR=8,20;BYMINUTE=15"_qs, wed, aDay, aDay.addDays(5)},
         {"every 5 hours", u"FREQ=HOURLY;INTERVAL=5"_qs, wed, aDay, aDay.addDays(2)},
         {"monthly on its day", u"FREQ=MONTHLY"_qs, wed, june, july.addMonths(3)},
         {"monthly day 31", u"FREQ=MONTHLY;BYMONTHDAY=31"_qs, jan31, june, july.addMonths(4)},
+        {"monthly day 30 from the 2nd", u"FREQ=MONTHLY;BYMONTHDAY=30"_qs, wed, june, july.addMonths(9)},
+        {"days 29, 31 and the last", u"FREQ=MONTHLY;BYMONTHDAY=29,31,-1"_qs, wed, june.addMonths(-4), july},
+        {"day 28 and the last, 28 on leap days", u"FREQ=MONTHLY;BYMONTHDAY=28,-1,-2"_qs, jan31, june.addYears(-2),
+         july},
+        {"last day every 5 months", u"FREQ=MONTHLY;INTERVAL=5;BYMONTHDAY=-1"_qs, wed, june, july.addYears(1)},
+        {"day 31 every 2 months, 40 times", u"FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=31;COUNT=40"_qs, jan31, june,
+         july.addYears(1)},
+        {"yearly 29 february", u"FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29"_qs, jan31, june.addYears(7), july.addYears(12)},
         {"day 12 every 2 months", u"FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=12"_qs, wed, june, july.addMonths(4)},
         {"last weekday", u"FREQ=MONTHLY;BYDAY=MO,TU,WE,TH,FR;BYSETPOS=-1"_qs, wed, june, july},
         {"second tuesday quarterly", u"FREQ=MONTHLY;INTERVAL=3;BYDAY=2TU"_qs, wed, june, july.addMonths(6)},

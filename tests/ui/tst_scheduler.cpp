@@ -168,7 +168,7 @@ int TestScheduler::occurrenceStarting(const QDateTime &start) const
 {
     const QList<Occurrence> &shown = m_scheduler->view()->occurrences();
     for (int i = 0; i < shown.size(); ++i)
-        if (shown.at(i).event.start == start)
+        if (shown.at(i).start == start)
             return i;
     return -1;
 }
@@ -313,7 +313,7 @@ void TestScheduler::changesAreStoredAndHeard()
     QVERIFY(stored.ok());
     QCOMPARE(view->occurrences().size(), stored->size());
     for (int i = 0; i < stored->size(); ++i)
-        QCOMPARE(view->occurrences().at(i).event.start, stored->at(i).event.start);
+        QCOMPARE(view->occurrences().at(i).start, stored->at(i).start);
 }
 
 void TestScheduler::mouseInTimeLineAndYear_data()
@@ -401,7 +401,7 @@ void TestScheduler::mouseInTimeLineAndYear()
     QVERIFY(stored.ok());
     QCOMPARE(view->occurrences().size(), stored->size());
     for (int i = 0; i < stored->size(); ++i)
-        QCOMPARE(view->occurrences().at(i).event.start, stored->at(i).event.start);
+        QCOMPARE(view->occurrences().at(i).start, stored->at(i).start);
 }
 
 void TestScheduler::editorDateCheck_data()

@@ -21,8 +21,8 @@ QList<Occurrence> AgendaWorkbook::exported(const QList<Occurrence> &occurrences)
     const QDate from = periodStart().date();
     const QDate to = periodEnd().date();
     for (const Occurrence &o : occurrences) {
-        const QDate day = o.event.start.date();
-        if (o.event.start.isValid() && day >= from && day < to)
+        const QDate day = o.start.date();
+        if (o.start.isValid() && day >= from && day < to)
             out.append(o);
     }
     return out;
@@ -44,7 +44,8 @@ Result<int> AgendaWorkbook::write(const QString &path, const QList<Occurrence> &
         return writer.writeRow({Cell::text(caption), value});
     };
     for (int n = 0; n < events.size(); ++n) {
-        const AgendaEvent &e = events.at(n).event;
+        const Occurrence &o = events.at(n);
+        const AgendaEvent &e = o.row();
         const QList<Result<void>> written{
             writer.writeRow({Cell::text(QStringLiteral("Olay %1").arg(n))}),
             row(QStringLiteral("Başlık"), Cell::text(e.caption)),
@@ -52,8 +53,8 @@ Result<int> AgendaWorkbook::write(const QString &path, const QList<Occurrence> &
             row(QStringLiteral("Açıklama"), Cell::text(e.message)),
             row(QStringLiteral("Tüm Günler"),
                 Cell::text(e.isAllDay() ? QStringLiteral("Evet") : QStringLiteral("Hayır"))),
-            row(QStringLiteral("Başla"), Cell::dateTime(e.start)),
-            row(QStringLiteral("Bitir"), Cell::dateTime(e.finish)),
+            row(QStringLiteral("Başla"), Cell::dateTime(o.start)),
+            row(QStringLiteral("Bitir"), Cell::dateTime(o.finish)),
             row(QStringLiteral("Durum"), Cell::text(AgendaEvent::stateName(e.state))),
             writer.writeRow({}),
         };

@@ -133,7 +133,7 @@ QByteArray IcsWriter::write(const QList<AgendaEvent> &rows)
         icalcomponent *ev = icalcomponent_new(ICAL_VEVENT_COMPONENT);
         const QString uid = uidOf(e);
         addEventProperties(ev, e, uid);
-        const std::optional<Recurrence> recurrence = OccurrenceExpander::recurrenceOf(e);
+        const std::shared_ptr<const Recurrence> recurrence = OccurrenceExpander::sharedRecurrenceOf(e);
         if (recurrence) {
             icalrecurrencetype rule = icalrecurrencetype_from_string(recurrence->rule().toLatin1().constData());
             icalcomponent_add_property(ev, icalproperty_new_rrule(rule));

@@ -2,20 +2,61 @@
 
 #include "core/agenda/AgendaEvent.h"
 
+#include <QDateTime>
+
+#include <memory>
+
 namespace lorvan::agenda {
 
 // One appearance of an event in the calendar: a plain event, an occurrence of a series worked out
 // from its pattern, or an occurrence of a series that was changed on its own.
-struct Occurrence {
-    // For an occurrence worked out from a pattern: the pattern's row with this occurrence's start
-    // and finish. Otherwise the row itself.
-    AgendaEvent event;
+//
+// The row it comes from is shared: a view of a month holds thousands of occurrences of a few hundred
+// series, which all read the same pattern. Only the times are the occurrence's own.
+class Occurrence {
+public:
+    Occurrence() = default;
+    // The row as its one occurrence (a plain event, a changed occurrence, an event not stored yet).
+    explicit Occurrence(const AgendaEvent &row, int patternId = 0, int index = -1)
+        : start(row.start),
+          finish(row.finish),
+          patternId(patternId),
+          index(index),
+          m_row(std::make_shared<const AgendaEvent>(row))
+    { }
+    // An occurrence worked out from a pattern: the pattern's row with this occurrence's times.
+    Occurrence(std::shared_ptr<const AgendaEvent> pattern, const QDateTime &start, const QDateTime &finish, int index)
+        : start(start), finish(finish), patternId(pattern->id), index(index), m_row(std::move(pattern))
+    { }
+
+    // The row: for an occurrence worked out from a pattern, the pattern with the series' first times.
+    const AgendaEvent &row() const { return m_row ? *m_row : empty(); }
+    // The row with this occurrence's start and finish, to be changed and stored.
+    AgendaEvent event() const
+    {
+        AgendaEvent e = row();
+        e.start = start;
+        e.finish = finish;
+        return e;
+    }
+
+    QDateTime start;
+    QDateTime finish;
     int patternId = 0; // the series' pattern; 0 for a plain event
     int index = -1; // the occurrence's number in its series; -1 for a plain event
 
     bool isOfSeries() const { return patternId != 0; }
     // An occurrence worked out from the pattern, with no row of its own.
-    bool isGenerated() const { return isOfSeries() && event.type == EventType::Pattern; }
+    bool isGenerated() const { return isOfSeries() && row().type == EventType::Pattern; }
+
+private:
+    static const AgendaEvent &empty()
+    {
+        static const AgendaEvent none;
+        return none;
+    }
+
+    std::shared_ptr<const AgendaEvent> m_row;
 };
 
 } // namespace lorvan::agenda

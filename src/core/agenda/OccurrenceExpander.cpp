@@ -39,18 +39,26 @@ bool OccurrenceExpander::meets(const QDateTime &start, const QDateTime &finish, 
 
 std::optional<Recurrence> OccurrenceExpander::recurrenceOf(const AgendaEvent &pattern)
 {
-    if (pattern.type != EventType::Pattern)
+    const std::shared_ptr<const Recurrence> shared = sharedRecurrenceOf(pattern);
+    if (!shared)
         return std::nullopt;
-    Result<Recurrence> parsed = Recurrence::parse(pattern.recurrenceInfo);
+    return *shared;
+}
+
+std::shared_ptr<const Recurrence> OccurrenceExpander::sharedRecurrenceOf(const AgendaEvent &pattern)
+{
+    if (pattern.type != EventType::Pattern)
+        return nullptr;
+    Result<std::shared_ptr<const Recurrence>> parsed = Recurrence::parseShared(pattern.recurrenceInfo);
     if (!parsed) {
         if (firstReport(pattern.id, pattern.recurrenceInfo))
             qWarning().noquote() << QStringLiteral("Ajanda: %1 numaralı olayın yinelemesi okunamadı, tek olay olarak "
                                                    "gösteriliyor (%2)")
                                         .arg(pattern.id)
                                         .arg(parsed.error().message);
-        return std::nullopt;
+        return nullptr;
     }
-    return std::move(parsed).value();
+    return parsed.value();
 }
 
 namespace {
@@ -77,7 +85,7 @@ QPair<QDateTime, QDateTime> OccurrenceExpander::actualSpan(const AgendaEvent &ev
     const QDateTime finish = event.finish.isValid() && event.finish > event.start ? event.finish : event.start;
     if (event.type != EventType::Pattern)
         return {event.start, finish};
-    const std::optional<Recurrence> recurrence = recurrenceOf(event);
+    const std::shared_ptr<const Recurrence> recurrence = sharedRecurrenceOf(event);
     if (!recurrence)
         return {event.start, finish};
     const auto [first, last] = recurrence->firstAndLastStart(event.start);
@@ -95,89 +103,108 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
         if (e.isException() && e.parentId != 0 && e.recurrenceIndex >= 0)
             replaced[e.parentId].insert(e.recurrenceIndex);
 
-    QList<Occurrence> out;
-    // Local times made once per clock reading. Making a local time asks the C library, which looks
-    // at the time zone file each time; the occurrences of a period mostly start and end at a few
-    // hundred readings (the same hours on the same days).
-    QHash<qint64, QDateTime> localTimes;
-    auto localOf = [&localTimes](const QDateTime &wallTime) {
-        const qint64 key = wallTime.toMSecsSinceEpoch();
-        auto it = localTimes.constFind(key);
-        if (it == localTimes.constEnd())
-            it = localTimes.insert(key, local(wallTime));
-        return *it;
+    // What the period shows is gathered as small records first, put in order, and only then made
+    // into occurrences, which share their row.
+    struct Shown {
+        qint64 when; // the start's wall-clock time, milliseconds
+        int id;
+        int index;
+        qsizetype row;
+        int patternId;
+        qint64 wallStart; // a worked-out occurrence: its wall-clock start and finish, seconds
+        qint64 wallFinish;
+        bool generated;
     };
-    for (const AgendaEvent &e : rows) {
+    std::vector<Shown> shown;
+    auto wallMsecsOf = [](const QDateTime &t) {
+        return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
+    };
+    auto asIs = [&](qsizetype row, int patternId, int index) {
+        const AgendaEvent &e = rows.at(row);
+        shown.push_back({wallMsecsOf(e.start), e.id, index, row, patternId, 0, 0, false});
+    };
+    const qint64 wallFrom = wallSecondsOf(from);
+    const qint64 wallTo = wallSecondsOf(to);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const AgendaEvent &e = rows.at(r);
         switch (e.type) {
         case EventType::Deleted:
             break;
         case EventType::Changed:
             if (meets(e.start, e.finish, from, to))
-                out.append({e, e.parentId, e.recurrenceIndex});
+                asIs(r, e.parentId, e.recurrenceIndex);
             break;
         case EventType::Pattern: {
-            const std::optional<Recurrence> recurrence = recurrenceOf(e);
+            const std::shared_ptr<const Recurrence> recurrence = sharedRecurrenceOf(e);
             if (!recurrence) {
                 if (meets(e.start, e.finish, from, to))
-                    out.append({e, 0, -1});
+                    asIs(r, 0, -1);
                 break;
             }
-            const QSet<int> skip = replaced.value(e.id);
-            const qint64 length = e.finish.isValid() ? std::max<qint64>(0, wall(e.start).secsTo(wall(e.finish))) : 0;
-            const QDateTime wallFrom = wall(from);
-            const QDateTime wallTo = wall(to);
+            const auto skip = replaced.constFind(e.id);
+            const qint64 length =
+                e.finish.isValid() ? std::max<qint64>(0, wallSecondsOf(e.finish) - wallSecondsOf(e.start)) : 0;
+            const qint64 allDaySpan = e.isAllDay() ? qint64(e.start.date().daysTo(e.finish.date())) * 86400 : length;
+            const qint64 julian1970 = QDate(1970, 1, 1).toJulianDay();
             for (const auto &[index, wallStart] : recurrence->wallStartsMeeting(e.start, length, from, to)) {
-                if (skip.contains(index))
+                if (skip != replaced.constEnd() && skip->contains(index))
                     continue;
-                const QDateTime wallFinish = e.isAllDay() ? wallStart.addDays(e.start.date().daysTo(e.finish.date()))
-                                                          : wallStart.addSecs(length);
-                const bool shown =
+                const qint64 wallFinish = wallStart + allDaySpan;
+                const bool inPeriod =
                     wallStart < wallTo && (wallFinish > wallStart ? wallFinish > wallFrom : wallStart >= wallFrom);
-                if (!shown)
+                if (!inPeriod)
                     continue;
-                Occurrence o{e, e.id, index};
-                o.event.start = localOf(wallStart);
-                o.event.finish = e.finish.isValid() ? localOf(wallFinish) : o.event.start;
-                out.append(std::move(o));
+                shown.push_back({(wallStart + julian1970 * 86400) * 1000, e.id, index, r, e.id, wallStart,
+                                 e.finish.isValid() ? wallFinish : wallStart, true});
             }
             break;
         }
         case EventType::Plain:
         default:
             if (meets(e.start, e.finish, from, to))
-                out.append({e, 0, -1});
+                asIs(r, 0, -1);
             break;
         }
     }
-    // By date and time of day: comparing local times as such asks the time zone each time, and
-    // moving whole occurrences about costs more than sorting their places.
-    struct Place {
-        qint64 when;
-        int id;
-        int index;
-        qsizetype at;
-    };
-    std::vector<Place> places;
-    places.reserve(size_t(out.size()));
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QDateTime &start = out.at(i).event.start;
-        places.push_back({start.date().toJulianDay() * 86400000 + start.time().msecsSinceStartOfDay(),
-                          out.at(i).event.id, out.at(i).index, i});
-    }
-    std::sort(places.begin(), places.end(), [](const Place &a, const Place &b) {
+    // By date and time of day (then key, then number): comparing local times as such asks the time
+    // zone each time.
+    std::sort(shown.begin(), shown.end(), [](const Shown &a, const Shown &b) {
         if (a.when != b.when)
             return a.when < b.when;
         if (a.id != b.id)
             return a.id < b.id;
         if (a.index != b.index)
             return a.index < b.index;
-        return a.at < b.at;
+        return a.row < b.row;
     });
-    QList<Occurrence> sorted;
-    sorted.reserve(out.size());
-    for (const Place &p : places)
-        sorted.append(std::move(out[p.at]));
-    return sorted;
+
+    // Local times made once per clock reading. Making a local time asks the C library, which looks
+    // at the time zone file each time; the occurrences of a period mostly start and end at a few
+    // hundred readings (the same hours on the same days).
+    QHash<qint64, QDateTime> localTimes;
+    auto localOf = [&localTimes](qint64 wallSeconds) {
+        auto it = localTimes.constFind(wallSeconds);
+        if (it == localTimes.constEnd()) {
+            const QDateTime clock = QDateTime::fromSecsSinceEpoch(wallSeconds, Qt::UTC);
+            it = localTimes.insert(wallSeconds, QDateTime(clock.date(), clock.time()));
+        }
+        return *it;
+    };
+    // Each row once, shared by the occurrences that come from it.
+    std::vector<std::shared_ptr<const AgendaEvent>> shared(size_t(rows.size()));
+    QList<Occurrence> out;
+    out.reserve(qsizetype(shown.size()));
+    for (const Shown &s : shown) {
+        std::shared_ptr<const AgendaEvent> &row = shared[size_t(s.row)];
+        if (!row)
+            row = std::make_shared<const AgendaEvent>(rows.at(s.row));
+        if (s.generated)
+            out.append(Occurrence(row, localOf(s.wallStart), localOf(s.wallFinish), s.index));
+        else
+            out.append(Occurrence(row, row->start, row->finish, s.index));
+        out.last().patternId = s.patternId;
+    }
+    return out;
 }
 
 } // namespace lorvan::agenda

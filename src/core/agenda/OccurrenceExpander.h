@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 
+#include <memory>
 #include <optional>
 
 namespace lorvan::agenda {
@@ -22,6 +23,8 @@ public:
 
     // The recurrence of a pattern; nothing for other rows and for an unreadable one (logged once).
     static std::optional<Recurrence> recurrenceOf(const AgendaEvent &pattern);
+    // The same, shared with every other reader of the same text.
+    static std::shared_ptr<const Recurrence> sharedRecurrenceOf(const AgendaEvent &pattern);
 
     // ACTUALSTART and ACTUALFINISH: the event's own time, or for a series from its first start to
     // its last finish (Recurrence::endOfTime() for an endless one).

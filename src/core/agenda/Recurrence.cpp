@@ -8,6 +8,7 @@
 #include <QStringTokenizer>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -41,6 +42,19 @@ TimeKey keyOf(const QDateTime &dt)
     const QTime t = dt.time();
     return (((((TimeKey(d.year()) * 16 + d.month()) * 32 + d.day()) * 24 + t.hour()) * 60 + t.minute()) * 60)
            + t.second();
+}
+
+// A wall-clock reading as seconds from 1 January 1970 00:00 of the same clock (no time zone).
+qint64 wallSecondsOf(const icaltimetype &t)
+{
+    // Days from the civil date (H. Hinnant's algorithm), then the time of day.
+    const int y = t.year - (t.month <= 2 ? 1 : 0);
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const qint64 yoe = y - era * 400;
+    const qint64 doy = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const qint64 days = era * 146097 + doe - 719468;
+    return days * 86400 + (t.is_date ? 0 : t.hour * 3600 + t.minute * 60 + t.second);
 }
 
 icaltimetype toIcal(const QDateTime &dt)
@@ -288,6 +302,7 @@ struct Recurrence::Private {
     struct FirstPeriods {
         QMutex mutex;
         QHash<TimeKey, int> starts; // by first start
+        QHash<TimeKey, std::vector<qint64>> offsets; // by first start
     };
     std::shared_ptr<FirstPeriods> counted = std::make_shared<FirstPeriods>();
 
@@ -331,55 +346,79 @@ struct Recurrence::Private {
         return filtered ? std::lcm(base, week) : base;
     }
 
-    // Monthly and yearly rules that give the same number of starts in every period (a day of the month
-    // up to the 28th, the first to fourth or last-but-three to last named day, one chosen day of a
-    // set): that number, else 0. The plain forms take their day from the first start, which must then
-    // exist in every period.
-    int startsPerCalendarPeriod(const QDate &firstDay, bool *fromFirstStart) const
+    // Monthly and yearly rules whose number of starts in a period is known without walking them:
+    // a day of the month, the first to fourth or last-but-three to last named day, one chosen day of
+    // a set. Returns how a period's starts are counted (Calendar::None when the rule has no such
+    // shape). The plain forms take their day from the first start, which must then exist in every
+    // period.
+    struct Calendar {
+        enum Kind { None, Fixed, MonthDays } kind = None;
+        int perPeriod = 0; // Fixed: the number in every period
+        int month = 0; // MonthDays of a yearly rule: its one month; 0 for a monthly rule
+    };
+
+    Calendar calendarOf(const QDate &firstDay) const
     {
-        *fromFirstStart = false;
+        const Calendar none;
         if (rule.freq != ICAL_MONTHLY_RECURRENCE && rule.freq != ICAL_YEARLY_RECURRENCE)
-            return 0;
+            return none;
         if (hasAny(rule.by_year_day) || hasAny(rule.by_week_no) || hasAny(rule.by_hour) || hasAny(rule.by_minute)
             || hasAny(rule.by_second))
-            return 0;
+            return none;
+        const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
         const int months = sizeOf(rule.by_month, ICAL_BY_MONTH_SIZE);
         const int monthDays = sizeOf(rule.by_month_day, ICAL_BY_MONTHDAY_SIZE);
         const int days = sizeOf(rule.by_day, ICAL_BY_DAY_SIZE);
         const int setPositions = sizeOf(rule.by_set_pos, ICAL_BY_SETPOS_SIZE);
-        if (rule.freq == ICAL_MONTHLY_RECURRENCE ? months != 0 : months != 1) {
-            if (!(rule.freq == ICAL_YEARLY_RECURRENCE && months == 0 && monthDays == 0 && days == 0
-                  && setPositions == 0))
-                return 0;
+        if (!yearly ? months != 0 : months != 1) {
+            if (!(yearly && months == 0 && monthDays == 0 && days == 0 && setPositions == 0))
+                return none;
         }
         if (monthDays == 0 && days == 0 && setPositions == 0) {
-            if (rule.freq == ICAL_YEARLY_RECURRENCE && months != 0)
-                return 0; // the day would come from the first start in another month
+            if (yearly && months != 0)
+                return none; // the day would come from the first start in another month
             if (firstDay.day() > 28)
-                return 0;
-            *fromFirstStart = true;
-            return 1;
+                return none;
+            return {Calendar::Fixed, 1, 0};
         }
         if (monthDays > 0 && days == 0 && setPositions == 0) {
-            QSet<int> seen;
+            // Days up to the 28th are in every month; later days and days from the end follow the
+            // month's length.
             for (int i = 0; i < monthDays; ++i) {
                 const int d = rule.by_month_day[i];
-                if (d < 1 || d > 28 || seen.contains(d))
-                    return 0;
-                seen.insert(d);
+                if (d < 1 || d > 28)
+                    return {Calendar::MonthDays, 0, yearly ? int(rule.by_month[0]) : 0};
             }
-            return monthDays;
+            return {Calendar::Fixed, monthDayStarts(28), 0};
         }
         if (monthDays == 0 && days == 1 && setPositions == 0)
-            return inEveryMonth(icalrecurrencetype_day_position(rule.by_day[0])) ? 1 : 0;
+            return inEveryMonth(icalrecurrencetype_day_position(rule.by_day[0])) ? Calendar{Calendar::Fixed, 1, 0}
+                                                                                 : none;
         if (monthDays == 0 && days > 0 && setPositions == 1 && inEveryMonth(rule.by_set_pos[0])) {
             // Every month has at least four of each weekday, so the chosen place always exists.
             for (int i = 0; i < days; ++i)
                 if (icalrecurrencetype_day_position(rule.by_day[i]) != 0)
-                    return 0;
-            return 1;
+                    return none;
+            return {Calendar::Fixed, 1, 0};
         }
-        return 0;
+        return none;
+    }
+
+    // The distinct days that BYMONTHDAY names in a month of this length (RFC 5545: a day the month
+    // does not have is passed over; -1 is the last day).
+    int monthDayStarts(int length) const
+    {
+        std::array<bool, 32> seen{};
+        int n = 0;
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int d = rule.by_month_day[i];
+            const int day = d > 0 ? d : length + 1 + d;
+            if (day >= 1 && day <= length && !seen[size_t(day)]) {
+                seen[size_t(day)] = true;
+                ++n;
+            }
+        }
+        return n;
     }
 
     icalrecur_iterator *ruleIterator(const QDateTime &first, const std::optional<Jump> &jump) const
@@ -439,9 +478,59 @@ struct Recurrence::Private {
         return n;
     }
 
+    // Where a rule of a fixed period starts within a period that is not the first: the seconds from the
+    // period's beginning to each start, in order. Found by libical once per first start and kept like
+    // firstPeriodCount(); empty when the walk is cut short.
+    std::vector<qint64> periodOffsets(const QDateTime &first, qint64 period) const
+    {
+        const TimeKey key = keyOf(first);
+        {
+            QMutexLocker lock(&counted->mutex);
+            if (const auto it = counted->offsets.constFind(key); it != counted->offsets.constEnd())
+                return *it;
+        }
+        std::vector<qint64> found;
+        if (icalrecur_iterator *it = icalrecur_iterator_new(rule, toIcal(first))) {
+            const qint64 begin = wallSecondsOf(toIcal(first.addSecs(period)));
+            for (int steps = 0; steps < MaxOccurrences; ++steps) {
+                const icaltimetype t = icalrecur_iterator_next(it);
+                if (icaltime_is_null_time(t))
+                    break;
+                const qint64 at = wallSecondsOf(t) - begin;
+                if (at >= period)
+                    break;
+                if (at >= 0)
+                    found.push_back(at);
+            }
+            icalrecur_iterator_free(it);
+        }
+        QMutexLocker lock(&counted->mutex);
+        if (counted->offsets.size() >= 1024)
+            counted->offsets.clear();
+        counted->offsets.insert(key, found);
+        return found;
+    }
+
+    // The days of the month a rule of month days starts on in a month of this length, in order.
+    std::vector<int> monthDaysIn(int length) const
+    {
+        std::vector<int> days;
+        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
+            const int d = rule.by_month_day[i];
+            const int day = d > 0 ? d : length + 1 + d;
+            if (day >= 1 && day <= length)
+                days.push_back(day);
+        }
+        std::sort(days.begin(), days.end());
+        days.erase(std::unique(days.begin(), days.end()), days.end());
+        return days;
+    }
+
     // A start for the iterator at or before target (both wall times), or nothing when walking from the
-    // first start is as good or the rule has no regular shape.
-    std::optional<Jump> jumpBefore(const QDateTime &first, QDateTime target) const
+    // first start is as good or the rule has no regular shape. With mayPassTarget, for a rule whose
+    // only starts are its period boundaries, the first boundary at or after target (no start lies
+    // between the two).
+    std::optional<Jump> jumpBefore(const QDateTime &first, QDateTime target, bool mayPassTarget = false) const
     {
         if (!icaltime_is_null_time(rule.until))
             target = std::min(target, wall(fromIcal(rule.until)));
@@ -456,11 +545,28 @@ struct Recurrence::Private {
             if (perPeriod < 0 || periods * perPeriod > std::numeric_limits<int>::max() / 2)
                 return std::nullopt;
             jump = Jump{first.addSecs(periods * period), int(periods * perPeriod)};
+            if (mayPassTarget && perPeriod > 0) {
+                // Every period after the first has its starts at the same places: the walk can begin
+                // at the first of them not before target, as nothing lies between target and it.
+                const std::vector<qint64> offsets = periodOffsets(first, period);
+                if (qsizetype(offsets.size()) == perPeriod) {
+                    const qint64 into = jump->start.secsTo(target);
+                    const auto next = std::lower_bound(offsets.begin(), offsets.end(), into);
+                    if (next != offsets.end()) {
+                        jump->start = jump->start.addSecs(*next);
+                        jump->before += int(next - offsets.begin());
+                    } else {
+                        jump->start = jump->start.addSecs(period + offsets.front());
+                        jump->before += perPeriod;
+                    }
+                }
+            }
         } else {
-            bool fromFirstStart = false;
-            const int perPeriod = startsPerCalendarPeriod(first.date(), &fromFirstStart);
-            if (perPeriod == 0)
+            const Calendar calendar = calendarOf(first.date());
+            if (calendar.kind == Calendar::None)
                 return std::nullopt;
+            // The plain forms keep the first start's day; the others start the walk on the 1st.
+            const bool fromFirstStart = !hasAny(rule.by_month_day) && !hasAny(rule.by_day) && !hasAny(rule.by_set_pos);
             const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
             const int months = yearly ? 12 * interval() : interval();
             auto boundary = [&](qint64 j) {
@@ -477,9 +583,44 @@ struct Recurrence::Private {
             if (j < 2)
                 return std::nullopt;
             const int firstPeriod = firstPeriodCount(first, boundary(1));
-            if (firstPeriod < 0 || j * perPeriod > std::numeric_limits<int>::max() / 2)
+            if (firstPeriod < 0)
                 return std::nullopt;
-            jump = Jump{boundary(j), firstPeriod + int(j - 1) * perPeriod};
+            qint64 before = firstPeriod;
+            if (calendar.kind == Calendar::Fixed) {
+                before += (j - 1) * calendar.perPeriod;
+            } else {
+                // The month of each period after the first: its length decides how many days it has.
+                const qint64 firstMonth = qint64(first.date().year()) * 12 + first.date().month() - 1;
+                for (qint64 k = 1; k < j && before <= std::numeric_limits<int>::max() / 2; ++k) {
+                    const qint64 at = firstMonth + k * months;
+                    const int year = int(at / 12);
+                    const int month = calendar.month != 0 ? calendar.month : int(at % 12) + 1;
+                    before += monthDayStarts(QDate(year, month, 1).daysInMonth());
+                }
+            }
+            if (before > std::numeric_limits<int>::max() / 2)
+                return std::nullopt;
+            jump = Jump{boundary(j), int(before)};
+            if (mayPassTarget && fromFirstStart && jump->start < target) {
+                // The plain form starts on the boundaries only.
+                jump = Jump{boundary(j + 1), int(before) + 1};
+            } else if (mayPassTarget && hasAny(rule.by_month_day) && !hasAny(rule.by_day)) {
+                // The walk can begin at the period's first day that is not before target.
+                const QDate period = jump->start.date();
+                const int month = yearly ? int(rule.by_month[0]) : period.month();
+                bool found = false;
+                for (int day : monthDaysIn(QDate(period.year(), month, 1).daysInMonth())) {
+                    const QDateTime at(QDate(period.year(), month, day), first.time(), Qt::UTC);
+                    if (at >= target) {
+                        jump->start = at;
+                        found = true;
+                        break;
+                    }
+                    ++jump->before;
+                }
+                if (!found)
+                    jump->start = boundary(j + 1); // every start of the period lies before target
+            }
         }
         if (rule.count > 0)
             jump->before = std::min(jump->before, rule.count);
@@ -510,13 +651,21 @@ struct Recurrence::Private {
         return found;
     }
 
+    // How walk() may use its hint. Either way every occurrence from the hint on is visited.
+    // NearHint: the walk starts at a period boundary at or before the hint, so the occurrences just
+    // before it are visited too (firstAndLastStart() looks for the last one before the end).
+    // FromHint: nothing before the hint is wanted; the walk may begin at the first boundary at or
+    // after it.
+    enum class HintUse { NearHint, FromHint };
+
     // Calls visit(number, start) for each occurrence in order until it returns false or the rule ends.
     // Occurrences before hint may be passed over (their numbers are counted all the same).
     void walk(const QDateTime &dtstart, const std::function<bool(int, const icaltimetype &)> &visit,
-              const QDateTime &hint = {}) const
+              const QDateTime &hint = {}, HintUse use = HintUse::NearHint) const
     {
         const QDateTime first = wall(dtstart);
-        const std::optional<Jump> jump = hint.isValid() ? jumpBefore(first, wall(hint)) : std::nullopt;
+        const std::optional<Jump> jump =
+            hint.isValid() ? jumpBefore(first, wall(hint), use == HintUse::FromHint) : std::nullopt;
         icalrecur_iterator *it = ruleIterator(first, jump);
         if (!it && !jump)
             return;
@@ -557,8 +706,15 @@ struct Recurrence::Private {
 
         size_t nextExtra = 0;
         TimeKey last = std::numeric_limits<TimeKey>::min();
-        icaltimetype fromRule = it ? icalrecur_iterator_next(it) : icaltime_null_time();
+        // The rule's next start is asked for only when it is needed: a step of libical costs more
+        // than all the rest of the walk.
+        icaltimetype fromRule = icaltime_null_time();
+        bool pending = false;
         for (int steps = 0; steps < MaxOccurrences; ++steps) {
+            if (!pending) {
+                fromRule = it ? icalrecur_iterator_next(it) : icaltime_null_time();
+                pending = true;
+            }
             const bool ruleDone = icaltime_is_null_time(fromRule);
             const bool extraDone = nextExtra >= extraKeys.size();
             if (ruleDone && extraDone)
@@ -571,7 +727,7 @@ struct Recurrence::Private {
             } else {
                 candidate = fromRule;
                 key = keyOf(fromRule);
-                fromRule = icalrecur_iterator_next(it);
+                pending = false;
             }
             if (key == last || excludedKeys.contains(key))
                 continue; // an extra date the rule gives too counts once
@@ -584,6 +740,12 @@ struct Recurrence::Private {
     }
 };
 
+qint64 wallSecondsOf(const QDateTime &dt)
+{
+    constexpr qint64 julian1970 = 2440588;
+    return (dt.date().toJulianDay() - julian1970) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+}
+
 Recurrence::Recurrence() : d(std::make_unique<Private>()) { icalrecurrencetype_clear(&d->rule); }
 Recurrence::~Recurrence() = default;
 Recurrence::Recurrence(const Recurrence &other) : d(std::make_unique<Private>(*other.d)) { }
@@ -595,16 +757,27 @@ Recurrence &Recurrence::operator=(const Recurrence &other)
 
 Result<Recurrence> Recurrence::parse(const QString &info)
 {
+    Result<std::shared_ptr<const Recurrence>> parsed = parseShared(info);
+    if (!parsed)
+        return parsed.error();
+    return Recurrence(*parsed.value());
+}
+
+Result<std::shared_ptr<const Recurrence>> Recurrence::parseShared(const QString &info)
+{
     // Views and the reminder engine read the same few texts over and over, and libical's checks of a
     // rule cost more than walking it through a month.
     static QMutex mutex;
-    static QHash<QString, Result<Recurrence>> known;
+    static QHash<QString, Result<std::shared_ptr<const Recurrence>>> known;
     {
         QMutexLocker lock(&mutex);
         if (const auto it = known.constFind(info); it != known.constEnd())
             return *it;
     }
-    Result<Recurrence> parsed = parseText(info);
+    Result<Recurrence> text = parseText(info);
+    Result<std::shared_ptr<const Recurrence>> parsed =
+        text ? Result<std::shared_ptr<const Recurrence>>(std::make_shared<const Recurrence>(std::move(text).value()))
+             : Result<std::shared_ptr<const Recurrence>>(text.error());
     QMutexLocker lock(&mutex);
     if (known.size() >= 4096)
         known.clear();
@@ -704,16 +877,18 @@ bool Recurrence::isEndless() const { return d->rule.count == 0 && icaltime_is_nu
 QList<QPair<int, QDateTime>> Recurrence::startsMeeting(const QDateTime &dtstart, qint64 durationSecs,
                                                        const QDateTime &from, const QDateTime &to) const
 {
-    QList<QPair<int, QDateTime>> out = wallStartsMeeting(dtstart, durationSecs, from, to);
-    for (auto &p : out)
-        p.second = QDateTime(p.second.date(), p.second.time());
+    QList<QPair<int, QDateTime>> out;
+    for (const auto &[number, wallStart] : wallStartsMeeting(dtstart, durationSecs, from, to)) {
+        const QDateTime clock = QDateTime::fromSecsSinceEpoch(wallStart, Qt::UTC);
+        out.append({number, QDateTime(clock.date(), clock.time())});
+    }
     return out;
 }
 
-QList<QPair<int, QDateTime>> Recurrence::wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs,
-                                                           const QDateTime &from, const QDateTime &to) const
+QList<QPair<int, qint64>> Recurrence::wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs,
+                                                        const QDateTime &from, const QDateTime &to) const
 {
-    QList<QPair<int, QDateTime>> out;
+    QList<QPair<int, qint64>> out;
     if (!dtstart.isValid() || !(from < to))
         return out;
     const TimeKey stop = keyOf(to);
@@ -721,7 +896,8 @@ QList<QPair<int, QDateTime>> Recurrence::wallStartsMeeting(const QDateTime &dtst
     // the exact test follows on the few that pass.
     const QDateTime earliestTime = from.addSecs(-std::max<qint64>(durationSecs, 0) - 3600);
     const TimeKey earliest = keyOf(earliestTime);
-    const QDateTime wallFrom = wall(from);
+    // Compared as wall times: local date arithmetic asks the time zone at every step.
+    const qint64 wallFrom = wallSecondsOf(from);
     d->walk(
         dtstart,
         [&](int number, const icaltimetype &t) {
@@ -730,14 +906,13 @@ QList<QPair<int, QDateTime>> Recurrence::wallStartsMeeting(const QDateTime &dtst
                 return false;
             if (key < earliest)
                 return true;
-            // Compared as wall times: local date arithmetic asks the time zone at every step.
-            const QDateTime wallStart(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second), Qt::UTC);
-            const bool meets = durationSecs > 0 ? wallStart.addSecs(durationSecs) > wallFrom : wallStart >= wallFrom;
+            const qint64 wallStart = wallSecondsOf(t);
+            const bool meets = durationSecs > 0 ? wallStart + durationSecs > wallFrom : wallStart >= wallFrom;
             if (meets)
                 out.append({number, wallStart});
             return true;
         },
-        earliestTime);
+        earliestTime, Private::HintUse::FromHint);
     return out;
 }
 
@@ -756,7 +931,7 @@ std::optional<QPair<int, QDateTime>> Recurrence::next(const QDateTime &dtstart, 
             found = QPair<int, QDateTime>(number, fromIcal(t));
             return false;
         },
-        notBefore);
+        notBefore, Private::HintUse::FromHint);
     return found;
 }
 

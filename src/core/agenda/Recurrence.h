@@ -21,6 +21,10 @@ namespace lorvan::agenda {
 // Occurrences are numbered from 0 in time order: the rule's starts and the extra dates, without the
 // excluded dates. That number is what RECURRENCEINDEX of a changed or deleted occurrence refers to;
 // it stays valid while the recurrence text stays the same.
+// A local time as a wall-clock reading: seconds from 1 January 1970 00:00 of the same clock, without
+// a time zone (what Recurrence::wallStartsMeeting gives).
+qint64 wallSecondsOf(const QDateTime &localTime);
+
 class Recurrence {
 public:
     Recurrence();
@@ -30,6 +34,8 @@ public:
 
     // A UNTIL given in UTC is turned into local time, like every other time of the agenda.
     static Result<Recurrence> parse(const QString &info);
+    // The same, shared with every other reader of the same text (nothing to copy).
+    static Result<std::shared_ptr<const Recurrence>> parseShared(const QString &info);
     // The text for RECURRENCEINFO.
     QString toInfo() const;
 
@@ -46,10 +52,11 @@ public:
     // [from, to); an occurrence of no duration meets the period when it starts inside it.
     QList<QPair<int, QDateTime>> startsMeeting(const QDateTime &dtstart, qint64 durationSecs, const QDateTime &from,
                                                const QDateTime &to) const;
-    // The same as clock readings (times in Qt::UTC standing for the local wall-clock time): making a
-    // local time costs a look at the time zone, which a caller making many can share out.
-    QList<QPair<int, QDateTime>> wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs, const QDateTime &from,
-                                                   const QDateTime &to) const;
+    // The same as clock readings: seconds from 1 January 1970 00:00 of the wall clock, without a time
+    // zone. Making a local time costs a look at the time zone, which a caller making many can share
+    // out.
+    QList<QPair<int, qint64>> wallStartsMeeting(const QDateTime &dtstart, qint64 durationSecs, const QDateTime &from,
+                                                const QDateTime &to) const;
     // The first occurrence numbered minIndex or later, starting at or after notBefore, whose number is
     // not in skip; nothing when the series has none (or none within MaxOccurrences).
     std::optional<QPair<int, QDateTime>> next(const QDateTime &dtstart, const QDateTime &notBefore, int minIndex = 0,

@@ -32,7 +32,7 @@ void ReminderSchedule::reset(AgendaEvent &event, const QDateTime &now, const QSe
         event.reminderDate = QDateTime();
         return;
     }
-    const std::optional<Recurrence> recurrence = OccurrenceExpander::recurrenceOf(event);
+    const std::shared_ptr<const Recurrence> recurrence = OccurrenceExpander::sharedRecurrenceOf(event);
     if (!recurrence) {
         // An event that is over when it is stored has nothing to remind.
         const QDateTime end = event.finish.isValid() && event.finish > event.start ? event.finish : event.start;
@@ -46,7 +46,7 @@ std::optional<ReminderSchedule::Pending> ReminderSchedule::pending(const AgendaE
 {
     if (!event.hasReminder() || !event.reminderDate.isValid() || event.type == EventType::Deleted)
         return std::nullopt;
-    const std::optional<Recurrence> recurrence = OccurrenceExpander::recurrenceOf(event);
+    const std::shared_ptr<const Recurrence> recurrence = OccurrenceExpander::sharedRecurrenceOf(event);
     if (!recurrence)
         return Pending{-1, event.start, event.finish};
     int index = occurrenceOf(event);
@@ -79,7 +79,7 @@ QDateTime ReminderSchedule::dueAt(const AgendaEvent &event, const Pending &pendi
 
 void ReminderSchedule::dismiss(AgendaEvent &event, const QDateTime &now, const QSet<int> &replaced)
 {
-    const std::optional<Recurrence> recurrence = OccurrenceExpander::recurrenceOf(event);
+    const std::shared_ptr<const Recurrence> recurrence = OccurrenceExpander::sharedRecurrenceOf(event);
     if (!recurrence) {
         event.setReminder(false);
         event.reminderDate = QDateTime();

@@ -42,7 +42,20 @@ Result<QList<AgendaEvent>> AgendaStorage::select(const QString &sql, const QDate
 {
     if (!m_transaction)
         return noTransaction();
-    db::Statement statement(m_transaction, sql);
+    // The queries of a period are the same text every time: they are prepared once and kept.
+    const bool kept = sql.contains(QLatin1String(":FROM"));
+    std::unique_ptr<db::Statement> own;
+    db::Statement *running = nullptr;
+    if (kept) {
+        std::unique_ptr<db::Statement> &slot = m_periodStatements[sql];
+        if (!slot)
+            slot = std::make_unique<db::Statement>(m_transaction, sql);
+        running = slot.get();
+    } else {
+        own = std::make_unique<db::Statement>(m_transaction, sql);
+        running = own.get();
+    }
+    db::Statement &statement = *running;
     if (statement.hasParam(QStringLiteral("FROM")))
         statement.setParam(QStringLiteral("FROM"), from);
     if (statement.hasParam(QStringLiteral("TO")))
@@ -53,8 +66,10 @@ Result<QList<AgendaEvent>> AgendaStorage::select(const QString &sql, const QDate
     QList<int> positions;
     while (statement.next())
         rows.append(AjandaColumns::read(statement, positions));
-    if (!statement.fetchError().message.isEmpty())
-        return statement.fetchError();
+    const Error fetchError = statement.fetchError();
+    statement.close();
+    if (!fetchError.message.isEmpty())
+        return fetchError;
     return rows;
 }
 
@@ -63,10 +78,12 @@ Result<QList<AgendaEvent>> AgendaStorage::rowsMeeting(const QDateTime &from, con
     Result<QList<AgendaEvent>> spanning = select(selectFrom() + QStringLiteral(" WHERE ") + kSpanCondition, from, to);
     if (!spanning)
         return spanning;
-    // The changed and deleted occurrences of those series, wherever they were moved to.
+    // The changed and deleted occurrences of those series, wherever they were moved to. The range
+    // from the least INTEGER holds every PARENTID that is not NULL and, unlike IS NOT NULL, lets the
+    // engine walk the index of PARENTID rather than the whole table.
     Result<QList<AgendaEvent>> replacing =
         select(selectFrom()
-                   + QStringLiteral(" WHERE PARENTID IS NOT NULL AND PARENTID IN "
+                   + QStringLiteral(" WHERE PARENTID >= -2147483648 AND PARENTID IN "
                                     "(SELECT AJANDA_ID FROM AJANDA WHERE TYPE = 1 AND ")
                    + kSpanCondition + QLatin1Char(')'),
                from, to);
@@ -285,7 +302,7 @@ Result<int> AgendaStorage::changeOccurrence(const Occurrence &occurrence, const 
     e.recurrenceInfo.clear();
     e.reminderResources.clear();
     if (!occurrence.isGenerated()) {
-        e.id = occurrence.event.id;
+        e.id = occurrence.row().id;
         if (Result<void> done = update(e); !done)
             return done.error();
         return e.id;
@@ -298,8 +315,8 @@ Result<int> AgendaStorage::changeOccurrence(const Occurrence &occurrence, const 
 Result<void> AgendaStorage::deleteOccurrence(const Occurrence &occurrence)
 {
     if (!occurrence.isOfSeries())
-        return remove(occurrence.event.id);
-    AgendaEvent e = occurrence.event;
+        return remove(occurrence.row().id);
+    AgendaEvent e = occurrence.event();
     e.type = EventType::Deleted;
     e.parentId = occurrence.patternId;
     e.recurrenceIndex = occurrence.index;

@@ -3,12 +3,16 @@
 #include "core/Result.h"
 #include "core/agenda/AgendaEvent.h"
 #include "core/agenda/Occurrence.h"
+#include "db/Statement.h"
 #include "db/Transaction.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+
+#include <map>
+#include <memory>
 
 namespace lorvan::agenda {
 
@@ -101,6 +105,8 @@ private:
 
     QPointer<db::Transaction> m_transaction;
     bool m_batch = false;
+    // The period's two queries, prepared once (see select()).
+    mutable std::map<QString, std::unique_ptr<db::Statement>> m_periodStatements;
 };
 
 } // namespace lorvan::agenda

@@ -3,6 +3,8 @@
 #include "db/Dataset.h"
 #include "db/Statement.h"
 
+#include <algorithm>
+
 namespace lorvan::agenda {
 
 namespace {
@@ -50,19 +52,29 @@ QString AjandaColumns::updateSql()
 QString AjandaColumns::selectList()
 {
     static const QString list = [] {
-        // The text blobs; WIN1254 has one byte a character, so the length in bytes is the length in
-        // characters that the cast needs.
-        const QStringList textBlobs{QStringLiteral("RECURRENCEINFO"), QStringLiteral("MESSAGE")};
+        // The blobs, with the type their short content comes in: WIN1254 has one byte a character,
+        // so the length in bytes is the length in characters that the cast needs; the binary blob
+        // comes as octets, untouched by any character set.
+        const QList<QPair<QString, QString>> blobs{
+            {QStringLiteral("RECURRENCEINFO"), QStringLiteral("VARCHAR(%1)").arg(ShortTextBytes)},
+            {QStringLiteral("MESSAGE"), QStringLiteral("VARCHAR(%1)").arg(ShortTextBytes)},
+            {QStringLiteral("REMINDERRESOURCES"),
+             QStringLiteral("VARCHAR(%1) CHARACTER SET OCTETS").arg(ShortTextBytes)},
+        };
         QStringList items;
         for (const QString &c : insertList()) {
-            if (!textBlobs.contains(c)) {
+            const auto blob = std::find_if(blobs.cbegin(), blobs.cend(),
+                                           [&c](const QPair<QString, QString> &b) { return b.first == c; });
+            if (blob == blobs.cend()) {
                 items << c;
                 continue;
             }
-            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %2 THEN CAST(%1 AS VARCHAR(%2)) END AS %1_TEXT")
+            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %2 THEN CAST(%1 AS %3) END AS %1_TEXT")
                          .arg(c)
-                         .arg(ShortTextBytes);
-            items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) > %2 THEN %1 END AS %1").arg(c).arg(ShortTextBytes);
+                         .arg(ShortTextBytes)
+                         .arg(blob->second);
+            // The blob itself costs nothing until it is read, which read() does only for a long one.
+            items << c;
         }
         return items.join(QStringLiteral(", "));
     }();
@@ -131,20 +143,24 @@ AgendaEvent AjandaColumns::read(const db::Statement &statement, QList<int> &posi
     // first row and then taken in turn.
     const bool first = positions.isEmpty();
     qsizetype asked = 0;
-    auto valueOf = [&](const QString &name) {
+    auto positionOf = [&](const QString &name) {
         if (first)
             positions.append(statement.columnIndex(name));
         const int at = asked < positions.size() ? positions.at(asked) : -1;
         ++asked;
+        return at;
+    };
+    auto valueOf = [&](const QString &name) {
+        const int at = positionOf(name);
         return at >= 0 ? statement.value(at) : QVariant();
     };
     return read([&](const QString &name) {
-        // A short text blob read within the row (see selectList); the blob column is then NULL
-        // and costs nothing to ask.
-        if (name == QLatin1String("RECURRENCEINFO") || name == QLatin1String("MESSAGE")) {
+        // A short blob comes within the row (see selectList); only a long one is read as a blob.
+        if (name == QLatin1String("RECURRENCEINFO") || name == QLatin1String("MESSAGE")
+            || name == QLatin1String("REMINDERRESOURCES")) {
             const QVariant text = valueOf(name + QLatin1String("_TEXT"));
-            const QVariant blob = valueOf(name);
-            return text.isNull() ? blob : text;
+            const int blobAt = positionOf(name);
+            return text.isNull() && blobAt >= 0 ? statement.value(blobAt) : text;
         }
         return valueOf(name);
     });

@@ -31,10 +31,11 @@ public:
     // row by ":OLD_AJANDA_ID").
     static QString insertSql();
     static QString updateSql();
-    // The select list of every column, for "SELECT <list> FROM AJANDA ...". A text blob up to
-    // ShortTextBytes comes as text within the row in a column of its own ("<COLUMN>_TEXT"), its
-    // blob column then NULL; reading a blob costs a round trip per row, which for a month of series
-    // costs more than all the rest of the row. read(statement) puts the two back together.
+    // The select list of every column, for "SELECT <list> FROM AJANDA ...". A blob up to
+    // ShortTextBytes comes within the row in a column of its own ("<COLUMN>_TEXT"; the binary
+    // REMINDERRESOURCES as octets); reading a blob costs a round trip per row, which for a month of
+    // series costs more than all the rest of the row. read(statement) reads the blob column only
+    // when that text is NULL.
     static QString selectList();
     static constexpr int ShortTextBytes = 4000;
 

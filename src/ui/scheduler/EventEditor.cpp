@@ -67,7 +67,7 @@ EventEditor::EventEditor(agenda::AgendaStorage &storage, const agenda::Occurrenc
     : QDialog(parent), m_storage(storage), m_occurrence(occurrence), m_asOccurrence(asOccurrence)
 {
     setObjectName(QStringLiteral("OlayDuzenleyici"));
-    const agenda::AgendaEvent &e = occurrence.event;
+    const agenda::AgendaEvent e = occurrence.event();
     setWindowTitle(e.caption.isEmpty() ? t("Untitled") + QStringLiteral(" - ") + t("Event")
                                        : e.caption + QStringLiteral(" - ") + t("Event"));
     m_recurrenceInfo = e.isPattern() && !asOccurrence ? e.recurrenceInfo : QString();
@@ -170,7 +170,7 @@ void EventEditor::allDayToggled(bool on)
 
 agenda::AgendaEvent EventEditor::event() const
 {
-    agenda::AgendaEvent e = m_occurrence.event;
+    agenda::AgendaEvent e = m_occurrence.event();
     e.caption = m_subject->text();
     e.location = m_location->text();
     e.labelColor = m_label->currentData().toInt();
@@ -219,7 +219,7 @@ void EventEditor::accept()
         m_storedId = id.value();
     } else {
         // A changed rule drops the occurrences changed or deleted on their own: ask first.
-        if (m_occurrence.event.isPattern() && e.recurrenceInfo != m_occurrence.event.recurrenceInfo) {
+        if (m_occurrence.row().isPattern() && e.recurrenceInfo != m_occurrence.row().recurrenceInfo) {
             Result<QSet<int>> replaced = m_storage.replacedOccurrences(e.id);
             if (replaced && !replaced->isEmpty()
                 && MessageBox::show({QStringLiteral(".::?::."),
@@ -242,7 +242,7 @@ void EventEditor::accept()
 void EventEditor::deleteClicked()
 {
     Result<void> removed =
-        m_asOccurrence ? m_storage.deleteOccurrence(m_occurrence) : m_storage.remove(m_occurrence.event.id);
+        m_asOccurrence ? m_storage.deleteOccurrence(m_occurrence) : m_storage.remove(m_occurrence.row().id);
     if (!removed) {
         MessageBox::showError(removed.error(), this);
         return;
@@ -292,8 +292,8 @@ bool EventEditor::open(QWidget *parent, agenda::AgendaStorage &storage, int even
             if (start.isValid()) {
                 occurrence.patternId = row->id;
                 occurrence.index = occurrenceIndex;
-                occurrence.event.finish = start.addSecs(row->start.secsTo(row->finish));
-                occurrence.event.start = start;
+                occurrence.finish = start.addSecs(row->start.secsTo(row->finish));
+                occurrence.start = start;
                 asOccurrence = true;
             }
         }

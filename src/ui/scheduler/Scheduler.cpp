@@ -153,9 +153,9 @@ void Scheduler::prepareEventMenu(int occurrence)
     m_editSeries->setEnabled(o.isOfSeries());
     const QList<QAction *> states = m_stateMenu->actions();
     for (int s = 0; s < states.size(); ++s)
-        states.at(s)->setChecked(s == o.event.state);
+        states.at(s)->setChecked(s == o.row().state);
     const QList<QAction *> labels = m_labelMenu->actions();
-    const int label = EventLabels::indexOf(o.event.labelColor);
+    const int label = EventLabels::indexOf(o.row().labelColor);
     for (int i = 0; i < labels.size(); ++i)
         labels.at(i)->setChecked(i == label);
 }
@@ -266,7 +266,7 @@ bool Scheduler::openOccurrence(int occurrence, bool series)
     } else if (o.isGenerated()) {
         changed = EventEditor::open(this, *m_storage, o.patternId, o.index);
     } else {
-        changed = EventEditor::open(this, *m_storage, o.event.id);
+        changed = EventEditor::open(this, *m_storage, o.row().id);
     }
     if (changed)
         emit stored();
@@ -281,13 +281,13 @@ bool Scheduler::deleteOccurrence(int occurrence)
     Result<void> removed = success();
     if (o.isOfSeries()) {
         const RecurringChoice::Answer answer =
-            RecurringChoice::ask(this, RecurringChoice::Purpose::Delete, o.event.caption);
+            RecurringChoice::ask(this, RecurringChoice::Purpose::Delete, o.row().caption);
         if (answer == RecurringChoice::Answer::Cancel)
             return false;
         removed = answer == RecurringChoice::Answer::Occurrence ? m_storage->deleteOccurrence(o)
                                                                 : m_storage->remove(o.patternId);
     } else {
-        removed = m_storage->remove(o.event.id);
+        removed = m_storage->remove(o.row().id);
     }
     if (!removed) {
         MessageBox::showError(removed.error(), this);
@@ -302,7 +302,7 @@ bool Scheduler::changeTimes(int occurrence, const std::function<void(agenda::Age
     if (!m_storage || occurrence < 0 || occurrence >= m_view->occurrences().size())
         return false;
     const agenda::Occurrence o = m_view->occurrences().at(occurrence);
-    agenda::AgendaEvent changed = o.event;
+    agenda::AgendaEvent changed = o.event();
     change(changed);
     Result<void> done = success();
     if (o.isOfSeries()) {

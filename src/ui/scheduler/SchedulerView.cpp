@@ -171,7 +171,7 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
             // Occurrences of this day in lanes: each takes the first lane free at its start.
             QList<int> here;
             for (int i = 0; i < m_occurrences.size(); ++i) {
-                const agenda::AgendaEvent &e = m_occurrences.at(i).event;
+                const agenda::Occurrence &e = m_occurrences.at(i);
                 const QDateTime finish = e.finish > e.start ? e.finish : e.start.addSecs(60 * m_scale);
                 if (e.start < day.addDays(1).startOfDay() && finish > day.startOfDay())
                     here << i;
@@ -179,7 +179,7 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
             QList<qint64> laneEnds;
             QList<int> laneOf;
             for (int i : here) {
-                const agenda::AgendaEvent &e = m_occurrences.at(i).event;
+                const agenda::Occurrence &e = m_occurrences.at(i);
                 const qint64 s = std::max<qint64>(0, minutesInto(day, e.start));
                 const qint64 f = e.finish > e.start ? minutesInto(day, e.finish) : s + m_scale;
                 int lane = 0;
@@ -193,7 +193,7 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
             }
             const qreal laneWidth = (w - 6) / std::max<qsizetype>(1, laneEnds.size());
             for (int k = 0; k < here.size(); ++k) {
-                const agenda::AgendaEvent &e = m_occurrences.at(here.at(k)).event;
+                const agenda::Occurrence &e = m_occurrences.at(here.at(k));
                 const qint64 s = std::clamp<qint64>(minutesInto(day, e.start), 0, 1440);
                 const qint64 f =
                     std::clamp<qint64>(e.finish > e.start ? minutesInto(day, e.finish) : s + m_scale, s + 1, 1440);
@@ -210,7 +210,7 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
         const QDateTime from = periodStart();
         const qreal minutes = qreal(from.secsTo(periodEnd())) / 60;
         for (int i = 0; i < m_occurrences.size(); ++i) {
-            const agenda::AgendaEvent &e = m_occurrences.at(i).event;
+            const agenda::Occurrence &e = m_occurrences.at(i);
             const qreal s = std::max<qreal>(0, qreal(minutesInto(from.date(), e.start)));
             const qreal f = std::min(minutes, qreal(e.finish > e.start ? minutesInto(from.date(), e.finish)
                                                                        : minutesInto(from.date(), e.start) + m_scale));
@@ -237,7 +237,7 @@ QList<SchedulerView::Box> SchedulerView::boxes() const
         room[k] = std::max(0, int((cells.at(k).height() - firstLine - (year ? 0 : 1)) / lineHeight));
     const QDate firstDay = days.first();
     for (int i = 0; i < m_occurrences.size(); ++i) {
-        const agenda::AgendaEvent &e = m_occurrences.at(i).event;
+        const agenda::Occurrence &e = m_occurrences.at(i);
         // Dates and times compared as shown: comparing local times asks the time zone each time.
         const QDate startDay = e.start.date();
         const bool hasLength =
@@ -351,8 +351,8 @@ void SchedulerView::paintArea(QPainter &painter) const
         }
     }
     for (const Box &box : boxes()) {
-        const agenda::AgendaEvent &e = m_occurrences.at(box.occurrence).event;
-        QColor fill = EventLabels::colorOf(e.labelColor);
+        const agenda::Occurrence &e = m_occurrences.at(box.occurrence);
+        QColor fill = EventLabels::colorOf(e.row().labelColor);
         if (!fill.isValid())
             fill = QColor(0xE8, 0xF0, 0xFF);
         painter.fillRect(box.rect, fill);
@@ -360,8 +360,9 @@ void SchedulerView::paintArea(QPainter &painter) const
         painter.drawRect(box.rect);
         if (box.rect.height() >= 10) {
             painter.setPen(palette().text().color());
-            const QString caption =
-                e.caption.isEmpty() ? agenda::SchedulerTexts::text(QStringLiteral("Untitled event")) : e.caption;
+            const QString caption = e.row().caption.isEmpty()
+                                        ? agenda::SchedulerTexts::text(QStringLiteral("Untitled event"))
+                                        : e.row().caption;
             painter.drawText(box.rect.adjusted(3, 1, -2, 0), Qt::AlignLeft | Qt::AlignTop, caption);
         }
     }
@@ -393,7 +394,7 @@ void SchedulerView::mousePressEvent(QMouseEvent *event)
             nearEnd = p.y() >= box.rect.bottom() - kEdge;
         } else if (m_layout == Layout::Year) {
             // The right end of the line on the event's last day lengthens it by whole days.
-            const agenda::AgendaEvent &e = m_occurrences.at(box.occurrence).event;
+            const agenda::Occurrence &e = m_occurrences.at(box.occurrence);
             const QDate lastDay = e.finish > e.start ? e.finish.addSecs(-1).date() : e.start.date();
             nearEnd = p.x() >= box.rect.right() - kEdge && timeAt(box.rect.center()).date() == lastDay;
         }
@@ -402,8 +403,8 @@ void SchedulerView::mousePressEvent(QMouseEvent *event)
     m_pressAt = p;
     m_pressTime = timeAt(p);
     if (m_dragged >= 0) {
-        m_previewStart = m_occurrences.at(m_dragged).event.start;
-        m_previewFinish = m_occurrences.at(m_dragged).event.finish;
+        m_previewStart = m_occurrences.at(m_dragged).start;
+        m_previewFinish = m_occurrences.at(m_dragged).finish;
     }
     update();
 }
@@ -412,7 +413,7 @@ void SchedulerView::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_drag == Drag::None || m_dragged < 0)
         return;
-    const agenda::AgendaEvent &e = m_occurrences.at(m_dragged).event;
+    const agenda::Occurrence &e = m_occurrences.at(m_dragged);
     const qint64 delta = m_pressTime.secsTo(timeAt(event->position()));
     if (m_drag == Drag::Move) {
         m_previewStart = e.start.addSecs(delta);
@@ -428,7 +429,7 @@ void SchedulerView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_drag != Drag::None && m_dragged >= 0) {
         mouseMoveEvent(event);
-        const agenda::AgendaEvent &e = m_occurrences.at(m_dragged).event;
+        const agenda::Occurrence &e = m_occurrences.at(m_dragged);
         const int dragged = m_dragged;
         const QDateTime start = m_previewStart;
         const QDateTime finish = m_previewFinish;
