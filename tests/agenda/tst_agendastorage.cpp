@@ -245,18 +245,20 @@ void TestAgendaStorage::textBlobsReadWhole_data()
     // limit reads back whole, Turkish letters included.
     QTest::addColumn<int>("messageLength");
     QTest::addColumn<int>("excludedDays");
+    QTest::addColumn<int>("resourceBytes");
     const int limit = AjandaColumns::ShortTextBytes;
-    QTest::newRow("empty") << 0 << 0;
-    QTest::newRow("one letter") << 1 << 1;
-    QTest::newRow("at the limit") << limit << 10;
-    QTest::newRow("one over") << limit + 1 << 300;
-    QTest::newRow("long") << 5 * limit + 7 << 600;
+    QTest::newRow("empty") << 0 << 0 << 0;
+    QTest::newRow("one letter") << 1 << 1 << 1;
+    QTest::newRow("at the limit") << limit << 10 << limit;
+    QTest::newRow("one over") << limit + 1 << 300 << limit + 1;
+    QTest::newRow("long") << 5 * limit + 7 << 600 << 3 * limit;
 }
 
 void TestAgendaStorage::textBlobsReadWhole()
 {
     QFETCH(int, messageLength);
     QFETCH(int, excludedDays);
+    QFETCH(int, resourceBytes);
     QVERIFY(m_db.exec(QStringLiteral("DELETE FROM AJANDA")));
     AgendaStorage &s = m_db.storage();
     const QString letters = QStringLiteral("ğüşıöçİĞÜŞÖÇ abc\n");
@@ -279,8 +281,22 @@ void TestAgendaStorage::textBlobsReadWhole()
     QVERIFY2(id.ok(), qPrintable(id.error().message));
     QVERIFY(heardAjanda());
 
+    // The binary column holds bytes of every value, the code page's gaps and NUL included.
+    QByteArray resources;
+    for (int i = 0; i < resourceBytes; ++i)
+        resources += char(i % 256);
+    {
+        db::Statement set(m_db.transaction(),
+                          QStringLiteral("UPDATE AJANDA SET REMINDERRESOURCES = :R WHERE AJANDA_ID = :ID"));
+        set.setParam(QStringLiteral("R"), resources.isEmpty() ? QVariant() : QVariant(resources));
+        set.setParam(QStringLiteral("ID"), id.value());
+        QVERIFY(set.execute().ok());
+        QVERIFY(m_db.transaction()->commitRetaining().ok());
+    }
+
     const Result<AgendaEvent> back = s.row(id.value());
     QVERIFY(back.ok());
+    QCOMPARE(back->reminderResources, resources);
     QCOMPARE(back->message.size(), message.size());
     QCOMPARE(back->message, message);
     QCOMPARE(back->recurrenceInfo, series.recurrenceInfo);
@@ -294,6 +310,7 @@ void TestAgendaStorage::textBlobsReadWhole()
     QCOMPARE(shown->size(), 1);
     QCOMPARE(shown->first().start, first.addDays(excludedDays));
     QCOMPARE(shown->first().row().message, message);
+    QCOMPARE(shown->first().row().reminderResources, resources);
 }
 
 void TestAgendaStorage::changeAndDeleteOneOccurrence()
