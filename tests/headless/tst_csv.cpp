@@ -4,13 +4,13 @@
 
 #include "headless/cardio/CsvFile.h"
 #include "headless/cardio/CsvMapping.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDate>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,6 +29,8 @@ private slots:
     void detects_data();
     void detects();
     void guessesColumns();
+    void exportedHeaderIsReadBack_data();
+    void exportedHeaderIsReadBack();
     void mapFile();
     void recordsWithFaults();
     void pythonReadsWhatWeWrite_data();
@@ -115,6 +117,21 @@ void TestCsv::guessesColumns()
                           u""_qs, u"TCKIMLIK"_qs}));
 }
 
+void TestCsv::exportedHeaderIsReadBack_data()
+{
+    QTest::addColumn<QString>("column");
+    for (const QString &column : CsvMapping::columns())
+        QTest::newRow(qPrintable(column)) << column;
+}
+
+void TestCsv::exportedHeaderIsReadBack()
+{
+    // A file we write heads each column with its caption; read in again, the header names the same column.
+    QFETCH(QString, column);
+    const QStringList header = CsvMapping::exportRows({}, {column}).first();
+    QCOMPARE(CsvMapping::guess(header), QStringList{column});
+}
+
 void TestCsv::mapFile()
 {
     QTemporaryDir dir;
@@ -195,13 +212,13 @@ void TestCsv::pythonReadsWhatWeWrite()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes.value());
     }
-    QProcess p;
-    p.start(u"/usr/bin/python3"_qs,
-            {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, path, utf8 ? u"utf-8-sig"_qs : u"cp1254"_qs,
-             separator == u"\t"_qs ? u"tab"_qs : separator});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
-    const QJsonArray read = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    const test::ProgramRun reader =
+        test::ProgramRun::of(u"/usr/bin/python3"_qs,
+                             {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, path,
+                              utf8 ? u"utf-8-sig"_qs : u"cp1254"_qs, separator == u"\t"_qs ? u"tab"_qs : separator},
+                             60000);
+    QCOMPARE(reader.code, 0);
+    const QJsonArray read = QJsonDocument::fromJson(reader.out.toUtf8()).array();
     Rows back;
     for (const QJsonValue &row : read) {
         QStringList r;

@@ -1,58 +1,20 @@
 #include "core/labels/CardFieldCaptions.h"
 
+#include "core/text/CardCaptions.h"
+
 #include <QHash>
 
 namespace lorvan::labels {
 
 namespace {
 
-const QHash<QString, QString> &captions()
+// What a label may show beyond the card's own fields, and the one field the card window names
+// otherwise than lists and files do: its group box says "Grup", where they head the column "Grubu".
+const QHash<QString, QString> &ownCaptions()
 {
     static const QHash<QString, QString> table{
-        {QStringLiteral("ADI"), QStringLiteral("Adı")},
-        {QStringLiteral("SOYADI"), QStringLiteral("Soyadı")},
         {QStringLiteral("ADI_SOYADI"), QStringLiteral("Adı Soyadı")},
-        {QStringLiteral("UNVANI"), QStringLiteral("Ünvanı")},
-        {QStringLiteral("KARIYER"), QStringLiteral("Kariyer")},
-        {QStringLiteral("MESLEGI"), QStringLiteral("Mesleği")},
         {QStringLiteral("GRUP"), QStringLiteral("Grup")},
-        {QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Kod 1")},
-        {QStringLiteral("OZEL_KOD_2"), QStringLiteral("Özel Kod 2")},
-        {QStringLiteral("OZEL_KOD_3"), QStringLiteral("Özel Kod 3")},
-        {QStringLiteral("IS_ADRES_1"), QStringLiteral("İş Adresi 1")},
-        {QStringLiteral("IS_ADRES_2"), QStringLiteral("İş Adresi 2")},
-        {QStringLiteral("IS_IL"), QStringLiteral("İş İl")},
-        {QStringLiteral("IS_ILCE"), QStringLiteral("İş İlçe")},
-        {QStringLiteral("IS_POSTA_KODU"), QStringLiteral("İş Posta Kodu")},
-        {QStringLiteral("IS_TEL_1"), QStringLiteral("İş Tel 1")},
-        {QStringLiteral("IS_TEL_2"), QStringLiteral("İş Tel 2")},
-        {QStringLiteral("IS_DAHILI_1"), QStringLiteral("İş Dahili 1")},
-        {QStringLiteral("IS_DAHILI_2"), QStringLiteral("İş Dahili 2")},
-        {QStringLiteral("FAKS"), QStringLiteral("Faks")},
-        {QStringLiteral("WEB"), QStringLiteral("Web")},
-        {QStringLiteral("MAIL"), QStringLiteral("E-Mail")},
-        {QStringLiteral("VERGI_DAIRESI"), QStringLiteral("Vergi Dairesi")},
-        {QStringLiteral("VERGI_NO"), QStringLiteral("Vergi No")},
-        {QStringLiteral("BANKA_1"), QStringLiteral("Banka 1")},
-        {QStringLiteral("BANKA_2"), QStringLiteral("Banka 2")},
-        {QStringLiteral("HESAP_NO_1"), QStringLiteral("Hesap No 1")},
-        {QStringLiteral("HESAP_NO_2"), QStringLiteral("Hesap No 2")},
-        {QStringLiteral("EV_ADRES_1"), QStringLiteral("Ev Adresi 1")},
-        {QStringLiteral("EV_ADRES_2"), QStringLiteral("Ev Adresi 2")},
-        {QStringLiteral("EV_IL"), QStringLiteral("Ev İl")},
-        {QStringLiteral("EV_ILCE"), QStringLiteral("Ev İlçe")},
-        {QStringLiteral("EV_POSTA_KODU"), QStringLiteral("Ev Posta Kodu")},
-        {QStringLiteral("EV_TEL"), QStringLiteral("Ev Tel")},
-        {QStringLiteral("CEP_TEL_1"), QStringLiteral("Cep Tel 1")},
-        {QStringLiteral("CEP_TEL_2"), QStringLiteral("Cep Tel 2")},
-        {QStringLiteral("SICIL_NO"), QStringLiteral("Sicil No")},
-        {QStringLiteral("NICK_NAME"), QStringLiteral("Takma Ad")},
-        {QStringLiteral("DOGUM_YERI"), QStringLiteral("Doğum Yeri")},
-        {QStringLiteral("DOGUM_TARIHI"), QStringLiteral("Doğum Tarihi")},
-        {QStringLiteral("BAGKUR"), QStringLiteral("Bağkur No")},
-        {QStringLiteral("SSK"), QStringLiteral("SSK No")},
-        {QStringLiteral("ISTIHBARAT"), QStringLiteral("İstihbarat")},
-        {QStringLiteral("TCKIMLIK"), QStringLiteral("T.C. Kimlik No")},
         {QStringLiteral("SEC"), QStringLiteral("Seç")},
     };
     return table;
@@ -60,8 +22,19 @@ const QHash<QString, QString> &captions()
 
 } // namespace
 
-QString CardFieldCaptions::caption(const QString &column) { return captions().value(column.toUpper(), column); }
+QString CardFieldCaptions::caption(const QString &column)
+{
+    const QString key = column.toUpper();
+    if (const auto own = ownCaptions().constFind(key); own != ownCaptions().constEnd())
+        return *own;
+    const QString shared = text::CardCaptions::of(key);
+    return shared.isEmpty() ? column : shared;
+}
 
-bool CardFieldCaptions::hasCaption(const QString &column) { return captions().contains(column.toUpper()); }
+bool CardFieldCaptions::hasCaption(const QString &column)
+{
+    const QString key = column.toUpper();
+    return ownCaptions().contains(key) || !text::CardCaptions::of(key).isEmpty();
+}
 
 } // namespace lorvan::labels

@@ -1,5 +1,6 @@
 #include "headless/cardio/CsvMapping.h"
 
+#include "core/text/CardCaptions.h"
 #include "core/text/Turkish.h"
 #include "headless/cardio/CardStore.h"
 #include "headless/cardlist/CardColumns.h"
@@ -13,58 +14,6 @@
 namespace lorvan::cardio {
 
 namespace {
-
-const QList<QPair<QString, QString>> &captionTable()
-{
-    static const QList<QPair<QString, QString>> table = {
-        {QStringLiteral("ADI"), QStringLiteral("Adı")},
-        {QStringLiteral("SOYADI"), QStringLiteral("Soyadı")},
-        {QStringLiteral("UNVANI"), QStringLiteral("Ünvanı")},
-        {QStringLiteral("KARIYER"), QStringLiteral("Kariyer")},
-        {QStringLiteral("MESLEGI"), QStringLiteral("Mesleği")},
-        {QStringLiteral("GRUP"), QStringLiteral("Grubu")},
-        {QStringLiteral("OZEL_KOD_1"), QStringLiteral("Özel Kod 1")},
-        {QStringLiteral("OZEL_KOD_2"), QStringLiteral("Özel Kod 2")},
-        {QStringLiteral("OZEL_KOD_3"), QStringLiteral("Özel Kod 3")},
-        {QStringLiteral("IS_ADRES_1"), QStringLiteral("İş Adresi 1")},
-        {QStringLiteral("IS_ADRES_2"), QStringLiteral("İş Adresi 2")},
-        {QStringLiteral("IS_IL"), QStringLiteral("İş İl")},
-        {QStringLiteral("IS_ILCE"), QStringLiteral("İş İlçe")},
-        {QStringLiteral("IS_TEL_1"), QStringLiteral("İş Tel 1")},
-        {QStringLiteral("IS_TEL_2"), QStringLiteral("İş Tel 2")},
-        {QStringLiteral("IS_DAHILI_1"), QStringLiteral("İş Dahili 1")},
-        {QStringLiteral("IS_DAHILI_2"), QStringLiteral("İş Dahili 2")},
-        {QStringLiteral("IS_POSTA_KODU"), QStringLiteral("İş Posta Kodu")},
-        {QStringLiteral("FAKS"), QStringLiteral("Faks")},
-        {QStringLiteral("WEB"), QStringLiteral("Web")},
-        {QStringLiteral("MAIL"), QStringLiteral("E-Mail")},
-        {QStringLiteral("VERGI_DAIRESI"), QStringLiteral("Vergi Dairesi")},
-        {QStringLiteral("VERGI_NO"), QStringLiteral("Vergi No")},
-        {QStringLiteral("BANKA_1"), QStringLiteral("Banka 1")},
-        {QStringLiteral("BANKA_2"), QStringLiteral("Banka 2")},
-        {QStringLiteral("HESAP_NO_1"), QStringLiteral("Hesap No 1")},
-        {QStringLiteral("HESAP_NO_2"), QStringLiteral("Hesap No 2")},
-        {QStringLiteral("EV_ADRES_1"), QStringLiteral("Ev Adresi 1")},
-        {QStringLiteral("EV_ADRES_2"), QStringLiteral("Ev Adresi 2")},
-        {QStringLiteral("EV_IL"), QStringLiteral("Ev İl")},
-        {QStringLiteral("EV_ILCE"), QStringLiteral("Ev İlçe")},
-        {QStringLiteral("EV_TEL"), QStringLiteral("Ev Tel")},
-        {QStringLiteral("CEP_TEL_1"), QStringLiteral("Cep Tel 1")},
-        {QStringLiteral("CEP_TEL_2"), QStringLiteral("Cep Tel 2")},
-        {QStringLiteral("EV_POSTA_KODU"), QStringLiteral("Ev Posta Kodu")},
-        {QStringLiteral("SICIL_NO"), QStringLiteral("Sicil No")},
-        {QStringLiteral("NICK_NAME"), QStringLiteral("Takma Ad")},
-        {QStringLiteral("DOGUM_YERI"), QStringLiteral("Doğum Yeri")},
-        {QStringLiteral("DOGUM_TARIHI"), QStringLiteral("Doğum Tarihi")},
-        {QStringLiteral("BAGKUR"), QStringLiteral("Bağkur No")},
-        {QStringLiteral("SSK"), QStringLiteral("SSK No")},
-        {QStringLiteral("NOTLAR"), QStringLiteral("Notlar")},
-        {QStringLiteral("ISTIHBARAT"), QStringLiteral("İstihbarat")},
-        {QStringLiteral("FIRMA_SAHIS"), QStringLiteral("S/F")},
-        {QStringLiteral("TCKIMLIK"), QStringLiteral("T.C. Kimlik No")},
-    };
-    return table;
-}
 
 // Letters and digits only, lower case, Turkish letters as their plain Latin ones.
 QString plain(const QString &text)
@@ -99,8 +48,8 @@ const QStringList &CsvMapping::columns()
 {
     static const QStringList list = [] {
         QStringList l;
-        for (const auto &[column, text] : captionTable())
-            l << column;
+        for (const text::CardCaption &entry : text::CardCaptions::all())
+            l << entry.column;
         return l;
     }();
     return list;
@@ -108,9 +57,8 @@ const QStringList &CsvMapping::columns()
 
 QString CsvMapping::caption(const QString &column)
 {
-    for (const auto &[c, text] : captionTable())
-        if (c == column)
-            return text;
+    if (const QString own = text::CardCaptions::of(column); !own.isEmpty())
+        return own;
     const int listed = app::CardColumns::indexOf(column);
     return listed >= 0 ? app::CardColumns::all().at(listed).caption : column;
 }
@@ -120,9 +68,9 @@ QString CsvMapping::guess(const QString &header)
     const QString key = plain(header);
     if (key.isEmpty())
         return {};
-    for (const auto &[column, text] : captionTable())
-        if (plain(column) == key || plain(text) == key)
-            return column;
+    for (const text::CardCaption &entry : text::CardCaptions::all())
+        if (plain(entry.column) == key || plain(entry.caption) == key)
+            return entry.column;
     // What other programs call them.
     static const QHash<QString, QString> others = {
         {QStringLiteral("ad"), QStringLiteral("ADI")},
