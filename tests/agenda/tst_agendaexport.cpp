@@ -6,12 +6,12 @@
 #include "app/XlsReaders.h"
 #include "core/agenda/AgendaWorkbook.h"
 #include "core/agenda/IcsReader.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 using namespace lorvan;
 using namespace lorvan::agenda;
@@ -23,27 +23,18 @@ QString icsScript() { return test::sourceFolder() + u"/tests/agenda/read_ics.py"
 
 QJsonArray dumpIcs(const QString &file)
 {
-    QProcess p;
-    p.start(python(), {icsScript(), u"dump"_qs, file});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning().noquote() << "icalendar:" << p.readAllStandardError();
+    const test::ProgramRun read = test::ProgramRun::of(python(), {icsScript(), u"dump"_qs, file}, 120000);
+    if (read.code != 0) {
+        qWarning().noquote() << "icalendar:" << read.err;
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(read.out.toUtf8()).array();
 }
 
 // A program folder with its own Firebird root (the tool runs there) and an empty database.
 bool prepare(test::TempProgramFolder &folder)
 {
-    const QDir from(test::buildProgramFolder() + u"/Firebird"_qs);
-    const QDir to(folder.filePath(u"Firebird"_qs));
-    if (!QDir().mkpath(to.filePath(u"intl"_qs)))
-        return false;
-    for (const QString &name :
-         {u"firebird.conf"_qs, u"firebird.msg"_qs, u"server.conf"_qs, u"intl/fbintl.conf"_qs, u"intl/libfbintl.so"_qs})
-        if (QFile::exists(from.filePath(name)) && !QFile::copy(from.filePath(name), to.filePath(name)))
-            return false;
-    return !test::createTestDatabase(folder.databasePath()).isEmpty();
+    return folder.copyFirebirdRoot() && !test::createTestDatabase(folder.databasePath()).isEmpty();
 }
 
 // Works on a folder's database and lets go of it again, so that the tool can open it after.
@@ -128,18 +119,14 @@ void TestAgendaExport::initTestCase() { test::useBuildFirebird(); }
 
 int TestAgendaExport::tool(const QString &folder, const QStringList &args, QString *out, QString *err)
 {
-    QProcess p;
-    p.start(QStringLiteral(LORVAN_TOOL), QStringList{u"--folder"_qs, folder} + args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
+    const test::ProgramRun r = test::ProgramRun::ofTool(QStringLiteral(LORVAN_TOOL), folder, args);
     if (out)
-        *out = QString::fromUtf8(p.readAllStandardOutput());
-    const QString errors = QString::fromUtf8(p.readAllStandardError());
+        *out = r.out;
     if (err)
-        *err = errors;
-    if (p.exitCode() != 0 && !err)
-        qWarning().noquote() << errors;
-    return p.exitCode();
+        *err = r.err;
+    if (r.code != 0 && !err)
+        qWarning().noquote() << r.err;
+    return r.code;
 }
 
 void TestAgendaExport::xlsFileName_data()
@@ -332,10 +319,7 @@ void TestAgendaExport::icsRoundTrip()
 
     // Written again by the other program, read by our import: the same agenda.
     const QString rewritten = b.filePath(u"python.ics"_qs);
-    QProcess p;
-    p.start(python(), {icsScript(), u"rewrite"_qs, exported, rewritten});
-    QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitCode(), 0);
+    QCOMPARE(test::ProgramRun::of(python(), {icsScript(), u"rewrite"_qs, exported, rewritten}, 120000).code, 0);
     QCOMPARE(tool(b.path(), {u"import-ics"_qs, rewritten}, &out), 0);
     QVERIFY2(out.startsWith(u"3 olay eklendi"_qs), qPrintable(out));
     QList<Shown> imported;

@@ -8,15 +8,14 @@
 #include "headless/cardlist/CardColumns.h"
 #include "headless/cardlist/CardListWorkbook.h"
 #include "headless/cardlist/CardQueries.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 
 #include "db/Connection.h"
 #include "db/Dataset.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSet>
 
 #include <memory>
@@ -33,22 +32,9 @@ namespace {
 struct ToolFolder {
     test::TempProgramFolder folder;
 
-    bool prepareRoot()
-    {
-        const QDir from(test::buildProgramFolder() + u"/Firebird"_qs);
-        const QDir to(folder.filePath(u"Firebird"_qs));
-        if (!QDir().mkpath(to.filePath(u"intl"_qs)))
-            return false;
-        for (const QString &name : {u"firebird.conf"_qs, u"firebird.msg"_qs, u"server.conf"_qs, u"intl/fbintl.conf"_qs,
-                                    u"intl/libfbintl.so"_qs})
-            if (QFile::exists(from.filePath(name)) && !QFile::copy(from.filePath(name), to.filePath(name)))
-                return false;
-        return true;
-    }
-
     bool prepare()
     {
-        if (!prepareRoot())
+        if (!folder.copyFirebirdRoot())
             return false;
         if (test::createTestDatabase(folder.databasePath()).isEmpty())
             return false;
@@ -63,14 +49,9 @@ struct ToolFolder {
         return filled;
     }
 
-    QProcess::ExitStatus run(const QStringList &args, int *code, QString *stdErr) const
+    test::ProgramRun run(const QStringList &args) const
     {
-        QProcess p;
-        p.start(QStringLiteral(LORVAN_CLI_PATH), QStringList{u"--folder"_qs, folder.path()} + args);
-        p.waitForFinished(300000);
-        *code = p.exitCode();
-        *stdErr = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus();
+        return test::ProgramRun::ofTool(QStringLiteral(LORVAN_CLI_PATH), folder.path(), args, 300000);
     }
 };
 
@@ -388,10 +369,8 @@ void TestCardList::commandLineWritesTheSameWorkbook()
 
     // The typed name's extension is replaced, as the button does it.
     const QString typed = m_tool->folder.filePath(u"cli.txt"_qs);
-    int code = -1;
-    QString stdErr;
-    QCOMPARE(m_tool->run(QStringList{u"export-xls"_qs, typed} + filter, &code, &stdErr), QProcess::NormalExit);
-    QVERIFY2(code == 0, qPrintable(stdErr));
+    const test::ProgramRun r = m_tool->run(QStringList{u"export-xls"_qs, typed} + filter);
+    QVERIFY2(r.code == 0, qPrintable(r.err));
     QVERIFY(!QFile::exists(typed));
 
     db::Dataset ds(m_transaction);
@@ -425,11 +404,9 @@ void TestCardList::commandLineRefusals()
     QFETCH(QStringList, args);
     QFETCH(int, code);
     QFETCH(QString, message);
-    int got = -1;
-    QString stdErr;
-    QCOMPARE(m_tool->run(args, &got, &stdErr), QProcess::NormalExit);
-    QCOMPARE(got, code);
-    QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
+    const test::ProgramRun r = m_tool->run(args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
 }
 
 void TestCardList::commandLineSaysWhyTheDatabaseDidNotOpen_data()
@@ -445,15 +422,13 @@ void TestCardList::commandLineSaysWhyTheDatabaseDidNotOpen()
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
     ToolFolder empty;
-    QVERIFY(empty.prepareRoot());
+    QVERIFY(empty.folder.copyFirebirdRoot());
     if (!content.isEmpty())
         QVERIFY(empty.folder.writeFile(u"VMData/Lorvan20.fdb"_qs, content));
-    int code = -1;
-    QString stdErr;
-    QCOMPARE(empty.run({u"export-xls"_qs, empty.folder.filePath(u"x.xls"_qs)}, &code, &stdErr), QProcess::NormalExit);
-    QCOMPARE(code, 1);
-    QVERIFY2(stdErr.startsWith(u"Hata: veritabanı açılamadı: "_qs + reason), qPrintable(stdErr));
-    QVERIFY2(!stdErr.contains(u"error"_qs, Qt::CaseInsensitive), qPrintable(stdErr));
+    const test::ProgramRun r = empty.run({u"export-xls"_qs, empty.folder.filePath(u"x.xls"_qs)});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.startsWith(u"Hata: veritabanı açılamadı: "_qs + reason), qPrintable(r.err));
+    QVERIFY2(!r.err.contains(u"error"_qs, Qt::CaseInsensitive), qPrintable(r.err));
     QVERIFY(!QFile::exists(empty.folder.filePath(u"x.xls"_qs)));
 }
 

@@ -12,6 +12,7 @@
 #include "app/main/CardPage.h"
 #include "core/text/ColumnFilter.h"
 #include "db/Statement.h"
+#include "support/ProgramRun.h"
 #include "ui/FileChooser.h"
 #include "ui/GridSortProxy.h"
 #include "ui/ReadOnlyGrid.h"
@@ -20,7 +21,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -33,13 +33,13 @@ using namespace lorvan::app;
 namespace {
 QJsonArray runPython(const QString &script, const QStringList &args)
 {
-    QProcess p;
-    p.start(u"/usr/bin/python3"_qs, QStringList{test::sourceFolder() + script} + args);
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning().noquote() << p.readAllStandardError();
+    const test::ProgramRun read =
+        test::ProgramRun::of(u"/usr/bin/python3"_qs, QStringList{test::sourceFolder() + script} + args, 120000);
+    if (read.code != 0) {
+        qWarning().noquote() << read.err;
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(read.out.toUtf8()).array();
 }
 } // namespace
 

@@ -21,12 +21,12 @@
 #include "headless/labels/ShippedTemplate.h"
 #include "headless/labels/TemplateStore.h"
 #include "support/PopplerPdf.h"
+#include "support/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QTest>
 
 #include <algorithm>
@@ -752,14 +752,7 @@ void TestLabelReport::commandLine()
     // The tool runs on a program folder of its own, with a copy of the build's Firebird root and a
     // database of its own: two engines with different lock folders must never share a file.
     test::TempProgramFolder tool;
-    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
-    const QDir to(tool.filePath(QStringLiteral("Firebird")));
-    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
-        if (QFile::exists(from.filePath(name)))
-            QVERIFY(QFile::copy(from.filePath(name), to.filePath(name)));
+    QVERIFY(tool.copyFirebirdRoot());
     QVERIFY(tool.copyShippedFiles(QStringLiteral("Raporlar")));
     QVERIFY(!test::createTestDatabase(tool.databasePath()).isEmpty());
     {
@@ -779,11 +772,9 @@ void TestLabelReport::commandLine()
     }
 
     auto run = [&](const QStringList &args, QString *stdErr) {
-        QProcess p;
-        p.start(QStringLiteral(LORVAN_CLI_PATH), QStringList{QStringLiteral("--folder"), tool.path()} + args);
-        p.waitForFinished(300000);
-        *stdErr = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const test::ProgramRun r = test::ProgramRun::ofTool(QStringLiteral(LORVAN_CLI_PATH), tool.path(), args, 300000);
+        *stdErr = r.err;
+        return r.code;
     };
     QString stdErr;
     const QString pdfPath = m_out.filePath(QStringLiteral("cli.pdf"));

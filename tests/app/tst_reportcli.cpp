@@ -3,6 +3,7 @@
 
 #include "CardFixture.h"
 #include "support/PopplerPdf.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 
@@ -10,9 +11,7 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
-#include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 using namespace lorvan;
@@ -29,20 +28,14 @@ private slots:
     void refused();
 
 private:
-    int run(const QStringList &args, QString *stdErr);
+    test::ProgramRun run(const QStringList &args) const;
     test::TempProgramFolder m_folder;
 };
 
 void TstReportCli::initTestCase()
 {
     // A Firebird root of its own (the engine refuses a linked one) and a database with the sample cards.
-    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
-    const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
-    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
-        QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
+    QVERIFY(m_folder.copyFirebirdRoot());
     QVERIFY(m_folder.copyShippedFiles(QStringLiteral("Raporlar")));
     QVERIFY(!test::createTestDatabase(m_folder.databasePath()).isEmpty());
     db::Connection connection;
@@ -59,14 +52,9 @@ void TstReportCli::initTestCase()
     connection.close();
 }
 
-int TstReportCli::run(const QStringList &args, QString *stdErr)
+test::ProgramRun TstReportCli::run(const QStringList &args) const
 {
-    QProcess p;
-    p.start(QStringLiteral(LORVAN_CLI_PATH), QStringList{QStringLiteral("--folder"), m_folder.path()} + args);
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
-        return -1;
-    *stdErr = QString::fromUtf8(p.readAllStandardError());
-    return p.exitCode();
+    return test::ProgramRun::ofTool(QStringLiteral(LORVAN_CLI_PATH), m_folder.path(), args);
 }
 
 void TstReportCli::writesReport_data()
@@ -97,10 +85,9 @@ void TstReportCli::writesReport()
 
     const QString out = m_folder.filePath(QStringLiteral("cikti.pdf"));
     QFile::remove(out);
-    QString stdErr;
     QStringList full = args;
     full.insert(1, out);
-    QCOMPARE(run(QStringList{QStringLiteral("report")} + full, &stdErr), 0);
+    QCOMPARE(run(QStringList{QStringLiteral("report")} + full).code, 0);
     PopplerPdf pdf(out);
     QVERIFY2(pdf.isValid(), qPrintable(pdf.error()));
     QStringList words;
@@ -138,9 +125,9 @@ void TstReportCli::refused()
     QFETCH(int, code);
     QFETCH(QString, message);
 
-    QString stdErr;
-    QCOMPARE(run(QStringList{QStringLiteral("report")} + args, &stdErr), code);
-    QVERIFY2(stdErr.contains(message), qPrintable(stdErr));
+    const test::ProgramRun r = run(QStringList{QStringLiteral("report")} + args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(!QFile::exists(m_folder.filePath(QStringLiteral("x.pdf"))));
 }
 

@@ -1,6 +1,7 @@
 // Lorvan20 told to stop by the desktop session (SIGTERM) or from a terminal (SIGINT): it ends promptly
 // without the exit question and writes its window placements and grid layouts as on a normal exit.
 
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
@@ -50,22 +51,13 @@ void TestTerminate::endsInOrderWithoutQuestion()
     const QString program = folder.filePath(QStringLiteral("Lorvan20"));
     QVERIFY(QFile::copy(QStringLiteral(LORVAN20_PATH), program));
     QVERIFY(QFile::setPermissions(program, QFile::permissions(QStringLiteral(LORVAN20_PATH))));
-    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
-    const QDir to(folder.filePath(QStringLiteral("Firebird")));
-    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
-        QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
+    QVERIFY(folder.copyFirebirdRoot());
     QVERIFY(folder.copyShippedFiles(QStringLiteral("Raporlar")));
     QVERIFY(folder.copyShippedFiles(QStringLiteral("IniFile")));
     // Made by another process on the folder's own Firebird root, so that no engine of this test holds it.
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool.start(QStringLiteral(LORVAN_TOOL),
-               {QStringLiteral("--folder"), folder.path(), QStringLiteral("init-db"), folder.databasePath()});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
+    const test::ProgramRun made = test::ProgramRun::ofTool(QStringLiteral(LORVAN_TOOL), folder.path(),
+                                                           {QStringLiteral("init-db"), folder.databasePath()}, 60000);
+    QVERIFY2(made.code == 0, qPrintable(made.err));
     for (const QString &written : {QStringLiteral("Formlar.ini"), QStringLiteral("ANA.ini")})
         QFile::remove(folder.filePath(QStringLiteral("IniFile/") + written));
 

@@ -7,11 +7,11 @@
 
 #include "app/tray/TTrayAyarForm.h"
 #include "platform/ProcessList.h"
+#include "support/ProgramRun.h"
 #include "support/ReadOnlyFolder.h"
 
 #include <QDir>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -109,17 +109,11 @@ bool TestTrayAyarForm::installCompanion()
     if (!QFile::copy(QStringLiteral(LORVANTRAY_PATH), program)
         || !QFile::setPermissions(program, QFile::permissions(QStringLiteral(LORVANTRAY_PATH))))
         return false;
-    const QDir from(test::buildProgramFolder() + u"/Firebird"_qs);
-    const QDir to(m_fx->folder.filePath(u"Firebird"_qs));
-    QDir().mkpath(to.filePath(u"intl"_qs));
-    for (const QString &name :
-         {u"firebird.conf"_qs, u"firebird.msg"_qs, u"server.conf"_qs, u"intl/fbintl.conf"_qs, u"intl/libfbintl.so"_qs})
-        if (QFile::exists(from.filePath(name)) && !QFile::copy(from.filePath(name), to.filePath(name)))
-            return false;
-    QProcess tool;
-    tool.start(QStringLiteral(LORVAN_TOOL),
-               {u"--folder"_qs, m_fx->folder.path(), u"init-db"_qs, m_fx->folder.databasePath()});
-    return tool.waitForFinished(60000) && tool.exitCode() == 0;
+    if (!m_fx->folder.copyFirebirdRoot())
+        return false;
+    const test::ProgramRun made = test::ProgramRun::ofTool(QStringLiteral(LORVAN_TOOL), m_fx->folder.path(),
+                                                           {u"init-db"_qs, m_fx->folder.databasePath()}, 60000);
+    return made.code == 0;
 }
 
 void TestTrayAyarForm::startsAndStopsTheCompanion()

@@ -2,6 +2,7 @@
 // the summary before anything is written, a broken file that adds nothing, the cards in the
 // database afterwards, and the exported file read back by Python's vobject.
 
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 
@@ -9,23 +10,17 @@
 #include "db/Statement.h"
 #include "db/Transaction.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
 
 using namespace lorvan;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ProgramRun;
 
 const QByteArray kCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Kaya;İsmail;;;\r\nTEL;TYPE=CELL:0532 123 45 67\r\n"
                           "CATEGORIES:Müşteri\r\nEND:VCARD\r\n"
@@ -59,13 +54,7 @@ private:
 
 void TestCliCards::initTestCase()
 {
-    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
-    const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
-    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
-        QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
+    QVERIFY(m_folder.copyFirebirdRoot());
     test::useBuildFirebird();
     QVERIFY(!test::createTestDatabase(m_folder.databasePath()).isEmpty());
     QVERIFY(m_folder.writeFile(u"kartlar.vcf"_qs, kCards));
@@ -74,15 +63,7 @@ void TestCliCards::initTestCase()
 
 Run TestCliCards::run(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(LORVAN_TOOL), QStringList{QStringLiteral("--folder"), m_folder.path()} + args);
-    Run r;
-    if (!p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return Run::ofTool(QStringLiteral(LORVAN_TOOL), m_folder.path(), args);
 }
 
 int TestCliCards::count(const QString &sql)
@@ -139,11 +120,10 @@ void TestCliCards::importsAndExports()
     QCOMPARE(e.code, 0);
     QCOMPARE(e.out, u"1 kart yazıldı: "_qs + out + u'\n');
 
-    QProcess p;
-    p.start(u"/usr/bin/python3"_qs, {test::sourceFolder() + u"/tests/headless/read_vcf.py"_qs, out});
-    QVERIFY(p.waitForFinished(120000));
-    QCOMPARE(p.exitCode(), 0);
-    const QJsonArray cards = QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    const Run read =
+        Run::of(u"/usr/bin/python3"_qs, {test::sourceFolder() + u"/tests/headless/read_vcf.py"_qs, out}, 120000);
+    QCOMPARE(read.code, 0);
+    const QJsonArray cards = QJsonDocument::fromJson(read.out.toUtf8()).array();
     QCOMPARE(cards.size(), 1);
     const QJsonObject c = cards.at(0).toObject();
     QCOMPARE(c.value(u"VERSION"_qs).toArray().at(0).toObject().value(u"value"_qs).toString(), version);
@@ -182,12 +162,11 @@ void TestCliCards::csvImportWithMapAndExport()
     const Run e = run({u"export-csv"_qs, out, u"--columns"_qs, u"ADI_SOYADI,CEP_TEL_1,DOGUM_TARIHI"_qs,
                        u"--separator"_qs, u"tab"_qs, u"--letter"_qs, u"O"_qs});
     QCOMPARE(e.code, 0);
-    QProcess p;
-    p.start(u"/usr/bin/python3"_qs,
-            {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, out, u"utf-8-sig"_qs, u"tab"_qs});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
-    QCOMPARE(QJsonDocument::fromJson(p.readAllStandardOutput()).array(),
+    const Run read =
+        Run::of(u"/usr/bin/python3"_qs,
+                {test::sourceFolder() + u"/tests/headless/read_csv.py"_qs, out, u"utf-8-sig"_qs, u"tab"_qs}, 60000);
+    QCOMPARE(read.code, 0);
+    QCOMPARE(QJsonDocument::fromJson(read.out.toUtf8()).array(),
              (QJsonArray{QJsonArray{u"Adı Soyadı"_qs, u"Cep Tel 1"_qs, u"Doğum Tarihi"_qs},
                          QJsonArray{u"Oya Ün"_qs, u"0533 000 11 22"_qs, u"01.02.1990"_qs}}));
 

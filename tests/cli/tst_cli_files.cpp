@@ -3,6 +3,7 @@
 // and a failure is never reported as success.
 
 #include "support/FullDisk.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 
@@ -62,19 +63,14 @@ private slots:
 
 private:
     void start(QProcess *p, const QStringList &args);
+    test::ProgramRun run(const QStringList &args, int timeoutMs) const;
     test::TempProgramFolder m_folder;
 };
 
 void TestCliFiles::initTestCase()
 {
     // A Firebird root of its own (the engine refuses a linked one) and a database with many cards.
-    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
-    const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
-    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
-        QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
+    QVERIFY(m_folder.copyFirebirdRoot());
     QVERIFY(m_folder.copyShippedFiles(QStringLiteral("Raporlar")));
     test::useBuildFirebird();
     QVERIFY(!test::createTestDatabase(m_folder.databasePath()).isEmpty());
@@ -101,6 +97,11 @@ void TestCliFiles::start(QProcess *p, const QStringList &args)
     QVERIFY(p->waitForStarted());
 }
 
+test::ProgramRun TestCliFiles::run(const QStringList &args, int timeoutMs) const
+{
+    return test::ProgramRun::ofTool(QStringLiteral(LORVAN_TOOL), m_folder.path(), args, timeoutMs);
+}
+
 void TestCliFiles::fullDiskFailsAndKeepsOldFile_data()
 {
     QTest::addColumn<QStringList>("command");
@@ -124,15 +125,10 @@ void TestCliFiles::fullDiskFailsAndKeepsOldFile()
     if (hasOldFile)
         QVERIFY(writePlain(path, old));
 
-    QProcess p;
-    start(&p, command.mid(0, 2) + QStringList{path});
-    QVERIFY(p.waitForFinished(300000));
-    const QString errors = QString::fromUtf8(p.readAllStandardError());
-    const QString output = QString::fromUtf8(p.readAllStandardOutput());
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QVERIFY2(p.exitCode() == 1, qPrintable(output + errors));
-    QVERIFY2(errors.contains(QStringLiteral("Hata:")), qPrintable(errors));
-    QVERIFY2(output.isEmpty(), qPrintable(output)); // no "written" line for a file that was not
+    const test::ProgramRun r = run(command.mid(0, 2) + QStringList{path}, 300000);
+    QVERIFY2(r.code == 1, qPrintable(r.out + r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("Hata:")), qPrintable(r.err));
+    QVERIFY2(r.out.isEmpty(), qPrintable(r.out)); // no "written" line for a file that was not
     if (hasOldFile)
         QCOMPARE(readAll(path), old);
     else
@@ -161,11 +157,10 @@ void TestCliFiles::killedRunKeepsOldFileAndNextRunCleansUp()
     QVERIFY(QFile::exists(temporary));
 
     // The next run for the same file removes what the killed one left.
-    QProcess next;
-    start(&next, {QStringLiteral("report"), QStringLiteral("BilgiFormu"), path, QStringLiteral("--card"),
-                  QStringLiteral("7")});
-    QVERIFY(next.waitForFinished(120000));
-    QVERIFY2(next.exitCode() == 0, next.readAllStandardError().constData());
+    const test::ProgramRun next = run(
+        {QStringLiteral("report"), QStringLiteral("BilgiFormu"), path, QStringLiteral("--card"), QStringLiteral("7")},
+        120000);
+    QVERIFY2(next.code == 0, qPrintable(next.err));
     QVERIFY(readAll(path).startsWith("%PDF"));
     QCOMPARE(leftovers(dir.path(), {QStringLiteral("Liste.pdf")}), QStringList());
 }

@@ -1,5 +1,6 @@
 // `lorvan init-db`: makes a working database from the schema and never touches an existing file.
 
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 #include "support/TestDatabase.h"
 
@@ -9,7 +10,6 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTest>
 
 using namespace lorvan;
@@ -24,16 +24,9 @@ private slots:
     void errors();
 
 private:
-    int run(const QStringList &args, QString *stdErr = nullptr)
+    static test::ProgramRun run(const QStringList &args)
     {
-        QProcess p;
-        p.start(QStringLiteral(LORVAN_TOOL),
-                QStringList{QStringLiteral("--folder"), test::buildProgramFolder()} + args);
-        if (!p.waitForFinished(60000))
-            return -1;
-        if (stdErr)
-            *stdErr = QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return test::ProgramRun::ofTool(QStringLiteral(LORVAN_TOOL), test::buildProgramFolder(), args, 60000);
     }
 };
 
@@ -49,7 +42,7 @@ void TestCliInitDb::createsThenRefuses()
 {
     test::TempProgramFolder folder;
     const QString path = folder.databasePath();
-    QCOMPARE(run({QStringLiteral("init-db"), path}), 0);
+    QCOMPARE(run({QStringLiteral("init-db"), path}).code, 0);
 
     {
         db::Connection connection;
@@ -82,9 +75,9 @@ void TestCliInitDb::createsThenRefuses()
     }
 
     const QByteArray before = digest(path);
-    QString message;
-    QCOMPARE(run({QStringLiteral("init-db"), path}, &message), 1);
-    QVERIFY2(message.contains(QStringLiteral("zaten var")), qPrintable(message));
+    const test::ProgramRun again = run({QStringLiteral("init-db"), path});
+    QCOMPARE(again.code, 1);
+    QVERIFY2(again.err.contains(QStringLiteral("zaten var")), qPrintable(again.err));
     QCOMPARE(digest(path), before);
 }
 
@@ -104,9 +97,9 @@ void TestCliInitDb::errors()
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
     QFETCH(QString, says);
-    QString message;
-    QCOMPARE(run(args, &message), exitCode);
-    QVERIFY2(message.contains(says), qPrintable(message));
+    const test::ProgramRun r = run(args);
+    QCOMPARE(r.code, exitCode);
+    QVERIFY2(r.err.contains(says), qPrintable(r.err));
 }
 
 QTEST_MAIN(TestCliInitDb)

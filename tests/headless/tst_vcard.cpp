@@ -5,6 +5,7 @@
 #include "headless/cardio/VCardMapping.h"
 #include "headless/cardio/VCardParser.h"
 #include "headless/cardio/VCardWriter.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDate>
@@ -12,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -39,13 +39,13 @@ CardRecord onlyCard(const QByteArray &vcf)
 
 QJsonArray readWithVobject(const QString &file)
 {
-    QProcess p;
-    p.start(u"/usr/bin/python3"_qs, {test::sourceFolder() + u"/tests/headless/read_vcf.py"_qs, file});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning().noquote() << p.readAllStandardError();
+    const test::ProgramRun read = test::ProgramRun::of(
+        u"/usr/bin/python3"_qs, {test::sourceFolder() + u"/tests/headless/read_vcf.py"_qs, file}, 120000);
+    if (read.code != 0) {
+        qWarning().noquote() << read.err;
         return {};
     }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return QJsonDocument::fromJson(read.out.toUtf8()).array();
 }
 
 // The cards the round trips write: Turkish text, a note long enough to fold, commas and

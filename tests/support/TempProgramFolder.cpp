@@ -47,6 +47,20 @@ bool TempProgramFolder::copyShippedFiles(const QString &subFolder) const
     return ok;
 }
 
+bool TempProgramFolder::copyFirebirdRoot() const
+{
+    const QDir from(buildProgramFolder() + QStringLiteral("/Firebird"));
+    const QDir to(filePath(QStringLiteral("Firebird")));
+    if (!QDir().mkpath(to.filePath(QStringLiteral("intl"))))
+        return false;
+    for (const QString &name :
+         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
+          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
+        if (QFile::exists(from.filePath(name)) && !QFile::copy(from.filePath(name), to.filePath(name)))
+            return false;
+    return true;
+}
+
 QString buildProgramFolder() { return qEnvironmentVariable("LORVAN_TEST_PROGRAM_DIR"); }
 QString sourceFolder() { return qEnvironmentVariable("LORVAN_TEST_SOURCE_DIR"); }
 

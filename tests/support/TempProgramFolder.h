@@ -6,7 +6,8 @@
 namespace lorvan::test {
 
 // A throw-away program folder with the folders a program expects (IniFile/, VMData/, Raporlar/).
-// Firebird is not run from here: tests share the build's program folder Firebird root.
+// Firebird is not run from here unless the test copies the root in: tests share the build's program
+// folder Firebird root.
 class TempProgramFolder {
 public:
     TempProgramFolder();
@@ -25,6 +26,9 @@ public:
 
     // Copies the shipped content of install/ (report layouts and the like) into this folder.
     bool copyShippedFiles(const QString &subFolder) const;
+    // Copies the build's Firebird root into Firebird/ of this folder, for a program run from here: a
+    // real copy, as the engine refuses a linked one.
+    bool copyFirebirdRoot() const;
 
 private:
     QTemporaryDir m_dir;

@@ -7,6 +7,7 @@
 
 #include "MainProgramSide.h"
 #include "NotificationService.h"
+#include "support/ProgramRun.h"
 #include "support/TempProgramFolder.h"
 
 #include "db/FirebirdEnvironment.h"
@@ -181,19 +182,10 @@ void TestTrayProcess::initTestCase()
     QVERIFY(QDir().mkpath(m_folder.filePath(QStringLiteral("icons"))));
     QVERIFY(QFile::copy(test::buildProgramFolder() + QStringLiteral("/icons/LorvanTray.svg"),
                         m_folder.filePath(QStringLiteral("icons/LorvanTray.svg"))));
-    const QDir from(test::buildProgramFolder() + QStringLiteral("/Firebird"));
-    const QDir to(m_folder.filePath(QStringLiteral("Firebird")));
-    QVERIFY(QDir().mkpath(to.filePath(QStringLiteral("intl"))));
-    for (const QString &name :
-         {QStringLiteral("firebird.conf"), QStringLiteral("firebird.msg"), QStringLiteral("server.conf"),
-          QStringLiteral("intl/fbintl.conf"), QStringLiteral("intl/libfbintl.so")})
-        QVERIFY(!QFile::exists(from.filePath(name)) || QFile::copy(from.filePath(name), to.filePath(name)));
-    QProcess tool;
-    tool.setProcessChannelMode(QProcess::ForwardedChannels);
-    tool.start(QStringLiteral(LORVAN_TOOL),
-               {QStringLiteral("--folder"), m_folder.path(), QStringLiteral("init-db"), m_folder.databasePath()});
-    QVERIFY(tool.waitForFinished(60000));
-    QCOMPARE(tool.exitCode(), 0);
+    QVERIFY(m_folder.copyFirebirdRoot());
+    const test::ProgramRun made = test::ProgramRun::ofTool(QStringLiteral(LORVAN_TOOL), m_folder.path(),
+                                                           {QStringLiteral("init-db"), m_folder.databasePath()}, 60000);
+    QVERIFY2(made.code == 0, qPrintable(made.err));
     // This test plays the main program: the same engine root and lock folder as the companion.
     db::FirebirdEnvironment::useProgramFolder(m_folder.path());
     QVERIFY(m_mainProgram.open(m_folder.databasePath()));
