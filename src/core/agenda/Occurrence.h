@@ -17,16 +17,16 @@ class Occurrence {
 public:
     Occurrence() = default;
     // The row as its one occurrence (a plain event, a changed occurrence, an event not stored yet).
-    explicit Occurrence(const AgendaEvent &row, int patternId = 0, int index = -1)
-        : start(row.start),
-          finish(row.finish),
-          patternId(patternId),
-          index(index),
-          m_row(std::make_shared<const AgendaEvent>(row))
+    explicit Occurrence(const AgendaEvent &event, int pattern = 0, int number = -1)
+        : start(event.start),
+          finish(event.finish),
+          patternId(pattern),
+          index(number),
+          m_row(std::make_shared<const AgendaEvent>(event))
     { }
     // An occurrence worked out from a pattern: the pattern's row with this occurrence's times.
-    Occurrence(std::shared_ptr<const AgendaEvent> pattern, const QDateTime &start, const QDateTime &finish, int index)
-        : start(start), finish(finish), patternId(pattern->id), index(index), m_row(std::move(pattern))
+    Occurrence(std::shared_ptr<const AgendaEvent> pattern, const QDateTime &from, const QDateTime &until, int number)
+        : start(from), finish(until), patternId(pattern->id), index(number), m_row(std::move(pattern))
     { }
 
     // The row: for an occurrence worked out from a pattern, the pattern with the series' first times.

@@ -606,11 +606,11 @@ struct Recurrence::Private {
                 jump = Jump{boundary(j + 1), int(before) + 1};
             } else if (mayPassTarget && hasAny(rule.by_month_day) && !hasAny(rule.by_day)) {
                 // The walk can begin at the period's first day that is not before target.
-                const QDate period = jump->start.date();
-                const int month = yearly ? int(rule.by_month[0]) : period.month();
+                const QDate periodStart = jump->start.date();
+                const int month = yearly ? int(rule.by_month[0]) : periodStart.month();
                 bool found = false;
-                for (int day : monthDaysIn(QDate(period.year(), month, 1).daysInMonth())) {
-                    const QDateTime at(QDate(period.year(), month, day), first.time(), Qt::UTC);
+                for (int day : monthDaysIn(QDate(periodStart.year(), month, 1).daysInMonth())) {
+                    const QDateTime at(QDate(periodStart.year(), month, day), first.time(), Qt::UTC);
                     if (at >= target) {
                         jump->start = at;
                         found = true;
