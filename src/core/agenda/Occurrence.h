@@ -24,9 +24,11 @@ public:
           index(number),
           m_row(std::make_shared<const AgendaEvent>(event))
     { }
-    // An occurrence worked out from a pattern: the pattern's row with this occurrence's times.
-    Occurrence(std::shared_ptr<const AgendaEvent> pattern, const QDateTime &from, const QDateTime &until, int number)
-        : start(from), finish(until), patternId(pattern->id), index(number), m_row(std::move(pattern))
+    // A row shared with other occurrences (a pattern with each of its worked-out occurrences), with
+    // this occurrence's times.
+    Occurrence(std::shared_ptr<const AgendaEvent> row, const QDateTime &from, const QDateTime &until, int pattern,
+               int number)
+        : start(from), finish(until), patternId(pattern), index(number), m_row(std::move(row))
     { }
 
     // The row: for an occurrence worked out from a pattern, the pattern with the series' first times.

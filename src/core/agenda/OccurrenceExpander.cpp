@@ -37,14 +37,6 @@ bool OccurrenceExpander::meets(const QDateTime &start, const QDateTime &finish, 
     return start >= from;
 }
 
-std::optional<Recurrence> OccurrenceExpander::recurrenceOf(const AgendaEvent &pattern)
-{
-    const std::shared_ptr<const Recurrence> shared = sharedRecurrenceOf(pattern);
-    if (!shared)
-        return std::nullopt;
-    return *shared;
-}
-
 std::shared_ptr<const Recurrence> OccurrenceExpander::sharedRecurrenceOf(const AgendaEvent &pattern)
 {
     if (pattern.type != EventType::Pattern)
@@ -116,12 +108,10 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
         bool generated;
     };
     std::vector<Shown> shown;
-    auto wallMsecsOf = [](const QDateTime &t) {
-        return t.date().toJulianDay() * 86400000 + t.time().msecsSinceStartOfDay();
-    };
     auto asIs = [&](qsizetype row, int patternId, int index) {
         const AgendaEvent &e = rows.at(row);
-        shown.push_back({wallMsecsOf(e.start), e.id, index, row, patternId, 0, 0, false});
+        shown.push_back(
+            {wallSecondsOf(e.start) * 1000 + e.start.time().msec(), e.id, index, row, patternId, 0, 0, false});
     };
     const qint64 wallFrom = wallSecondsOf(from);
     const qint64 wallTo = wallSecondsOf(to);
@@ -145,7 +135,6 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
             const qint64 length =
                 e.finish.isValid() ? std::max<qint64>(0, wallSecondsOf(e.finish) - wallSecondsOf(e.start)) : 0;
             const qint64 allDaySpan = e.isAllDay() ? qint64(e.start.date().daysTo(e.finish.date())) * 86400 : length;
-            const qint64 julian1970 = QDate(1970, 1, 1).toJulianDay();
             for (const auto &[index, wallStart] : recurrence->wallStartsMeeting(e.start, length, from, to)) {
                 if (skip != replaced.constEnd() && skip->contains(index))
                     continue;
@@ -154,7 +143,7 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
                     wallStart < wallTo && (wallFinish > wallStart ? wallFinish > wallFrom : wallStart >= wallFrom);
                 if (!inPeriod)
                     continue;
-                shown.push_back({(wallStart + julian1970 * 86400) * 1000, e.id, index, r, e.id, wallStart,
+                shown.push_back({wallStart * 1000, e.id, index, r, e.id, wallStart,
                                  e.finish.isValid() ? wallFinish : wallStart, true});
             }
             break;
@@ -199,10 +188,9 @@ QList<Occurrence> OccurrenceExpander::expand(const QList<AgendaEvent> &rows, con
         if (!row)
             row = std::make_shared<const AgendaEvent>(rows.at(s.row));
         if (s.generated)
-            out.append(Occurrence(row, localOf(s.wallStart), localOf(s.wallFinish), s.index));
+            out.append(Occurrence(row, localOf(s.wallStart), localOf(s.wallFinish), s.patternId, s.index));
         else
-            out.append(Occurrence(row, row->start, row->finish, s.index));
-        out.last().patternId = s.patternId;
+            out.append(Occurrence(row, row->start, row->finish, s.patternId, s.index));
     }
     return out;
 }

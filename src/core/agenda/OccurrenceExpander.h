@@ -8,7 +8,6 @@
 #include <QPair>
 
 #include <memory>
-#include <optional>
 
 namespace lorvan::agenda {
 
@@ -21,9 +20,8 @@ public:
     // Occurrences meeting [from, to), in order of start (then key, then number).
     static QList<Occurrence> expand(const QList<AgendaEvent> &rows, const QDateTime &from, const QDateTime &to);
 
-    // The recurrence of a pattern; nothing for other rows and for an unreadable one (logged once).
-    static std::optional<Recurrence> recurrenceOf(const AgendaEvent &pattern);
-    // The same, shared with every other reader of the same text.
+    // The recurrence of a pattern, shared with every other reader of the same text; nothing for
+    // other rows and for an unreadable one (logged once).
     static std::shared_ptr<const Recurrence> sharedRecurrenceOf(const AgendaEvent &pattern);
 
     // ACTUALSTART and ACTUALFINISH: the event's own time, or for a series from its first start to

@@ -8,7 +8,6 @@
 #include <QStringTokenizer>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <functional>
 #include <limits>
@@ -44,17 +43,13 @@ TimeKey keyOf(const QDateTime &dt)
            + t.second();
 }
 
+constexpr qint64 Julian1970 = 2440588; // QDate(1970, 1, 1).toJulianDay()
+
 // A wall-clock reading as seconds from 1 January 1970 00:00 of the same clock (no time zone).
 qint64 wallSecondsOf(const icaltimetype &t)
 {
-    // Days from the civil date (H. Hinnant's algorithm), then the time of day.
-    const int y = t.year - (t.month <= 2 ? 1 : 0);
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    const qint64 days = era * 146097 + doe - 719468;
-    return days * 86400 + (t.is_date ? 0 : t.hour * 3600 + t.minute * 60 + t.second);
+    return (QDate(t.year, t.month, t.day).toJulianDay() - Julian1970) * 86400
+           + (t.is_date ? 0 : t.hour * 3600 + t.minute * 60 + t.second);
 }
 
 icaltimetype toIcal(const QDateTime &dt)
@@ -355,6 +350,7 @@ struct Recurrence::Private {
         enum Kind { None, Fixed, MonthDays } kind = None;
         int perPeriod = 0; // Fixed: the number in every period
         int month = 0; // MonthDays of a yearly rule: its one month; 0 for a monthly rule
+        bool fromFirstStart = false; // the plain form: one start a period, on the first start's day
     };
 
     Calendar calendarOf(const QDate &firstDay) const
@@ -379,7 +375,7 @@ struct Recurrence::Private {
                 return none; // the day would come from the first start in another month
             if (firstDay.day() > 28)
                 return none;
-            return {Calendar::Fixed, 1, 0};
+            return {Calendar::Fixed, 1, 0, true};
         }
         if (monthDays > 0 && days == 0 && setPositions == 0) {
             // Days up to the 28th are in every month; later days and days from the end follow the
@@ -389,7 +385,7 @@ struct Recurrence::Private {
                 if (d < 1 || d > 28)
                     return {Calendar::MonthDays, 0, yearly ? int(rule.by_month[0]) : 0};
             }
-            return {Calendar::Fixed, monthDayStarts(28), 0};
+            return {Calendar::Fixed, int(monthDaysIn(28).size()), 0};
         }
         if (monthDays == 0 && days == 1 && setPositions == 0)
             return inEveryMonth(icalrecurrencetype_day_position(rule.by_day[0])) ? Calendar{Calendar::Fixed, 1, 0}
@@ -402,23 +398,6 @@ struct Recurrence::Private {
             return {Calendar::Fixed, 1, 0};
         }
         return none;
-    }
-
-    // The distinct days that BYMONTHDAY names in a month of this length (RFC 5545: a day the month
-    // does not have is passed over; -1 is the last day).
-    int monthDayStarts(int length) const
-    {
-        std::array<bool, 32> seen{};
-        int n = 0;
-        for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && rule.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i) {
-            const int d = rule.by_month_day[i];
-            const int day = d > 0 ? d : length + 1 + d;
-            if (day >= 1 && day <= length && !seen[size_t(day)]) {
-                seen[size_t(day)] = true;
-                ++n;
-            }
-        }
-        return n;
     }
 
     icalrecur_iterator *ruleIterator(const QDateTime &first, const std::optional<Jump> &jump) const
@@ -464,18 +443,24 @@ struct Recurrence::Private {
     // another period creates one libical iterator for the series rather than two.
     int firstPeriodCount(const QDateTime &first, const QDateTime &end) const
     {
+        return remembered(counted->starts, first, [&] { return countBetween(first, first, end); });
+    }
+
+    // What table holds for this first start, worked out by find() the first time.
+    template <typename T, typename Find> T remembered(QHash<TimeKey, T> &table, const QDateTime &first, Find find) const
+    {
         const TimeKey key = keyOf(first);
         {
             QMutexLocker lock(&counted->mutex);
-            if (const auto it = counted->starts.constFind(key); it != counted->starts.constEnd())
+            if (const auto it = table.constFind(key); it != table.constEnd())
                 return *it;
         }
-        const int n = countBetween(first, first, end);
+        T found = find();
         QMutexLocker lock(&counted->mutex);
-        if (counted->starts.size() >= 1024)
-            counted->starts.clear();
-        counted->starts.insert(key, n);
-        return n;
+        if (table.size() >= 1024)
+            table.clear();
+        table.insert(key, found);
+        return found;
     }
 
     // Where a rule of a fixed period starts within a period that is not the first: the seconds from the
@@ -483,12 +468,11 @@ struct Recurrence::Private {
     // firstPeriodCount(); empty when the walk is cut short.
     std::vector<qint64> periodOffsets(const QDateTime &first, qint64 period) const
     {
-        const TimeKey key = keyOf(first);
-        {
-            QMutexLocker lock(&counted->mutex);
-            if (const auto it = counted->offsets.constFind(key); it != counted->offsets.constEnd())
-                return *it;
-        }
+        return remembered(counted->offsets, first, [&] { return startsInSecondPeriod(first, period); });
+    }
+
+    std::vector<qint64> startsInSecondPeriod(const QDateTime &first, qint64 period) const
+    {
         std::vector<qint64> found;
         if (icalrecur_iterator *it = icalrecur_iterator_new(rule, toIcal(first))) {
             const qint64 begin = wallSecondsOf(toIcal(first.addSecs(period)));
@@ -504,14 +488,11 @@ struct Recurrence::Private {
             }
             icalrecur_iterator_free(it);
         }
-        QMutexLocker lock(&counted->mutex);
-        if (counted->offsets.size() >= 1024)
-            counted->offsets.clear();
-        counted->offsets.insert(key, found);
         return found;
     }
 
-    // The days of the month a rule of month days starts on in a month of this length, in order.
+    // The distinct days that BYMONTHDAY names in a month of this length, in order (RFC 5545: a day
+    // the month does not have is passed over; -1 is the last day).
     std::vector<int> monthDaysIn(int length) const
     {
         std::vector<int> days;
@@ -566,7 +547,7 @@ struct Recurrence::Private {
             if (calendar.kind == Calendar::None)
                 return std::nullopt;
             // The plain forms keep the first start's day; the others start the walk on the 1st.
-            const bool fromFirstStart = !hasAny(rule.by_month_day) && !hasAny(rule.by_day) && !hasAny(rule.by_set_pos);
+            const bool fromFirstStart = calendar.fromFirstStart;
             const bool yearly = rule.freq == ICAL_YEARLY_RECURRENCE;
             const int months = yearly ? 12 * interval() : interval();
             auto boundary = [&](qint64 j) {
@@ -595,7 +576,7 @@ struct Recurrence::Private {
                     const qint64 at = firstMonth + k * months;
                     const int year = int(at / 12);
                     const int month = calendar.month != 0 ? calendar.month : int(at % 12) + 1;
-                    before += monthDayStarts(QDate(year, month, 1).daysInMonth());
+                    before += qint64(monthDaysIn(QDate(year, month, 1).daysInMonth()).size());
                 }
             }
             if (before > std::numeric_limits<int>::max() / 2)
@@ -742,8 +723,7 @@ struct Recurrence::Private {
 
 qint64 wallSecondsOf(const QDateTime &dt)
 {
-    constexpr qint64 julian1970 = 2440588;
-    return (dt.date().toJulianDay() - julian1970) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
+    return (dt.date().toJulianDay() - Julian1970) * 86400 + dt.time().msecsSinceStartOfDay() / 1000;
 }
 
 Recurrence::Recurrence() : d(std::make_unique<Private>()) { icalrecurrencetype_clear(&d->rule); }

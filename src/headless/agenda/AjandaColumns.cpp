@@ -3,7 +3,7 @@
 #include "db/Dataset.h"
 #include "db/Statement.h"
 
-#include <algorithm>
+#include <QList>
 
 namespace lorvan::agenda {
 
@@ -17,6 +17,34 @@ QDateTime timeOf(const QVariant &v)
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().startOfDay();
     return v.toDateTime();
+}
+
+// The blobs, with the type their short content comes in within the row (see selectList): WIN1254
+// has one byte a character, so the length in bytes is the length in characters that the cast needs;
+// the binary blob comes as octets, untouched by any character set.
+struct BlobCast {
+    QString column;
+    QString type;
+};
+
+const QList<BlobCast> &blobCasts()
+{
+    static const QList<BlobCast> casts{
+        {QStringLiteral("RECURRENCEINFO"), QStringLiteral("VARCHAR(%1)").arg(AjandaColumns::ShortTextBytes)},
+        {QStringLiteral("MESSAGE"), QStringLiteral("VARCHAR(%1)").arg(AjandaColumns::ShortTextBytes)},
+        {QStringLiteral("REMINDERRESOURCES"),
+         QStringLiteral("VARCHAR(%1) CHARACTER SET OCTETS").arg(AjandaColumns::ShortTextBytes)},
+    };
+    return casts;
+}
+
+// Read for every column of every row: three comparisons cost less than hashing the name.
+const BlobCast *blobCastOf(const QString &column)
+{
+    for (const BlobCast &b : blobCasts())
+        if (b.column == column)
+            return &b;
+    return nullptr;
 }
 
 } // namespace
@@ -52,27 +80,17 @@ QString AjandaColumns::updateSql()
 QString AjandaColumns::selectList()
 {
     static const QString list = [] {
-        // The blobs, with the type their short content comes in: WIN1254 has one byte a character,
-        // so the length in bytes is the length in characters that the cast needs; the binary blob
-        // comes as octets, untouched by any character set.
-        const QList<QPair<QString, QString>> blobs{
-            {QStringLiteral("RECURRENCEINFO"), QStringLiteral("VARCHAR(%1)").arg(ShortTextBytes)},
-            {QStringLiteral("MESSAGE"), QStringLiteral("VARCHAR(%1)").arg(ShortTextBytes)},
-            {QStringLiteral("REMINDERRESOURCES"),
-             QStringLiteral("VARCHAR(%1) CHARACTER SET OCTETS").arg(ShortTextBytes)},
-        };
         QStringList items;
         for (const QString &c : insertList()) {
-            const auto blob = std::find_if(blobs.cbegin(), blobs.cend(),
-                                           [&c](const QPair<QString, QString> &b) { return b.first == c; });
-            if (blob == blobs.cend()) {
+            const BlobCast *blob = blobCastOf(c);
+            if (!blob) {
                 items << c;
                 continue;
             }
             items << QStringLiteral("CASE WHEN OCTET_LENGTH(%1) <= %2 THEN CAST(%1 AS %3) END AS %1_TEXT")
                          .arg(c)
                          .arg(ShortTextBytes)
-                         .arg(blob->second);
+                         .arg(blob->type);
             // The blob itself costs nothing until it is read, which read() does only for a long one.
             items << c;
         }
@@ -156,8 +174,7 @@ AgendaEvent AjandaColumns::read(const db::Statement &statement, QList<int> &posi
     };
     return read([&](const QString &name) {
         // A short blob comes within the row (see selectList); only a long one is read as a blob.
-        if (name == QLatin1String("RECURRENCEINFO") || name == QLatin1String("MESSAGE")
-            || name == QLatin1String("REMINDERRESOURCES")) {
+        if (blobCastOf(name)) {
             const QVariant text = valueOf(name + QLatin1String("_TEXT"));
             const int blobAt = positionOf(name);
             return text.isNull() && blobAt >= 0 ? statement.value(blobAt) : text;
